@@ -5,6 +5,7 @@
 
 #include "launch/Programmsperre.h"
 #include "launch/Startfehler.h"
+#include "launch/Wartungssperre.h"
 #include "platform/Einzelinstanz.h"
 #include "platform/Gebietsschema.h"
 #include "platform/Laufzeitfehler.h"
@@ -274,6 +275,14 @@ void Starthaken_setzen() {
   };
   gAbbruchhaken.firmenname = [] { return gFirmenname; };
   gOrdnerdienste.ist_administrator = [] { return gBenutzerstufe == 2; };
+  gOrdnerdienste.daten_räumen = [](bool alle) -> std::shared_ptr<void> {
+    return alle ? Monatsdaten_räumen(QStringLiteral("Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht "
+                                                    "möglich"),
+                                     QStringLiteral("Das Löschen aller Daten"))
+                : Monatsdaten_räumen(QStringLiteral("Die bisherigen Daten werden gerade gelöscht. Programmaufruf "
+                                                    "zurzeit nicht möglich"),
+                                     QStringLiteral("Das Löschen der bisherigen Daten"));
+  };
   gLogbuchKopieImTempordner = [] { return Setting(2) == 1; };
   gLangsamesNetzGesehen = [] { gBenutzerwerte[31] = 1; };
 }

@@ -135,11 +135,24 @@ void Startfehler(const QString& text, const QString& datei, const QString& proto
   const QString name = ShowDatei(datei);
   const bool monat = !datei.isEmpty() && Ist_Monatsdateiname(name);
   QByteArray roh;
-  // A damaged month version goes and is written anew under the month's lock, as every
-  // change of a month: another workstation's save of it, under way now, is waited for,
-  // and none cuts in between.
+  // A damaged month version goes and is written anew under the month's lock, held from
+  // before the deletion to the rewrite with every readable line, as every change of a
+  // month: another workstation's save of it, under way now, is waited for, and none cuts
+  // in between. Without the lock nothing is changed: the month is left to its holder,
+  // and the next start finds the damage again.
   std::optional<Monatssperre> monatssperre;
-  if (monat) monatssperre.emplace(Monatsversion::aus_Name(name).value().schlüssel().toString());
+  const auto ohne_Sperre = [&] {
+    Programmabbruch(QString(),
+                    QStringLiteral("Wiederherstellen nicht möglich. Die Monatsdatei ") +
+                        Monatsangabe(monatssperre->schlüssel()) +
+                        QStringLiteral(" wird gerade von einem anderen Arbeitsplatz geschrieben.\r\rStarten Sie das "
+                                       "Programm in einigen Sekunden neu"),
+                    QStringLiteral("NoLog"));
+  };
+  if (monat) {
+    monatssperre.emplace(Monatsversion::aus_Name(name).value().schlüssel().toString());
+    if (!monatssperre->gehalten()) ohne_Sperre();
+  }
   if (!datei.isEmpty()) {
     FVerwerfen();
     if (!gSicherungsordner.isEmpty() &&
@@ -153,8 +166,15 @@ void Startfehler(const QString& text, const QString& datei, const QString& proto
                                        "angelegt werden"),
                         QStringLiteral("NoLog"));
     }
-    if (monat) roh = Monatsbytes(datei);
-    Löschen(datei);
+    if (monat) {
+      // The backup before may have taken longer than another workstation waits for a
+      // lock whose holder seems gone.
+      if (!monatssperre->noch_eigen()) ohne_Sperre();
+      roh = Monatsbytes(datei);
+      Monatsnamen_löschen(*monatssperre, {name});
+    } else {
+      Löschen(datei);
+    }
     if (Datei_vorhanden(datei))
       Programmabbruch(QString(),
                       QStringLiteral("Wiederherstellen nicht möglich. Die Datei ") + ShowPfad(datei, 100) +

@@ -1,8 +1,5 @@
 #include "launch/Wartungssperre.h"
 
-#include <QSet>
-#include <algorithm>
-
 #include "launch/Programmsperre.h"
 #include "platform/Programmende.h"
 #include "startup/Dateizugriff.h"
@@ -30,25 +27,21 @@ Wartungssperre::~Wartungssperre() {
   if (mGeschrieben) Sperrdatei_entfernen();
 }
 
-Alle_Monatssperren::Alle_Monatssperren() {
-  QStringList schlüssel;
-  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("???? ?????? Data.dat")))
-    if (const std::optional<Monatsversion> v = Monatsversion::aus_Name(name)) schlüssel << v->schlüssel().toString();
-  for (int i = 1; i <= Erfassungstabelle::kMonate; ++i) schlüssel << Monatsschlüssel_zu_Index(i);
-  std::sort(schlüssel.begin(), schlüssel.end());
-  schlüssel.removeDuplicates();
-  for (const QString& s : schlüssel) {
-    auto sperre = std::make_unique<Monatssperre>(s);
-    if (!sperre->gehalten()) {
-      mSperren.clear();
-      mFehlend = s;
-      return;
-    }
-    mSperren.push_back(std::move(sperre));
-  }
+Datensperre::Datensperre(const QString& sperrtext) {
+  if (!mMonate.gehalten()) return;
+  if (!Datei_vorhanden(Sperrdateipfad())) mEigene = Sperrdatei_anlegen(sperrtext);
 }
 
-Alle_Monatssperren::~Alle_Monatssperren() {
-  // Let go in reverse order of taking.
-  while (!mSperren.empty()) mSperren.pop_back();
+Datensperre::~Datensperre() {
+  if (mEigene && !mBehalten) Sperrdatei_entfernen();
+}
+
+std::shared_ptr<Datensperre> Monatsdaten_räumen(const QString& sperrtext, const QString& vorgang) {
+  auto sperre = std::make_shared<Datensperre>(sperrtext);
+  if (!sperre->gehalten()) {
+    Meldung(Monatssperre_Vorgang_Meldung(vorgang, sperre->fehlend()));
+    return nullptr;
+  }
+  for (const QString& schlüssel : sperre->monate().schlüssel()) Monat_löschen(*sperre->monate().sperre(schlüssel));
+  return sperre;
 }

@@ -6,9 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <vector>
 
-class Monatssperre;
+#include "store/Monatsdatei.h"
 
 // The lock text written while a dialog rewrites data files.
 inline constexpr char16_t kWartungssperre[] = u"Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich";
@@ -28,22 +27,35 @@ class Wartungssperre {
   bool mGeschrieben = false;
 };
 
-// Holds the month lock of every month that has a record file in the data folder and
-// of every month of the window, taken one after the other (each waited for as the
-// month writer waits; a lock left behind is taken over). While held no workstation
-// writes a month file.
-class Alle_Monatssperren {
+// What keeps every other workstation from writing the data folder while its data are
+// replaced, moved or deleted as a whole: first the lock of every month (Alle_Monatssperren:
+// a save under way is waited for), then the program lock with `sperrtext`, which ends
+// every other workstation at its next save. Without every month's lock nothing is
+// written, not even the program lock. The program lock is written only when no lock file
+// exists, and removed at the end unless kept (an inconsistent folder bars the others
+// until an administrator has looked at it).
+class Datensperre {
  public:
-  Alle_Monatssperren();
-  ~Alle_Monatssperren();
-  Alle_Monatssperren(const Alle_Monatssperren&) = delete;
-  Alle_Monatssperren& operator=(const Alle_Monatssperren&) = delete;
-  // True when every lock is held; otherwise the key of the first month whose lock
-  // could not be had is in `fehlend()` and no lock is held.
-  bool gehalten() const { return mFehlend.isEmpty(); }
-  const QString& fehlend() const { return mFehlend; }
+  explicit Datensperre(const QString& sperrtext);
+  ~Datensperre();
+  Datensperre(const Datensperre&) = delete;
+  Datensperre& operator=(const Datensperre&) = delete;
+  bool gehalten() const { return mMonate.gehalten(); }
+  // The month whose lock could not be had.
+  const QString& fehlend() const { return mMonate.fehlend(); }
+  const Alle_Monatssperren& monate() const { return mMonate; }
+  void behalten() { mBehalten = true; }
 
  private:
-  std::vector<std::unique_ptr<Monatssperre>> mSperren;
-  QString mFehlend;
+  Alle_Monatssperren mMonate;
+  bool mEigene = false;
+  bool mBehalten = false;
 };
+
+// The data folder made ready for its files to go (deleting all data, or the old folder
+// after a move): a Datensperre, under which every month's versions are deleted. Nothing,
+// after the message naming `vorgang` (e.g. "Das Löschen aller Daten"), when another
+// workstation holds a month's lock: then nothing was deleted. The data folder's other
+// files are to go while the returned lock is held, so that no save of another workstation
+// finds the folder half deleted.
+std::shared_ptr<Datensperre> Monatsdaten_räumen(const QString& sperrtext, const QString& vorgang);

@@ -38,25 +38,6 @@ QString Zwischenspeicherfehler() {
          QStringLiteral(". Funktion kann nicht ausgeführt werden.");
 }
 
-// The program lock of an import: written when no lock is set, removed at the end
-// unless the import left the data folder inconsistent (then it bars the others until
-// an administrator has looked at it).
-class Importsperre {
- public:
-  Importsperre() {
-    if (!Datei_vorhanden(gDatenordner + QStringLiteral("Lockfile.txt"))) mEigene = Sperrdatei_anlegen(kSperrtext);
-  }
-  ~Importsperre() {
-    if (mEigene && !mBehalten) Sperrdatei_entfernen();
-  }
-  Importsperre(const Importsperre&) = delete;
-  Importsperre& operator=(const Importsperre&) = delete;
-  void behalten() { mBehalten = true; }
-
- private:
-  bool mEigene = false;
-  bool mBehalten = false;
-};
 }  // namespace
 
 QString Datenexport_Vorgabename() {
@@ -121,7 +102,17 @@ bool Datenimport(const QString& pfad) {
     // Whether anything was written since the last import; the lock file below does not count.
     const bool geschrieben = gDateiGeschrieben;
     Sanduhr_Warten_ein();
-    Importsperre sperre;
+    // Every month's lock first: a save another workstation has begun is waited for. Only
+    // then the program lock, which ends every other workstation at its next save; a
+    // restore that cannot begin ends none and says so.
+    Datensperre sperre(kSperrtext);
+    if (!sperre.gehalten()) {
+      Sanduhr_Warten_aus();
+      Meldung(Monatssperre_Vorgang_Meldung(wiederherstellen ? QStringLiteral("Das Wiederherstellen des Datenordners")
+                                                            : QStringLiteral("Der Datenimport"),
+                                           sperre.fehlend()));
+      return false;
+    }
     const QString kopie = gSicherungsordner + kImportkopie;
     Löschen(kopie);
     if (Datei_vorhanden(kopie)) {
@@ -139,19 +130,9 @@ bool Datenimport(const QString& pfad) {
       return false;
     }
     if (gDatenimport_vor_dem_Ersetzen) gDatenimport_vor_dem_Ersetzen();
-    // The month versions are replaced and removed under their locks: a save another
-    // workstation began before the program lock was written is waited for, and none
-    // starts until every file is in place.
-    Alle_Monatssperren monatssperren;
-    if (!monatssperren.gehalten()) {
-      Löschen(kopie);
-      Sanduhr_Warten_aus();
-      Meldung(Monatssperre_Meldung(monatssperren.fehlend()));
-      return false;
-    }
     // All files at once, the ones the import does not hold (older month versions,
     // other logbooks) going with them; a failure leaves the folder as it was.
-    switch (Sicherung_übernehmen(kopie)) {
+    switch (Sicherung_übernehmen(kopie, sperre.monate())) {
       case Übernahme::Ersetzt:
         break;
       case Übernahme::Unverändert:

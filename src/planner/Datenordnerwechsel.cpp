@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "launch/Programmstart.h"
+#include "launch/Wartungssperre.h"
 #include "platform/Dialoge.h"
 #include "platform/Laufzeitfehler.h"
 #include "platform/Umgebung.h"
@@ -18,6 +19,7 @@
 #include "store/Feiertage.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
 
 namespace {
 bool Hat_Monatsdateien(const QString& ordner) {
@@ -104,18 +106,33 @@ void Datenverzeichnis_ändern() {
       }
       Sanduhr_Warten_ein();
       Liesmichdatei_schreiben(neu);
-      // The old data go only once every file has reached the new folder.
-      const bool kopiert =
-          Verzeichnis_kopieren(alt, neu, QStringLiteral("*.dat")) &&
-          Verzeichnis_kopieren(gSicherungsordner, neu + QStringLiteral("Backups/"), QStringLiteral("*.dat")) &&
-          Verzeichnis_kopieren(gIniOrdner, neu + QStringLiteral("IniFiles/"), QStringLiteral("*.ini")) &&
-          Verzeichnis_kopieren(gLogordner, neu + QStringLiteral("Logs/"), QStringLiteral("*.log"));
-      if (!kopiert) {
-        Meldung(QStringLiteral("Die Daten konnten nicht vollständig in den Ordner ") + neuEltern +
-                QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.');
-        return;
+      {
+        // From the copy on no workstation on the old folder writes there any more: a save
+        // under way is waited for and reaches the copy, a later one is ended by the program
+        // lock, and one after the old data are gone finds no employee file and is refused.
+        const Datensperre sperre(
+            QStringLiteral("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit "
+                           "nicht möglich"));
+        if (!sperre.gehalten()) {
+          Sanduhr_Warten_aus();
+          Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Verschieben des Datenordners"), sperre.fehlend()));
+          return;
+        }
+        // The old data go only once every file has reached the new folder.
+        const bool kopiert =
+            Verzeichnis_kopieren(alt, neu, QStringLiteral("*.dat")) &&
+            Verzeichnis_kopieren(gSicherungsordner, neu + QStringLiteral("Backups/"), QStringLiteral("*.dat")) &&
+            Verzeichnis_kopieren(gIniOrdner, neu + QStringLiteral("IniFiles/"), QStringLiteral("*.ini")) &&
+            Verzeichnis_kopieren(gLogordner, neu + QStringLiteral("Logs/"), QStringLiteral("*.log"));
+        if (!kopiert) {
+          Meldung(QStringLiteral("Die Daten konnten nicht vollständig in den Ordner ") + neuEltern +
+                  QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.');
+          return;
+        }
+        Datenverzeichnis_löschen(false);
       }
-      Datenverzeichnis_löschen(false);
+      // The locks' own files kept the old folder until now.
+      if (Verzeichnis_vorhanden(alt)) Verzeichnis_löschen(alt, QStringLiteral("*.dat"));
       Unterordner_setzen(neu);
       Logbuch_ergänzen(2, QStringLiteral("Datenordner geändert und Daten verschoben nach ") + neuEltern);
       Sanduhr_Warten_aus();

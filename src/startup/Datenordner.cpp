@@ -190,10 +190,16 @@ void Datenverzeichnis_löschen(bool fragen) {
                  QStringLiteral("Velkora")))
         return;
     }
-    Verzeichnis_löschen(gLogordner, QStringLiteral("*.log"));
-    Verzeichnis_löschen(gIniOrdner, QStringLiteral("*.ini"));
-    Verzeichnis_löschen(gSicherungsordner, QStringLiteral("*.dat"));
-    Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+    {
+      const std::shared_ptr<void> sperre = gOrdnerdienste.daten_räumen(fragen);
+      if (!sperre) return;
+      Verzeichnis_löschen(gLogordner, QStringLiteral("*.log"));
+      Verzeichnis_löschen(gIniOrdner, QStringLiteral("*.ini"));
+      Verzeichnis_löschen(gSicherungsordner, QStringLiteral("*.dat"));
+      Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+    }
+    // The locks' own files kept the data folder until now.
+    if (Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
     if (!fragen) return;
     Velkoradat_löschen(false);
     if (Verzeichnis_vorhanden(gDatenordner))

@@ -4,6 +4,7 @@
 // A data folder is recognised by holding at least one month record file ("*Data.dat").
 // The folder shown to the user is always the parent of the data folder.
 #include <QString>
+#include <memory>
 
 #include "platform/Haken.h"
 
@@ -15,6 +16,12 @@ extern QString gUNCPfad;
 struct Ordnerdienste {
   // The current user is an administrator.
   Haken<bool()> ist_administrator{"gOrdnerdienste.ist_administrator"};
+  // Before the data folder's files go (Datenverzeichnis_löschen): bars every other
+  // workstation from saving into it and deletes the month files under their locks (all
+  // data, `alle`, or the old data after a change of folder). Held while the returned
+  // object lives; nothing, after the user has been told, when another workstation holds
+  // a month's lock: then nothing was deleted.
+  Haken<std::shared_ptr<void>(bool alle)> daten_räumen{"gOrdnerdienste.daten_räumen"};
 };
 extern Ordnerdienste gOrdnerdienste;
 
@@ -40,9 +47,10 @@ bool Verzeichnis_kopieren(const QString& quelle, const QString& ziel, const QStr
 // Deletes the matching files of a folder, then the folder itself; for the data folder
 // also the readme in its parent.
 void Verzeichnis_löschen(const QString& ordner, const QString& muster);
-// Deletes all data: logbooks, per-user files, backups and data files. With questions
-// (fragen) the user confirms twice, the pointer file goes too and the program ends with
-// the result.
+// Deletes all data: logbooks, per-user files, backups and data files, while no other
+// workstation can save into the folder (gOrdnerdienste.daten_räumen); a workstation still
+// running on it is stopped at its next save. With questions (fragen) the user confirms
+// twice, the pointer file goes too and the program ends with the result.
 void Datenverzeichnis_löschen(bool fragen);
 // At start: the data folder holds no data; offer to search for it or to reset.
 void Datenverzeichnis_suchen();

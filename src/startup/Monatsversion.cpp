@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "startup/Dateizugriff.h"
+#include "startup/Start.h"
 
 namespace {
 
@@ -81,4 +82,9 @@ QHash<QString, Monatsversion> Neueste_Monatsversionen(const QList<Monatsversion>
     if (it == r.cend() || v.neuer_als(*it)) r.insert(schlüssel, v);
   }
   return r;
+}
+
+QString Monatsangabe(QStringView monatsschlüssel) {
+  return monatsschlüssel.mid(2, 2).toString() + gDatumstrennzeichen + QStringLiteral("20") +
+         monatsschlüssel.left(2).toString();
 }

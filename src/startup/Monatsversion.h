@@ -61,3 +61,5 @@ QList<Monatsversion> Monatsversionen_des_Monats(const QString& ordner, QStringVi
 std::optional<Monatsversion> Neueste_Monatsversion(const QList<Monatsversion>& versionen, QStringView schlüssel);
 // The newest version of every month among `versionen`, by month key.
 QHash<QString, Monatsversion> Neueste_Monatsversionen(const QList<Monatsversion>& versionen);
+// A month key "yymm" as the user reads it: "mm" + the locale's date separator + "20yy".
+QString Monatsangabe(QStringView monatsschlüssel);

@@ -241,12 +241,11 @@ bool Versionen_unter_Sperre_löschen(const QString& schlüssel, const std::optio
       bleibt ? bleibt : Neueste_Erfassungsversion_aus(schlüssel, versionen).version;
   // Without any version nothing goes: a stray name is all that is left of the month.
   if (!neueste) return true;
-  const auto löschen = [&](const QString& name) {
-    if (name.compare(neueste->name(), Qt::CaseInsensitive) != 0) Löschen(gDatenordner + name);
-  };
-  for (const Monatsversion& v : versionen) löschen(v.name());
-  for (const QString& name : andere) löschen(name);
-  return true;
+  QStringList weg;
+  for (const Monatsversion& v : versionen) weg << v.name();
+  weg << andere;
+  weg.removeIf([&](const QString& name) { return name.compare(neueste->name(), Qt::CaseInsensitive) == 0; });
+  return Monatsnamen_löschen(sperre, weg);
 }
 
 // Whether the file, opened afresh, still ends in a cut line.

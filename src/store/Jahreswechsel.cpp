@@ -13,6 +13,7 @@
 #include <QSet>
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Laufzeitfehler.h"
@@ -267,31 +268,43 @@ struct Alte_Monate {
   bool alle = true;            // every month of those years deleted (false: a lock not had)
 };
 
+// The months of the year `bis` and before that have a name of a month file's pattern
+// ("*Data.dat") in the data folder, a version or not (a stray name of such a year goes
+// with its year), by the name's first four characters; with `ganzesJahr` also every
+// month of the year `bis`, which a save may make anew at any moment.
+QStringList Monate_bis(int bis, bool ganzesJahr) {
+  QStringList monate;
+  const QString bisText = zweistellig(bis);
+  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*Data.dat"), Listenart::Alles)) {
+    if (name.size() < 4 || !name[0].isDigit() || !name[1].isDigit()) continue;
+    if (name.left(2) <= bisText) monate << name.left(4);
+  }
+  if (ganzesJahr)
+    for (int monat = 1; monat <= 12; ++monat) monate << bisText + zweistellig(monat);
+  monate.sort();
+  monate.removeDuplicates();
+  return monate;
+}
+
 // Deletes every month of the year `bis` and before, each with every name of its
 // pattern and under its month lock, so that the deletion never cuts through another
 // workstation's save of that month; a save that comes after it finds no version and
-// the employee file's new window, and is refused. A month whose lock is not had within
-// the writers' wait stays for the next try.
-Alte_Monate Alte_Monate_löschen(int bis) {
+// the employee file's new window, and is refused. The locks of `gehalten` are the ones
+// the year change took before its backup; any other month's lock is taken here. A
+// month whose lock is not had (or was lost) stays for the next try.
+Alte_Monate Alte_Monate_löschen(int bis, const Monatssperren* gehalten = nullptr) {
   Alte_Monate r;
-  const QList<Monatsversion> versionen = Monatsversionen(gDatenordner, QStringLiteral("*Data.dat"));
-  r.monatsdateien = !versionen.isEmpty();
-  const QHash<QString, Monatsversion> neueste = Neueste_Monatsversionen(versionen);
-  QStringList monate;
-  for (auto it = neueste.cbegin(); it != neueste.cend(); ++it)
-    if (it.value().jahr() <= bis) monate << it.key();
-  monate.sort();
-  for (const QString& schlüssel : monate) {
-    const Monatssperre sperre(schlüssel);
-    if (!sperre.gehalten()) {
+  r.monatsdateien = !Monatsversionen(gDatenordner, QStringLiteral("*Data.dat")).isEmpty();
+  for (const QString& schlüssel : Monate_bis(bis, false)) {
+    const Monatssperre* sperre = gehalten ? gehalten->sperre(schlüssel) : nullptr;
+    std::optional<Monatssperre> eigene;
+    if (!sperre) sperre = &eigene.emplace(schlüssel);
+    if (!sperre->noch_eigen()) {
       r.alle = false;
       continue;
     }
     // Listed again inside the lock: a save just before may have made a new version.
-    QStringList andere;
-    for (const Monatsversion& v : Monatsversionen_des_Monats(gDatenordner, schlüssel, &andere))
-      Löschen(gDatenordner + v.name());
-    for (const QString& name : andere) Löschen(gDatenordner + name);
+    Monat_löschen(*sperre);
     ++r.gelöscht;
   }
   return r;
@@ -381,12 +394,25 @@ bool Jahr_wechseln_gesperrt() {
     Feiertage_berechnen();
     return gPlanungsjahr > vorher;
   }
+  // The months the change drops are held from before its backup until they are gone:
+  // a save into one of them comes before, and the backup and the carry-over hold it, or
+  // after, and finds no version and the new window and is refused. A lock left by a
+  // workstation that went away is waited for until it is taken over.
+  const Monatssperren wegfallende(Monate_bis(gPlanungsjahr, true), kDateisperreVeraltet + 10.0);
+  if (!wegfallende.gehalten()) {
+    Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da die Monatsdatei ") +
+                            Monatsangabe(wegfallende.fehlend()) +
+                            QStringLiteral(" an einem anderen Arbeitsplatz geschrieben wird"));
+    return false;
+  }
   if (!Backup_erstellen(QStringLiteral("J"))) {
     Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da Backup nicht erstellt werden konnte"));
     return false;
   }
+  wegfallende.auffrischen();
   Alle_Erfassungsdaten_einlesen(false);
   Urlaub_übertragen();
+  wegfallende.auffrischen();
 
   // The employee file is the commit point: the new year's empty months come first (a
   // change killed before the commit is redone from the start, finding them there), the
@@ -412,7 +438,7 @@ bool Jahr_wechseln_gesperrt() {
   Wechsel_melden(stand, false);
   // The note stays until the dropped year is gone: a change killed during the deletion
   // is completed by the next start, which tells of it.
-  const Alte_Monate alt = Alte_Monate_löschen(gPlanungsjahr - 1);
+  const Alte_Monate alt = Alte_Monate_löschen(gPlanungsjahr - 1, &wegfallende);
   if (alt.alle) {
     if (alt.monatsdateien)
       Logbuch_ergänzen(2, QStringLiteral("Erfassungsdateien des Jahres ") + QString::number(gPlanungsjahr - 1) +

@@ -287,12 +287,18 @@ void Mitarbeiterdaten_lesen() {
   });
 }
 
-int Planungsjahr_der_Mitarbeiterdatei() {
+int Planungsjahr_der_Mitarbeiterdatei(bool* fehlt) {
+  if (fehlt) *fehlt = false;
   return Prozedur(QStringLiteral("modVelkora - Planungsjahr_der_Mitarbeiterdatei"), [&]() -> int {
     const QString pfad = Pfad();
     // An empty file is damage for the next full read to report, not a file to wait for
     // in the middle of a save: the file is only ever replaced whole.
-    if (Dateigröße(pfad) <= 0 || !FOpen(pfad, QStringLiteral("Input"), QStringLiteral("IgnoreErrors"))) return 0;
+    if (Dateigröße(pfad) <= 0 || !FOpen(pfad, QStringLiteral("Input"), QStringLiteral("IgnoreErrors"))) {
+      // Asked of the server: a share's cached attributes may still show a file another
+      // workstation removed, or not yet one it made.
+      if (fehlt) *fehlt = !Datei_öffnenbar(pfad);
+      return 0;
+    }
     QStringList zeilen;
     while (zeilen.size() < 3 && !FEOF()) {
       const QByteArrayView roh = Kanal_Zeile_sehen();

@@ -16,6 +16,7 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -34,6 +35,7 @@
 #include "startup/Logbuch.h"
 #include "startup/Meldungen.h"
 #include "startup/Monatsversion.h"
+#include "startup/Programmabbruch.h"
 #include "startup/Start.h"
 #include "startup/Zeilencodierung.h"
 #include "store/Erfassungsdaten.h"
@@ -48,7 +50,7 @@
 namespace {
 
 // The month locks this program holds, by month key (nested locks share the outer one).
-QHash<QString, Dateisperre*>& Monatssperren() {
+QHash<QString, Dateisperre*>& Gehaltene_Monatssperren() {
   static QHash<QString, Dateisperre*> h;
   return h;
 }
@@ -58,13 +60,13 @@ QHash<QString, Dateisperre*>& Monatssperren() {
 // may have taken the lock and written since. A lock still held is freshened, so the
 // write that follows does not look stale.
 bool Sperre_noch_eigen(const QString& monatsschlüssel) {
-  Dateisperre* s = Monatssperren().value(monatsschlüssel);
+  Dateisperre* s = Gehaltene_Monatssperren().value(monatsschlüssel);
   return s && s->noch_eigen();
 }
 
 // Freshens the month's lock during long work.
 void Sperre_auffrischen(const QString& monatsschlüssel) {
-  if (Dateisperre* s = Monatssperren().value(monatsschlüssel)) s->auffrischen();
+  if (Dateisperre* s = Gehaltene_Monatssperren().value(monatsschlüssel)) s->auffrischen();
 }
 
 // The month and the version the last save appended to (none when it did not).
@@ -239,10 +241,12 @@ bool Neuere_Version(const QList<Monatsversion>& versionen, const QString& name) 
 // stale, the one read and every older one. A version newer than `basis` (other than
 // `eigene`) was not read by this save, so its lines are not in `eigene`: it is left,
 // and the newest such one is returned. Other names the pattern matches go as before.
-QString Überholte_Versionen_löschen(const QStringList& namen, const QString& eigene, const QString& basis) {
+QString Überholte_Versionen_löschen(const Monatssperre& sperre, const QStringList& namen, const QString& eigene,
+                                    const QString& basis) {
   const std::optional<Monatsversion> gelesen = Monatsversion::aus_Name(basis);
   const QStringView basisStamm = gelesen ? gelesen->stamm() : QStringView();
   std::optional<Monatsversion> neuere;
+  QStringList weg;
   for (const QString& name : namen) {
     if (name.compare(eigene, Qt::CaseInsensitive) == 0) continue;
     const std::optional<Monatsversion> v = Monatsversion::aus_Name(name);
@@ -250,8 +254,9 @@ QString Überholte_Versionen_löschen(const QStringList& namen, const QString& e
       if (!neuere || v->neuer_als(*neuere)) neuere = v;
       continue;
     }
-    Löschen(gDatenordner + name);
+    weg << name;
   }
+  Monatsnamen_löschen(sperre, weg);
   return neuere ? neuere->name() : QString();
 }
 
@@ -479,8 +484,8 @@ Monatssperre::Monatssperre(const QString& monatsschlüssel, double wartezeit) : 
   mGehalten = mSperre->gehalten();
   mFehler = mSperre->fehler();
   if (!mGehalten) return;
-  if (!Monatssperren().contains(monatsschlüssel)) {
-    Monatssperren().insert(monatsschlüssel, mSperre.get());
+  if (!Gehaltene_Monatssperren().contains(monatsschlüssel)) {
+    Gehaltene_Monatssperren().insert(monatsschlüssel, mSperre.get());
     mÄußere = true;
   }
   if (mSperre->übernommen()) {
@@ -493,7 +498,86 @@ Monatssperre::Monatssperre(const QString& monatsschlüssel, double wartezeit) : 
 }
 
 Monatssperre::~Monatssperre() {
-  if (mÄußere) Monatssperren().remove(mSchlüssel);
+  if (mÄußere) Gehaltene_Monatssperren().remove(mSchlüssel);
+}
+
+bool Monatssperre::noch_eigen() const {
+  if (!mGehalten) return false;
+  Sperre_auffrischen(mSchlüssel);
+  return Sperre_noch_eigen(mSchlüssel);
+}
+
+Monatssperren::Monatssperren(QStringList monatsschlüssel, double wartezeit) {
+  // Always in key order, so two workstations taking several locks never wait for each
+  // other crosswise.
+  std::sort(monatsschlüssel.begin(), monatsschlüssel.end());
+  monatsschlüssel.removeDuplicates();
+  for (const QString& s : monatsschlüssel) {
+    auto sperre = std::make_unique<Monatssperre>(s, wartezeit);
+    if (!sperre->gehalten()) {
+      while (!mSperren.empty()) mSperren.pop_back();
+      mFehlend = s;
+      return;
+    }
+    mSperren.push_back(std::move(sperre));
+  }
+}
+
+Monatssperren::~Monatssperren() {
+  // Let go in reverse order of taking.
+  while (!mSperren.empty()) mSperren.pop_back();
+}
+
+const Monatssperre* Monatssperren::sperre(QStringView monatsschlüssel) const {
+  for (const auto& s : mSperren)
+    if (s->schlüssel() == monatsschlüssel) return s.get();
+  return nullptr;
+}
+
+void Monatssperren::auffrischen() const {
+  for (const auto& s : mSperren) Sperre_auffrischen(s->schlüssel());
+}
+
+QStringList Monatssperren::schlüssel() const {
+  QStringList r;
+  for (const auto& s : mSperren) r << s->schlüssel();
+  return r;
+}
+
+namespace {
+// Every month with a name of a month's pattern in the data folder, and every month of the
+// window.
+QStringList Monate_des_Ordners() {
+  QStringList schlüssel;
+  for (const Monatsversion& v : Monatsversionen(gDatenordner, QStringLiteral("*Data.dat")))
+    schlüssel << v.schlüssel().toString();
+  for (int i = 1; i <= Erfassungstabelle::kMonate; ++i) schlüssel << Monatsschlüssel_zu_Index(i);
+  return schlüssel;
+}
+}  // namespace
+
+Alle_Monatssperren::Alle_Monatssperren() : Monatssperren(Monate_des_Ordners()) {}
+
+bool Monatsnamen_löschen(const Monatssperre& sperre, const QStringList& namen) {
+  if (!sperre.gehalten()) return false;
+  for (const QString& name : namen)
+    if (name.startsWith(sperre.schlüssel(), Qt::CaseInsensitive) && !name.contains(u'/')) Löschen(gDatenordner + name);
+  return true;
+}
+
+bool Monat_löschen(const Monatssperre& sperre, const QString& bleibt) {
+  if (!sperre.gehalten()) return false;
+  QStringList namen;
+  for (const QString& name : Monat_auflisten(sperre.schlüssel()).namen)
+    if (name.compare(bleibt, Qt::CaseInsensitive) != 0) namen << name;
+  return Monatsnamen_löschen(sperre, namen);
+}
+
+QString Monatssperre_Vorgang_Meldung(const QString& vorgang, const QString& monatsschlüssel) {
+  return vorgang + QStringLiteral(" wurde nicht durchgeführt: Die Monatsdatei ") + Monatsangabe(monatsschlüssel) +
+         QStringLiteral(
+             " wird gerade von einem anderen Arbeitsplatz geschrieben.\r\rBitte versuchen Sie es in "
+             "einigen Minuten erneut.");
 }
 
 namespace {
@@ -701,8 +785,9 @@ struct Geschrieben {
 
 // Appends the lines to today's version, each change of single days laid over the
 // employee's row as it stands in the file now.
-Geschrieben An_heutige_Version_anhängen(const QString& schlüssel, const QList<Monatszeile>& zeilen,
+Geschrieben An_heutige_Version_anhängen(const Monatssperre& sperre, const QList<Monatszeile>& zeilen,
                                         const Monatsbefund& b) {
+  const QString& schlüssel = sperre.schlüssel();
   Geschrieben r;
   // Today's version found only by opening it: its stamp as the folder gives it.
   r.vorher = b.vorher ? *b.vorher : Monatsstand_lesen(schlüssel);
@@ -741,7 +826,7 @@ Geschrieben An_heutige_Version_anhängen(const QString& schlüssel, const QList<
   }
   Sperre_auffrischen(schlüssel);
   // The listing showed no newer version; what it showed older goes.
-  Überholte_Versionen_löschen(b.liste.namen, b.heuteName, b.heuteName);
+  Überholte_Versionen_löschen(sperre, b.liste.namen, b.heuteName, b.heuteName);
   if (ganz) Monatsstand_aus_Inhalt(schlüssel, b.neuesteName, b.bestand, r.nachher, bytes);
   r.ok = true;
   return r;
@@ -815,14 +900,15 @@ std::optional<QByteArray> Heutige_Version_neu_schreiben(const QString& schlüsse
 // version newer than the one read that the listing did not show before (a share's
 // cached listing) stays, and is named. This second listing stays, whatever it costs:
 // it is what finds such a version.
-QString Überholte_Versionen_nach_dem_Schreiben_löschen(const QString& schlüssel, const QString& heuteName,
+QString Überholte_Versionen_nach_dem_Schreiben_löschen(const Monatssperre& sperre, const QString& heuteName,
                                                        const QString& basis) {
-  return Überholte_Versionen_löschen(Monat_auflisten(schlüssel).namen, heuteName, basis);
+  return Überholte_Versionen_löschen(sperre, Monat_auflisten(sperre.schlüssel()).namen, heuteName, basis);
 }
 
 // Writes the month afresh under today's date from its newest version; a version that
 // appeared meanwhile is read and today's version made again from it.
-Geschrieben Monat_neu_schreiben(const QString& schlüssel, const QList<Monatszeile>& zeilen, const Monatsbefund& b) {
+Geschrieben Monat_neu_schreiben(const Monatssperre& sperre, const QList<Monatszeile>& zeilen, const Monatsbefund& b) {
+  const QString& schlüssel = sperre.schlüssel();
   Geschrieben r;
   const Neueste_gelesen gelesen = Neueste_Version_lesen(schlüssel, b);
   r.vorher = gelesen.vorher;
@@ -830,7 +916,7 @@ Geschrieben Monat_neu_schreiben(const QString& schlüssel, const QList<Monatszei
   for (int runde = 0;; ++runde) {
     const std::optional<QByteArray> bytes = Heutige_Version_neu_schreiben(schlüssel, zeilen, b.heute, basis);
     if (!bytes) return r;
-    const QString neuere = Überholte_Versionen_nach_dem_Schreiben_löschen(schlüssel, b.heuteName, basis.name);
+    const QString neuere = Überholte_Versionen_nach_dem_Schreiben_löschen(sperre, b.heuteName, basis.name);
     if (neuere.isEmpty()) {
       Monatsstand_aus_Inhalt(schlüssel, b.heuteName, *bytes, r.nachher);
       break;
@@ -850,22 +936,24 @@ bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<M
     sAngehängt = {};
     Monatssperre sperre(monatsschlüssel);
     if (!sperre.gehalten()) {
+      // The data folder itself is gone: moved or deleted at another workstation.
+      if (sperre.fehler() == ENOENT && !Verzeichnis_vorhanden(gDatenordner))
+        Programmabbruch(QString(), Datenordner_verlassen_Meldung(), QStringLiteral("NoLog"));
       if (sperre.fehler() != 0) Dateisperre_Fehler(Monatssperre_Datei(monatsschlüssel), sperre.fehler());
       Meldung(Monatssperre_Meldung(monatsschlüssel));
       return false;
     }
     // A month without any version may be one the year change at another workstation
-    // removed, after this program started: it is never written again.
+    // removed after this program started, or lie in a folder whose data went elsewhere:
+    // it is never written again.
     const auto entfernt = [&](const Monatsbefund& b) {
-      if (b.neueste.version || Monat_im_Fenster_des_Ordners(monatsschlüssel)) return false;
-      Meldung(Monat_ausserhalb_des_Fensters_Meldung(monatsschlüssel));
-      return true;
+      return !b.neueste.version && !Neuer_Monat_erlaubt(monatsschlüssel, true);
     };
     Monatsbefund befund = Monat_vorfinden(monatsschlüssel, !zeilen.isEmpty());
     if (entfernt(befund)) return false;
     bool anhängen = Anhängen_entscheiden(befund);
-    Geschrieben g = anhängen ? An_heutige_Version_anhängen(monatsschlüssel, zeilen, befund)
-                             : Monat_neu_schreiben(monatsschlüssel, zeilen, befund);
+    Geschrieben g =
+        anhängen ? An_heutige_Version_anhängen(sperre, zeilen, befund) : Monat_neu_schreiben(sperre, zeilen, befund);
     if (g.weg) {
       // Today's version went between the look and the append (no workstation deletes a
       // version without this lock, but an older program may): the month is written
@@ -874,7 +962,7 @@ bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<M
       Ordneransicht_erneuern(gDatenordner);
       befund = Monat_vorfinden(monatsschlüssel, false);
       if (entfernt(befund)) return false;
-      g = Monat_neu_schreiben(monatsschlüssel, zeilen, befund);
+      g = Monat_neu_schreiben(sperre, zeilen, befund);
     }
     if (!g.ok) return false;
     if (anhängen) sAngehängt = {monatsschlüssel, Monatsversion::zu(monatsschlüssel, gHeuteText)};
@@ -962,11 +1050,8 @@ bool Monatsdatei_umschreiben(const QString& monatsschlüssel, bool unterHeute, c
     if (abgeschnitten && schnittMelden && !Abgeschnittene_Zeile_melden(monatsschlüssel, *abgeschnitten))
       *neu << *abgeschnitten;
     // A month without a file that left the folder's window (the year change at another
-    // workstation removed it) is not made again.
-    if (!version && !Monat_im_Fenster_des_Ordners(monatsschlüssel)) {
-      if (meldenBeiSperre) Meldung(Monat_ausserhalb_des_Fensters_Meldung(monatsschlüssel));
-      return false;
-    }
+    // workstation removed it), or in a folder whose data went elsewhere, is not made again.
+    if (!version && !Neuer_Monat_erlaubt(monatsschlüssel, meldenBeiSperre)) return false;
     Sperre_auffrischen(monatsschlüssel);
     const bool heute = unterHeute || !version;
     const QString ziel = heute ? Pfad_heute(monatsschlüssel, liste.versionen) : gDatenordner + name;
@@ -983,7 +1068,7 @@ bool Monatsdatei_umschreiben(const QString& monatsschlüssel, bool unterHeute, c
       FVerwerfen();
       throw;
     }
-    if (heute) Überholte_Versionen_löschen(Monat_auflisten(monatsschlüssel).namen, ShowDatei(ziel), name);
+    if (heute) Überholte_Versionen_löschen(sperre, Monat_auflisten(monatsschlüssel).namen, ShowDatei(ziel), name);
     return true;
   });
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "startup/Monatsversion.h"
 
@@ -43,6 +44,10 @@ class Monatssperre {
   bool gehalten() const { return mGehalten; }
   // Not 0 when the lock file could not be created (full disk, no rights): the errno.
   int fehler() const { return mFehler; }
+  const QString& schlüssel() const { return mSchlüssel; }
+  // Whether the lock is still this program's, asked of the folder (freshened when so):
+  // work inside it that took longer than the stale time may have lost it.
+  bool noch_eigen() const;
 
  private:
   QString mSchlüssel;
@@ -51,6 +56,52 @@ class Monatssperre {
   bool mÄußere = false;
   int mFehler = 0;
 };
+
+// Holds the month locks of several months, taken one after the other in key order (each
+// waited for as the month writer waits; a lock left behind is taken over). While held
+// no other workstation writes any of these months.
+class Monatssperren {
+ public:
+  explicit Monatssperren(QStringList monatsschlüssel, double wartezeit = kMonatssperreWartezeit);
+  virtual ~Monatssperren();
+  Monatssperren(const Monatssperren&) = delete;
+  Monatssperren& operator=(const Monatssperren&) = delete;
+  // True when every lock is held; otherwise the key of the first month whose lock could
+  // not be had is in `fehlend()` and no lock is held.
+  bool gehalten() const { return mFehlend.isEmpty(); }
+  const QString& fehlend() const { return mFehlend; }
+  // The held lock of a month; nullptr when it is not among them.
+  const Monatssperre* sperre(QStringView monatsschlüssel) const;
+  QStringList schlüssel() const;
+  // Freshens every held lock during long work, so that waiting workstations see the
+  // holder alive.
+  void auffrischen() const;
+
+ private:
+  std::vector<std::unique_ptr<Monatssperre>> mSperren;
+  QString mFehlend;
+};
+
+// The month lock of every month that has a record file in the data folder and of every
+// month of the window. While held no workstation writes a month file.
+class Alle_Monatssperren : public Monatssperren {
+ public:
+  Alle_Monatssperren();
+};
+
+// The one way names of a month's pattern leave the data folder: each of `namen` (file
+// names in the data folder, versions or stray names alike) is deleted under the month
+// lock `sperre`, which the caller holds, so that no deletion can cut through another
+// workstation's save of that month. A name of another month is not touched. False,
+// with nothing deleted, when the lock is not held.
+bool Monatsnamen_löschen(const Monatssperre& sperre, const QStringList& namen);
+// Every name of the month's pattern ("yymm*Data.dat") as the folder lists it inside
+// the held lock, but `bleibt` (when given), through Monatsnamen_löschen.
+bool Monat_löschen(const Monatssperre& sperre, const QString& bleibt = QString());
+
+// The text of a piece of work on the whole data folder (`vorgang`, e.g. "Der
+// Datenimport") refused because another workstation holds the lock of a month.
+QString Monatssperre_Vorgang_Meldung(const QString& vorgang, const QString& monatsschlüssel);
 
 // Saves lines ("A:" or "K:" lines) into a month: appended to today's version when it
 // exists, otherwise today's version is written afresh from the newest version (the

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "startup/Dateizugriff.h"
+#include "startup/Meldungen.h"
+#include "startup/Programmabbruch.h"
 #include "startup/Start.h"
 #include "store/Mitarbeiterdaten.h"
 
@@ -20,10 +23,14 @@ int Jahr_des_Monats(const QString& schlüssel) {
 
 enum class Lage { Innen, Davor, Danach };
 
-// Where a month lies to the folder's window.
-Lage Lage_zum_Fenster(const QString& schlüssel) {
+// Where a month lies to the folder's window. `verlassen`, when given, tells whether
+// the folder has lost the employee file this program read there (at its start): its
+// data went to another folder or were deleted at another workstation.
+Lage Lage_zum_Fenster(const QString& schlüssel, bool* verlassen = nullptr) {
   const int jahr = Jahr_des_Monats(schlüssel);
-  int planungsjahr = Planungsjahr_der_Mitarbeiterdatei();
+  bool fehlt = false;
+  int planungsjahr = Planungsjahr_der_Mitarbeiterdatei(&fehlt);
+  if (verlassen) *verlassen = fehlt && gMitarbeiterdatenZeit.isValid();
   if (planungsjahr == 0) planungsjahr = gPlanungsjahr;
   if (jahr == 0 || planungsjahr == 0) return Lage::Innen;
   int letztes = planungsjahr + 2;
@@ -36,6 +43,25 @@ Lage Lage_zum_Fenster(const QString& schlüssel) {
 
 bool Monat_im_Fenster_des_Ordners(const QString& monatsschlüssel) {
   return Lage_zum_Fenster(monatsschlüssel) == Lage::Innen;
+}
+
+bool Neuer_Monat_erlaubt(const QString& monatsschlüssel, bool melden) {
+  bool verlassen = false;
+  const Lage lage = Lage_zum_Fenster(monatsschlüssel, &verlassen);
+  if (verlassen) {
+    if (melden) Programmabbruch(QString(), Datenordner_verlassen_Meldung(), QStringLiteral("NoLog"));
+    return false;
+  }
+  if (lage == Lage::Innen) return true;
+  if (melden) Meldung(Monat_ausserhalb_des_Fensters_Meldung(monatsschlüssel));
+  return false;
+}
+
+QString Datenordner_verlassen_Meldung() {
+  return QStringLiteral("Die Daten im Ordner ") + ShowPfad(ParentDir(gDatenordner), 100) +
+         QStringLiteral(
+             " wurden an einem anderen Arbeitsplatz verschoben oder gelöscht. Die Eingabe wurde nicht "
+             "gespeichert.\r\rBitte starten Sie das Programm neu");
 }
 
 QString Monat_ausserhalb_des_Fensters_Meldung(const QString& monatsschlüssel) {

@@ -15,6 +15,15 @@ bool Monat_im_Fenster_des_Ordners(const QString& monatsschlüssel);
 // The message of a save refused because its month left the folder's window.
 QString Monat_ausserhalb_des_Fensters_Meldung(const QString& monatsschlüssel);
 
+// Whether a month that has no version in the data folder may be made there: only inside
+// the folder's window (Monat_im_Fenster_des_Ordners), and never in a folder that no longer
+// holds the employee file this program read there: its data were moved to another folder
+// or deleted at another workstation, and a month written there would be lost. With `melden` the month outside
+// the window is refused with its message, and the folder without employee file ends
+// the program with Datenordner_verlassen_Meldung.
+bool Neuer_Monat_erlaubt(const QString& monatsschlüssel, bool melden);
+QString Datenordner_verlassen_Meldung();
+
 // While it lives, this program's year change to the planning year `neuesJahr` makes the
 // months of its new third year, before the employee file takes the new year (its
 // commit): the window reaches to that year's end as well.

@@ -714,9 +714,11 @@ bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter) {
                   [&]() -> bool { return Zurückschreiben(sicherung, filter, false) == Übernahme::Ersetzt; });
 }
 
-Übernahme Sicherung_übernehmen(const QString& sicherung) {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
-                  [&]() -> Übernahme { return Zurückschreiben(sicherung, QString(), true); });
+Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren) {
+  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
+    if (!sperren.gehalten()) return Übernahme::Unverändert;
+    return Zurückschreiben(sicherung, QString(), true);
+  });
 }
 
 bool Kopie_lesbar(const QString& name, const QStringList& zeilen) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class Monatssperren;
+
 // The name of the backup just written, or the one picked in the backup chooser
 // (empty = cancelled).
 extern QString gSicherungsdatei;
@@ -41,8 +43,9 @@ enum class Übernahme { Ersetzt, Unverändert, Inkonsistent };
 // files the start needs are there; of a month with several versions only the newest
 // is written. The data files and logbooks the backup does not hold go in the same
 // step. Inkonsistent when putting the files in place failed and so did going back
-// (nothing said yet).
-Übernahme Sicherung_übernehmen(const QString& sicherung);
+// (nothing said yet). It replaces and removes month versions, so it runs only under
+// every month's lock, held by the caller (`sperren`); without them nothing is changed.
+Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren);
 // One file held in a backup: its name and its lines.
 struct Sicherungsblock {
   QString name;

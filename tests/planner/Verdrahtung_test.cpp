@@ -54,7 +54,7 @@ constexpr bool hatGlieder(std::size_t n) {
   return sizeof(Glieder) == n * sizeof(Haken<void()>);
 }
 static_assert(hatGlieder<Fensterhaken>(6));
-static_assert(hatGlieder<Ordnerdienste>(1));
+static_assert(hatGlieder<Ordnerdienste>(2));
 static_assert(hatGlieder<Wartehaken>(6));
 static_assert(hatGlieder<Abbruchdienste>(1));
 static_assert(hatGlieder<Abbruchhaken>(2));
@@ -104,6 +104,7 @@ Slots Startslots() {
       slot(gFensterhaken.hauptfenster_neu_zeichnen),
       slot(gFensterhaken.titel_setzen),
       slot(gOrdnerdienste.ist_administrator),
+      slot(gOrdnerdienste.daten_räumen),
       slot(gWartehaken.eingabe_sperren),
       slot(gWartehaken.eingabe_freigeben),
       slot(gWartehaken.titel),
@@ -269,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  gUNCPfad = gTempOrdner + QStringLiteral("Fremd/");
                                  Ordner_wählen();
                                }},
+                      Leerfall{"gOrdnerdienste.daten_räumen", [] { gOrdnerdienste.daten_räumen = nullptr; },
+                               [] { Datenverzeichnis_löschen(false); }},
                       Leerfall{"gLogbuchKopieImTempordner", [] { gLogbuchKopieImTempordner = nullptr; },
                                [] { Logbuch_ergänzen(1, QStringLiteral("eine Zeile")); }},
                       Leerfall{"gAnsichtshaken.druckdialog", [] { gAnsichtshaken.druckdialog = nullptr; },

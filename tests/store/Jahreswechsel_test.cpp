@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +20,7 @@
 
 #include "common/Gebietsschema.h"
 #include "common/Testumgebung.h"
+#include "platform/Uhr.h"
 #include "platform/Zustand.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
@@ -808,47 +810,66 @@ TEST_F(FrueherGestartet, NurEinAbgebrochenerWechselWirdGemeldet) {
   }
 }
 
-// The change deletes a month of the dropped year only under its month lock: a save of
-// it at another workstation is waited for; a lock that stays is not cut through, the
-// month stays with the change's note, and the next start completes the deletion and
-// tells of it.
-TEST_F(FrueherGestartet, LoeschtAlteMonateNurUnterIhrerSperre) {
-  for (const bool kurz : {false, true}) {
-    SCOPED_TRACE(kurz ? "released after a moment" : "held throughout");
-    einrichten(kurz ? QStringLiteral("Kurz") : QStringLiteral("Lang"));
+// The change holds the lock of every month it drops from before its backup until the
+// month is gone: another workstation's save of such a month is waited for. A holder
+// that stays alive (it freshens its lock) keeps the change from being made at all: nothing
+// changes, not even a backup, and the next start makes it. A lock that nobody freshens
+// counts as left behind and is taken over.
+TEST_F(FrueherGestartet, WechseltNurMitDenSperrenDerWegfallendenMonate) {
+  enum class Halter { KurzGehalten, Lebendig, Verlassen };
+  for (const Halter halter : {Halter::KurzGehalten, Halter::Lebendig, Halter::Verlassen}) {
+    SCOPED_TRACE(halter == Halter::KurzGehalten ? "released after a moment"
+                 : halter == Halter::Lebendig   ? "held by a live holder"
+                                                : "left behind");
+    einrichten(QString::number(static_cast<int>(halter)));
     personen(1, {{"2412", "1"}});
     const QString sperre = Monatssperre_Datei(QStringLiteral("2412"));
-    // Another workstation, alive, holds the lock of December 2024.
+    // Another workstation holds the lock of December 2024.
     schreiben(sperre, Dateisperre_Kennung(::getppid()));
     std::thread freigabe;
-    if (kurz) {
+    if (halter == Halter::KurzGehalten) {
       echteWartezeiten();
       freigabe = std::thread([sperre] {
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         QFile::remove(sperre);
       });
+    } else if (halter == Halter::Lebendig) {
+      // The holder freshens its lock while this workstation waits.
+      uhr::Quellen q;
+      q.schlafen = [this, sperre](double s) {
+        uhr.sekunden += s;
+        QFile f(sperre);
+        if (f.open(QIODevice::ReadWrite))
+          f.setFileTime(QDateTime::currentDateTime().addSecs(static_cast<qint64>(uhr.sekunden)),
+                        QFileDevice::FileModificationTime);
+      };
+      uhr::setze(q);
     }
     heute(QDate(2026, 1, 10));
-    EXPECT_TRUE(Jahreswechsel_nachholen());
+    const bool gewechselt = Jahreswechsel_nachholen();
     if (freigabe.joinable()) freigabe.join();
-    EXPECT_EQ(gPlanungsjahr, 2025);
-    EXPECT_EQ(monatsdateien(QStringLiteral("2412")).size(), kurz ? 0 : 1);
-    EXPECT_EQ(monatsdateien(QStringLiteral("24")).size(), kurz ? 0 : 1) << "the other months go";
-    EXPECT_EQ(QFile::exists(gDatenordner + QStringLiteral("Velkora Jahreswechsel.stand")), !kurz);
-    EXPECT_EQ(logzeilen(QStringLiteral("Erfassungsdateien des Jahres 2024 und älter gelöscht")), kurz ? 1 : 0);
+    const bool lebendig = halter == Halter::Lebendig;
+    EXPECT_EQ(gewechselt, !lebendig);
+    EXPECT_EQ(gPlanungsjahr, lebendig ? 2024 : 2025);
+    EXPECT_EQ(monatsdateien(QStringLiteral("24")).size(), lebendig ? 12 : 0);
+    EXPECT_EQ(Dateiliste(gSicherungsordner, QStringLiteral("*J.dat")).isEmpty(), lebendig);
+    EXPECT_FALSE(QFile::exists(gDatenordner + QStringLiteral("Velkora Jahreswechsel.stand")));
+    EXPECT_EQ(logzeilen(QStringLiteral("Jahreswechsel nicht durchgeführt, da die Monatsdatei 12.2024 an einem "
+                                       "anderen Arbeitsplatz geschrieben wird")),
+              lebendig ? 1 : 0);
+    EXPECT_EQ(logzeilen(QStringLiteral("Erfassungsdateien des Jahres 2024 und älter gelöscht")), lebendig ? 0 : 1);
     EXPECT_TRUE(abbruchzeilen().isEmpty());
-    if (kurz) continue;
+    if (!lebendig) continue;
 
-    // The other workstation has saved and let go; the next start completes the change.
+    // The other workstation has saved and let go; the next start makes the change.
+    uhr.einsetzen();
     QFile::remove(sperre);
     heute(QDate(2026, 1, 11));
-    Jahreswechsel_vollenden();
+    EXPECT_TRUE(Jahreswechsel_nachholen());
+    EXPECT_EQ(gPlanungsjahr, 2025);
     EXPECT_TRUE(monatsdateien(QStringLiteral("24")).isEmpty());
-    EXPECT_EQ(logzeilen(QStringLiteral("Erfassungsdateien des Jahres 2024 und älter nach abgebrochenem "
-                                       "Jahreswechsel gelöscht")),
-              1);
-    EXPECT_FALSE(QFile::exists(gDatenordner + QStringLiteral("Velkora Jahreswechsel.stand")));
-    EXPECT_EQ(logzeilen(QStringLiteral("Jahreswechsel durchgeführt, aktuelles Jahr 2026")), 1);
+    EXPECT_EQ(logzeilen(QStringLiteral("Erfassungsdateien des Jahres 2024 und älter gelöscht")), 1);
+    EXPECT_TRUE(abbruchzeilen().isEmpty());
   }
 }
 

@@ -21,11 +21,6 @@ std::optional<Monatsversion> Monatsversion::aus_Name(const QString& name) {
   return Monatsversion(name);
 }
 
-std::optional<Monatsversion> Monatsversion::aus_Stamm(QStringView stamm) {
-  if (stamm.size() != 11 || stamm[4] != u' ' || !Ziffern(stamm.left(4)) || !Ziffern(stamm.mid(5))) return std::nullopt;
-  return Monatsversion(stamm.toString() + kEndung);
-}
-
 Monatsversion Monatsversion::zu(QStringView schlüssel, QStringView tag) {
   return Monatsversion(schlüssel.toString() + u' ' + tag.toString() + kEndung);
 }

@@ -20,8 +20,6 @@ class Monatsversion {
   // The version a file name names; nothing when it is no month version's name (other
   // names a file pattern happens to match).
   static std::optional<Monatsversion> aus_Name(const QString& name);
-  // The version of a stem "yymm yymmdd"; nothing when it is no stem.
-  static std::optional<Monatsversion> aus_Stamm(QStringView stamm);
   // The version of a month written on a day (yymmdd).
   static Monatsversion zu(QStringView schlüssel, QStringView tag);
 

@@ -59,10 +59,11 @@ TEST(Monatsversion, NamenUndIhreTeile) {
 TEST(Monatsversion, StammUndNeuereVersion) {
   const Monatsversion heute = Monatsversion::zu(u"2603", u"260310");
   EXPECT_EQ(heute.name(), QStringLiteral("2603 260310 Data.dat"));
-  EXPECT_EQ(Monatsversion::aus_Stamm(u"2603 260310").value().name(), heute.name());
-  EXPECT_FALSE(Monatsversion::aus_Stamm(u"2603 26031").has_value());
-  EXPECT_FALSE(Monatsversion::aus_Stamm(u"2603 260310 ").has_value());
-  EXPECT_FALSE(Monatsversion::aus_Stamm(u"2603x260310").has_value());
+  EXPECT_EQ(Monatsversion::aus_Name(QStringLiteral("2603 260310 Data.dat")).value().name(), heute.name());
+  EXPECT_EQ(heute.stamm(), u"2603 260310");
+  EXPECT_FALSE(Monatsversion::aus_Name(QStringLiteral("2603 26031 Data.dat")).has_value());
+  EXPECT_FALSE(Monatsversion::aus_Name(QStringLiteral("2603 260310  Data.dat")).has_value());
+  EXPECT_FALSE(Monatsversion::aus_Name(QStringLiteral("2603x260310 Data.dat")).has_value());
   const Monatsversion früher = *Monatsversion::aus_Name(QStringLiteral("2603 260301 DATA.DAT"));
   EXPECT_TRUE(heute.neuer_als(früher));
   EXPECT_FALSE(früher.neuer_als(heute));

@@ -351,7 +351,7 @@ bool Monat_lesen(const QString& schlüssel, QString name, Monatslesung& lesung, 
   // The month is checked again as it stands inside the lock: lines another
   // workstation appended since the read above stay.
   const bool geschrieben = Monatsdatei_umschreiben(
-      schlüssel, false,
+      schlüssel,
       [&](const std::optional<Monatsversion>& version, const QStringList& aktuell) -> std::optional<QStringList> {
         if (!version || aktuell.size() < 3 || aktuell[0] != kopf) return std::nullopt;
         const Monatsprüfung neu = Monatszeilen_prüfen(aktuell);
@@ -364,7 +364,7 @@ bool Monat_lesen(const QString& schlüssel, QString name, Monatslesung& lesung, 
           if (!z.isEmpty()) r << z;
         return r;
       },
-      false, true, false);
+      {.meldenBeiSperre = false, .fehlerIgnorieren = true, .schnittMelden = false});
   if (!geschrieben) return ergebnis;
   Meldung(QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatstext(schlüssel) +
           QStringLiteral("!\r\rBitte Administrationslogbuch beachten!"));

@@ -125,7 +125,7 @@ QString Ausnahmezeile_ändern(const QString& zeile, const QString& monatsschlüs
 // inside the lock, so a line another workstation appends meanwhile is not lost.
 void Monat_kennzeichnen(const QString& monatsschlüssel, const QString& art, const QString& wert) {
   Monatsdatei_umschreiben(
-      monatsschlüssel, false,
+      monatsschlüssel,
       [&](const std::optional<Monatsversion>& version, const QStringList& zeilen) -> std::optional<QStringList> {
         // A damaged file is left as it is for the month reader's repair.
         if (!version || zeilen.size() < 3 || zeilen[0] != u'[' + monatsschlüssel + u']') return std::nullopt;

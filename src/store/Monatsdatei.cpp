@@ -938,14 +938,13 @@ bool Abgeschnittene_Zeile_melden(const QString& schlüssel, const QString& zeile
 
 }  // namespace
 
-bool Monatsdatei_umschreiben(const QString& monatsschlüssel, bool unterHeute, const Monatsänderung& ändern,
-                             bool meldenBeiSperre, bool fehlerIgnorieren, bool schnittMelden) {
+bool Monatsdatei_umschreiben(const QString& monatsschlüssel, const Monatsänderung& ändern, const Umschreibart& art) {
   return Prozedur(QStringLiteral("modVelkora - Monatsdatei_umschreiben"), [&]() -> bool {
     Monatssperre sperre(monatsschlüssel);
     if (!sperre.gehalten()) {
-      if (sperre.fehler() != 0 && !fehlerIgnorieren)
+      if (sperre.fehler() != 0 && !art.fehlerIgnorieren)
         Dateisperre_Fehler(Monatssperre_Datei(monatsschlüssel), sperre.fehler());
-      if (meldenBeiSperre && sperre.fehler() == 0) Meldung(Monatssperre_Meldung(monatsschlüssel));
+      if (art.meldenBeiSperre && sperre.fehler() == 0) Meldung(Monatssperre_Meldung(monatsschlüssel));
       return false;
     }
     // One listing gives the newest version and today's name; the one after the write
@@ -959,22 +958,22 @@ bool Monatsdatei_umschreiben(const QString& monatsschlüssel, bool unterHeute, c
     const QStringList alt = name.isEmpty() ? QStringList() : Offene_Zeilen_lesen(&abgeschnitten);
     std::optional<QStringList> neu = ändern(version, alt);
     if (!neu) return true;
-    if (abgeschnitten && schnittMelden && !Abgeschnittene_Zeile_melden(monatsschlüssel, *abgeschnitten))
+    if (abgeschnitten && art.schnittMelden && !Abgeschnittene_Zeile_melden(monatsschlüssel, *abgeschnitten))
       *neu << *abgeschnitten;
     // A month without a file that left the folder's window (the year change at another
     // workstation removed it) is not made again.
     if (!version && !Monat_im_Fenster_des_Ordners(monatsschlüssel)) {
-      if (meldenBeiSperre) Meldung(Monat_ausserhalb_des_Fensters_Meldung(monatsschlüssel));
+      if (art.meldenBeiSperre) Meldung(Monat_ausserhalb_des_Fensters_Meldung(monatsschlüssel));
       return false;
     }
     Sperre_auffrischen(monatsschlüssel);
-    const bool heute = unterHeute || !version;
+    const bool heute = art.unterHeute || !version;
     const QString ziel = heute ? Pfad_heute(monatsschlüssel, liste.versionen) : gDatenordner + name;
     if (!Sperre_noch_eigen(monatsschlüssel)) {
-      if (meldenBeiSperre) Meldung(Monatssperre_Meldung(monatsschlüssel));
+      if (art.meldenBeiSperre) Meldung(Monatssperre_Meldung(monatsschlüssel));
       return false;
     }
-    if (!FOpen(ziel, QStringLiteral("Output"), fehlerIgnorieren ? QStringLiteral("IgnoreErrors") : QString()))
+    if (!FOpen(ziel, QStringLiteral("Output"), art.fehlerIgnorieren ? QStringLiteral("IgnoreErrors") : QString()))
       return false;
     try {
       for (const QString& z : *neu) LineOut(z);
@@ -1001,7 +1000,7 @@ void Alle_Monatsdateien_umschreiben(const Monatsänderung& ändern) {
   };
   for (const QString& monat : monate) {
     QDeadlineTimer frist(120000);
-    while (!Monatsdatei_umschreiben(monat, true, nurVorhandene, false)) {
+    while (!Monatsdatei_umschreiben(monat, nurVorhandene, {.unterHeute = true, .meldenBeiSperre = false})) {
       if (frist.hasExpired()) {
         Meldung(Monatssperre_Meldung(monat));
         frist.setRemainingTime(120000);

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "startup/Dateizugriff.h"
+#include "startup/Start.h"
 
 namespace {
 
@@ -38,6 +39,11 @@ bool Echter_Tag(QStringView t) {
 }
 
 }  // namespace
+
+QString Monatsangabe(QStringView monatsschlüssel) {
+  return monatsschlüssel.mid(2, 2).toString() + gDatumstrennzeichen + QStringLiteral("20") +
+         monatsschlüssel.left(2).toString();
+}
 
 bool Ist_Monatsdateiname(const QString& name) {
   return name.size() == 20 && name.at(4) == u' ' &&

@@ -43,6 +43,10 @@ class Monatsversion {
   QString mName;
 };
 
+// A month as every message and logbook line names it: "mm", the locale's date
+// separator (gDatumstrennzeichen), the year "20yy" ("03.2026" of the key "2603").
+QString Monatsangabe(QStringView monatsschlüssel);
+
 // Whether a file name is a month version "yymm yymmdd Data.dat" (in any letter case),
 // with a real month and a real writing day.
 bool Ist_Monatsdateiname(const QString& name);

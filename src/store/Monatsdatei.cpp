@@ -467,8 +467,7 @@ QString Monatssperre_Datei(const QString& monatsschlüssel) {
 }
 
 QString Monatssperre_Meldung(const QString& monatsschlüssel) {
-  return QStringLiteral("Die Monatsdatei ") + monatsschlüssel.mid(2, 2) + gDatumstrennzeichen + QStringLiteral("20") +
-         monatsschlüssel.left(2) +
+  return QStringLiteral("Die Monatsdatei ") + Monatsangabe(monatsschlüssel) +
          QStringLiteral(
              " wird gerade von einem anderen Arbeitsplatz geschrieben. Die Eingabe wurde nicht gespeichert.\r\r"
              "Bitte versuchen Sie es in einigen Sekunden erneut.");
@@ -929,8 +928,7 @@ bool Abgeschnittene_Zeile_melden(const QString& schlüssel, const QString& zeile
       !Backup_erstellen(QStringLiteral("F")))
     return false;
   const Monatszeilenform f = Form_der_Monatszeile(zeile);
-  QString text = QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + schlüssel.mid(2, 2) + gDatumstrennzeichen +
-                 QStringLiteral("20") + schlüssel.left(2);
+  QString text = QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatsangabe(schlüssel);
   if (f.monatszeile()) text += QStringLiteral(" bei ") + f.benutzer(zeile).toString();
   Logbuch_ergänzen(2, text);
   return true;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "startup/Start.h"
+#include "startup/Monatsversion.h"
 #include "store/Mitarbeiterdaten.h"
 
 namespace {
@@ -39,8 +39,7 @@ bool Monat_im_Fenster_des_Ordners(const QString& monatsschlüssel) {
 }
 
 QString Monat_ausserhalb_des_Fensters_Meldung(const QString& monatsschlüssel) {
-  const QString monat =
-      monatsschlüssel.mid(2, 2) + gDatumstrennzeichen + QStringLiteral("20") + monatsschlüssel.left(2);
+  const QString monat = Monatsangabe(monatsschlüssel);
   // A month after the folder's window: the window was moved back (a year change undone
   // after the system date was set back, a restored backup).
   if (Lage_zum_Fenster(monatsschlüssel) == Lage::Danach)

@@ -513,8 +513,7 @@ QString Satz_prüfen(std::vector<Block>& blöcke) {
   for (int index = 0; index < 36; ++index) {
     const int jahr = planungsjahr + index / 12;
     const QString schlüssel = zweistellig(jahr % 100) + zweistellig(index % 12 + 1);
-    if (jahr >= gHeute.year() && !neuesteVersion.contains(schlüssel))
-      fehlend << zweistellig(index % 12 + 1) + gDatumstrennzeichen + QString::number(jahr);
+    if (jahr >= gHeute.year() && !neuesteVersion.contains(schlüssel)) fehlend << Monatsangabe(schlüssel);
   }
   if (!fehlend.isEmpty())
     return QStringLiteral("die Erfassungsdatei(en) für folgende(n) Monat(e) fehlen: ") +
@@ -675,10 +674,10 @@ bool Backup_erstellen(const QString& art) {
     QString unlesbar;
     if (!Datenordner_sammeln(dateien, unlesbar)) {
       // A backup without a month is no backup point: its restore would be refused.
-      Logbuch_ergänzen(
-          2, QStringLiteral("Backup: Die Sicherung ") + ShowPfad(gSicherungsordner + gSicherungsdatei, 100) +
-                 QStringLiteral(" ist unvollständig und wurde nicht erstellt: Monat ") + unlesbar.mid(2, 2) +
-                 gDatumstrennzeichen + QStringLiteral("20") + unlesbar.left(2) + QStringLiteral(" nicht lesbar"));
+      Logbuch_ergänzen(2, QStringLiteral("Backup: Die Sicherung ") +
+                              ShowPfad(gSicherungsordner + gSicherungsdatei, 100) +
+                              QStringLiteral(" ist unvollständig und wurde nicht erstellt: Monat ") +
+                              Monatsangabe(unlesbar) + QStringLiteral(" nicht lesbar"));
       return false;
     }
     Dateien_sammeln(gLogordner, QStringLiteral("*.log"), dateien);

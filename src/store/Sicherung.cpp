@@ -31,6 +31,7 @@
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
 #include "store/Monatsreparatur.h"
+#include "store/Monatszeilen.h"
 
 QString gSicherungsdatei;
 std::function<void(const QString& pfad)> gSicherung_vor_dem_Lesen;
@@ -227,6 +228,16 @@ void Dateien_sammeln(const QString& ordner, const QString& muster, std::vector<G
 constexpr int kVersucheOhneSperre = 4;
 constexpr int kVersucheUnterSperre = 5;
 
+// Whether a month's content ends in part of a line, as every reader of a month judges
+// its last line without a line end: a whole line of the month is the file's own (kept
+// as a whole line everywhere), anything else a save still appending to it.
+bool Endet_abgeschnitten(const QByteArray& inhalt) {
+  if (inhalt.endsWith('\n')) return false;
+  bool ohneEnde = false;
+  const QStringList zeilen = Zeilen_dekodieren(inhalt, &ohneEnde);
+  return ohneEnde && Letzte_Zeile_abgeschnitten(zeilen.last(), zeilen.size());
+}
+
 // Adds one whole version of a month: the newest the listing showed, or, when another
 // workstation has written the month anew since and deleted that version, the newest
 // one then. The folder is looked at afresh for it, asking the server (a share's cached
@@ -246,7 +257,7 @@ bool Monat_sammeln(const Monatsversion& gelistet, std::vector<Gesicherte_Datei>&
         case Lesung::Ausgelassen:
           return true;
         case Lesung::Gesichert:
-          if (sperre || dateien.back().inhalt.endsWith('\n')) return true;
+          if (sperre || !Endet_abgeschnitten(dateien.back().inhalt)) return true;
           dateien.pop_back();
           versuch = std::max(versuch, kVersucheOhneSperre);
           break;

@@ -360,10 +360,10 @@ void Ausnahmedaten_in_Erfassungdateien_übernehmen(const QString& art, const QSt
   Prozedur(QStringLiteral("modVelkora - Ausnahmedaten_in_Erfassungdateien_übernehmen"), [&] {
     const QString heute = FormatDatumDS(gHeute).left(4);
     QStringList monate;
-    for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*Data.dat"))) {
-      const std::optional<Monatsversion> v = Monatsversion::aus_Name(name);
-      if (v && v->schlüssel() < heute && !monate.contains(v->schlüssel())) monate << v->schlüssel().toString();
-    }
+    // Only a month with a version: a link or a stray name under the pattern would take
+    // the lock of a month that has no file.
+    for (const Monatsversion& v : Monatsversionen(gDatenordner, QStringLiteral("*Data.dat")))
+      if (v.schlüssel() < heute && !monate.contains(v.schlüssel())) monate << v.schlüssel().toString();
     for (const QString& schlüssel : monate) Monat_kennzeichnen(schlüssel, art, wert);
   });
 }

@@ -133,8 +133,9 @@ const bool kZählarten = [] {
       Ordner().zurücksetzen(QStringLiteral("260310"));
       Zählmarke(true);
       Monatsdatei_umschreiben(
-          QStringLiteral("2603"), true,
-          [](const std::optional<Monatsversion>&, const QStringList& z) -> std::optional<QStringList> { return z; });
+          QStringLiteral("2603"),
+          [](const std::optional<Monatsversion>&, const QStringList& z) -> std::optional<QStringList> { return z; },
+          {.unterHeute = true});
       Zählmarke(false);
     }
   });

@@ -161,7 +161,7 @@ void Wofeiausn_bearbeiten(int art, int spalte) {
     const QString schlüssel = gMonatsschlüssel;
     std::optional<QString> neu;
     const bool geschrieben = Monatsdatei_umschreiben(
-        schlüssel, false,
+        schlüssel,
         [&](const std::optional<Monatsversion>& version, const QStringList& zeilen) -> std::optional<QStringList> {
           QStringList z = zeilen;
           if (!version) {

@@ -182,7 +182,7 @@ void Erfassungsdatei_defragmentieren() {
       Logbuch_ergänzen(2, QStringLiteral("Backup vor Defragmentieren konnte nicht erstellt werden"));
     // A refused rewrite has been reported and did not happen: no logbook line for it.
     if (!Datensatz_speichern(QString())) return;
-    Logbuch_ergänzen(2, QStringLiteral("Erfassungsdatei für ") + gMonatsschlüssel.mid(2, 2) + gDatumstrennzeichen +
-                            QStringLiteral("20") + gMonatsschlüssel.left(2) + QStringLiteral(" wurde defragmentiert"));
+    Logbuch_ergänzen(2, QStringLiteral("Erfassungsdatei für ") + Monatsangabe(gMonatsschlüssel) +
+                            QStringLiteral(" wurde defragmentiert"));
   });
 }

@@ -22,11 +22,6 @@ std::optional<Monatsversion> Monatsversion::aus_Name(const QString& name) {
   return Monatsversion(name);
 }
 
-std::optional<Monatsversion> Monatsversion::aus_Stamm(QStringView stamm) {
-  if (stamm.size() != 11 || stamm[4] != u' ' || !Ziffern(stamm.left(4)) || !Ziffern(stamm.mid(5))) return std::nullopt;
-  return Monatsversion(stamm.toString() + kEndung);
-}
-
 Monatsversion Monatsversion::zu(QStringView schlüssel, QStringView tag) {
   return Monatsversion(schlüssel.toString() + u' ' + tag.toString() + kEndung);
 }
@@ -44,6 +39,11 @@ bool Echter_Tag(QStringView t) {
 }
 
 }  // namespace
+
+QString Monatsangabe(QStringView monatsschlüssel) {
+  return monatsschlüssel.mid(2, 2).toString() + gDatumstrennzeichen + QStringLiteral("20") +
+         monatsschlüssel.left(2).toString();
+}
 
 bool Ist_Monatsdateiname(const QString& name) {
   return name.size() == 20 && name.at(4) == u' ' &&
@@ -82,9 +82,4 @@ QHash<QString, Monatsversion> Neueste_Monatsversionen(const QList<Monatsversion>
     if (it == r.cend() || v.neuer_als(*it)) r.insert(schlüssel, v);
   }
   return r;
-}
-
-QString Monatsangabe(QStringView monatsschlüssel) {
-  return monatsschlüssel.mid(2, 2).toString() + gDatumstrennzeichen + QStringLiteral("20") +
-         monatsschlüssel.left(2).toString();
 }

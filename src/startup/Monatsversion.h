@@ -20,8 +20,6 @@ class Monatsversion {
   // The version a file name names; nothing when it is no month version's name (other
   // names a file pattern happens to match).
   static std::optional<Monatsversion> aus_Name(const QString& name);
-  // The version of a stem "yymm yymmdd"; nothing when it is no stem.
-  static std::optional<Monatsversion> aus_Stamm(QStringView stamm);
   // The version of a month written on a day (yymmdd).
   static Monatsversion zu(QStringView schlüssel, QStringView tag);
 
@@ -45,6 +43,10 @@ class Monatsversion {
   QString mName;
 };
 
+// A month as every message and logbook line names it: "mm", the locale's date
+// separator (gDatumstrennzeichen), the year "20yy" ("03.2026" of the key "2603").
+QString Monatsangabe(QStringView monatsschlüssel);
+
 // Whether a file name is a month version "yymm yymmdd Data.dat" (in any letter case),
 // with a real month and a real writing day.
 bool Ist_Monatsdateiname(const QString& name);
@@ -61,5 +63,3 @@ QList<Monatsversion> Monatsversionen_des_Monats(const QString& ordner, QStringVi
 std::optional<Monatsversion> Neueste_Monatsversion(const QList<Monatsversion>& versionen, QStringView schlüssel);
 // The newest version of every month among `versionen`, by month key.
 QHash<QString, Monatsversion> Neueste_Monatsversionen(const QList<Monatsversion>& versionen);
-// A month key "yymm" as the user reads it: "mm" + the locale's date separator + "20yy".
-QString Monatsangabe(QStringView monatsschlüssel);

@@ -195,15 +195,13 @@ void Inst_Feiertage_schreiben() {
 }
 
 void Inst_Erfassungsdateien_anlegen() {
-  const QStringList vorhanden = Dateiliste(gDatenordner, QStringLiteral("*Data.dat"));
+  // A link or a stray name under a month's pattern is no version: the month still gets
+  // its default file.
+  const QList<Monatsversion> vorhanden = Monatsversionen(gDatenordner, QStringLiteral("*Data.dat"));
   for (int jahr = gPlanungsjahr; jahr <= gPlanungsjahr + 2; ++jahr) {
     for (int monat = 1; monat <= 12; ++monat) {
       const QString schlüssel = Monatsschlüssel(jahr, monat);
-      bool gibt = false;
-      for (const QString& n : vorhanden)
-        if (const std::optional<Monatsversion> v = Monatsversion::aus_Name(n))
-          gibt = gibt || v->schlüssel() == schlüssel;
-      if (gibt) continue;
+      if (Neueste_Monatsversion(vorhanden, schlüssel)) continue;
       Standarddatei(Monatsversion::zu(schlüssel, gHeuteText).name(),
                     {u'[' + schlüssel + u']', Kennzeile_für_neuen_Ordner(), QStringLiteral("NoEx:NoEx")});
     }

@@ -257,10 +257,6 @@ bool Noch_abgeschnitten(const QString& pfad) {
   return offen && Letzte_Zeile_abgeschnitten(zeilen.last(), zeilen.size());
 }
 
-QString Monatstext(const QString& schlüssel) {
-  return schlüssel.mid(2, 2) + gDatumstrennzeichen + QStringLiteral("20") + schlüssel.left(2);
-}
-
 // Reads one month from the named version (empty: the month has no file) into
 // `lesung`. The month lists are filled from it when `listen` is set, and always for a
 // month that is repaired, which goes on with them as after any read; otherwise they
@@ -314,7 +310,7 @@ bool Monat_lesen(const QString& schlüssel, QString name, Monatslesung& lesung, 
     }
   }
   if (gBenutzerstufe > 0) {
-    const QString text = QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatstext(schlüssel);
+    const QString text = QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatsangabe(schlüssel);
     for (qsizetype i = 0; i < prüfung.funde.size(); ++i) {
       const Monatsprüfung::Fund& f = prüfung.funde[i];
       if (!f.schlechteZeile)
@@ -339,7 +335,7 @@ bool Monat_lesen(const QString& schlüssel, QString name, Monatslesung& lesung, 
   if (!prüfung.reparieren) return ergebnis;
   if (gBenutzerstufe == 0) {
     Programmabbruch(QString(),
-                    QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatstext(schlüssel) +
+                    QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatsangabe(schlüssel) +
                         QStringLiteral("!\r\rInformieren Sie einen der folgenden Administratoren: ") +
                         ShowAdmins(false),
                     QStringLiteral("NoLog"));
@@ -350,7 +346,7 @@ bool Monat_lesen(const QString& schlüssel, QString name, Monatslesung& lesung, 
   // The month is checked again as it stands inside the lock: lines another
   // workstation appended since the read above stay.
   const bool geschrieben = Monatsdatei_umschreiben(
-      schlüssel, false,
+      schlüssel,
       [&](const std::optional<Monatsversion>& version, const QStringList& aktuell) -> std::optional<QStringList> {
         if (!version || aktuell.size() < 3 || aktuell[0] != kopf) return std::nullopt;
         const Monatsprüfung neu = Monatszeilen_prüfen(aktuell);
@@ -363,9 +359,9 @@ bool Monat_lesen(const QString& schlüssel, QString name, Monatslesung& lesung, 
           if (!z.isEmpty()) r << z;
         return r;
       },
-      false, true, false);
+      {.meldenBeiSperre = false, .fehlerIgnorieren = true, .schnittMelden = false});
   if (!geschrieben) return ergebnis;
-  Meldung(QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatstext(schlüssel) +
+  Meldung(QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatsangabe(schlüssel) +
           QStringLiteral("!\r\rBitte Administrationslogbuch beachten!"));
   return ergebnis;
 }
@@ -614,7 +610,7 @@ void Erfassungsdateien_checken() {
       // missing.
       if (fehlend.isEmpty()) Ordneransicht_erneuern(gDatenordner);
       if (Neueste_Version(schlüssel).version) continue;
-      fehlend << schlüssel.mid(2, 2) + gDatumstrennzeichen + QString::number(jahr);
+      fehlend << Monatsangabe(schlüssel);
     }
     if (fehlend.isEmpty()) return;
     const QString text =

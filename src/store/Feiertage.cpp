@@ -125,7 +125,7 @@ QString Ausnahmezeile_ändern(const QString& zeile, const QString& monatsschlüs
 // inside the lock, so a line another workstation appends meanwhile is not lost.
 void Monat_kennzeichnen(const QString& monatsschlüssel, const QString& art, const QString& wert) {
   Monatsdatei_umschreiben(
-      monatsschlüssel, false,
+      monatsschlüssel,
       [&](const std::optional<Monatsversion>& version, const QStringList& zeilen) -> std::optional<QStringList> {
         // A damaged file is left as it is for the month reader's repair.
         if (!version || zeilen.size() < 3 || zeilen[0] != u'[' + monatsschlüssel + u']') return std::nullopt;
@@ -360,10 +360,10 @@ void Ausnahmedaten_in_Erfassungdateien_übernehmen(const QString& art, const QSt
   Prozedur(QStringLiteral("modVelkora - Ausnahmedaten_in_Erfassungdateien_übernehmen"), [&] {
     const QString heute = FormatDatumDS(gHeute).left(4);
     QStringList monate;
-    for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*Data.dat"))) {
-      const std::optional<Monatsversion> v = Monatsversion::aus_Name(name);
-      if (v && v->schlüssel() < heute && !monate.contains(v->schlüssel())) monate << v->schlüssel().toString();
-    }
+    // Only a month with a version: a link or a stray name under the pattern would take
+    // the lock of a month that has no file.
+    for (const Monatsversion& v : Monatsversionen(gDatenordner, QStringLiteral("*Data.dat")))
+      if (v.schlüssel() < heute && !monate.contains(v.schlüssel())) monate << v.schlüssel().toString();
     for (const QString& schlüssel : monate) Monat_kennzeichnen(schlüssel, art, wert);
   });
 }

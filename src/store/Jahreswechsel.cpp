@@ -173,12 +173,12 @@ void Urlaub_übertragen() {
 // the month lock, so a month another workstation writes meanwhile is left alone.
 void Leeren_Monat_anlegen(const QString& schlüssel) {
   Monatsdatei_umschreiben(
-      schlüssel, true,
+      schlüssel,
       [&](const std::optional<Monatsversion>& version, const QStringList&) -> std::optional<QStringList> {
         if (version) return std::nullopt;
         return QStringList{u'[' + schlüssel + u']', gKennzeile, QStringLiteral("NoEx:NoEx")};
       },
-      false, false);
+      {.unterHeute = true, .meldenBeiSperre = false});
 }
 
 // The keys of the months of a year that have no file.

@@ -472,8 +472,7 @@ QString Monatssperre_Datei(const QString& monatsschlüssel) {
 }
 
 QString Monatssperre_Meldung(const QString& monatsschlüssel) {
-  return QStringLiteral("Die Monatsdatei ") + monatsschlüssel.mid(2, 2) + gDatumstrennzeichen + QStringLiteral("20") +
-         monatsschlüssel.left(2) +
+  return QStringLiteral("Die Monatsdatei ") + Monatsangabe(monatsschlüssel) +
          QStringLiteral(
              " wird gerade von einem anderen Arbeitsplatz geschrieben. Die Eingabe wurde nicht gespeichert.\r\r"
              "Bitte versuchen Sie es in einigen Sekunden erneut.");
@@ -1017,8 +1016,7 @@ bool Abgeschnittene_Zeile_melden(const QString& schlüssel, const QString& zeile
       !Backup_erstellen(QStringLiteral("F")))
     return false;
   const Monatszeilenform f = Form_der_Monatszeile(zeile);
-  QString text = QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + schlüssel.mid(2, 2) + gDatumstrennzeichen +
-                 QStringLiteral("20") + schlüssel.left(2);
+  QString text = QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatsangabe(schlüssel);
   if (f.monatszeile()) text += QStringLiteral(" bei ") + f.benutzer(zeile).toString();
   Logbuch_ergänzen(2, text);
   return true;
@@ -1026,14 +1024,13 @@ bool Abgeschnittene_Zeile_melden(const QString& schlüssel, const QString& zeile
 
 }  // namespace
 
-bool Monatsdatei_umschreiben(const QString& monatsschlüssel, bool unterHeute, const Monatsänderung& ändern,
-                             bool meldenBeiSperre, bool fehlerIgnorieren, bool schnittMelden) {
+bool Monatsdatei_umschreiben(const QString& monatsschlüssel, const Monatsänderung& ändern, const Umschreibart& art) {
   return Prozedur(QStringLiteral("modVelkora - Monatsdatei_umschreiben"), [&]() -> bool {
     Monatssperre sperre(monatsschlüssel);
     if (!sperre.gehalten()) {
-      if (sperre.fehler() != 0 && !fehlerIgnorieren)
+      if (sperre.fehler() != 0 && !art.fehlerIgnorieren)
         Dateisperre_Fehler(Monatssperre_Datei(monatsschlüssel), sperre.fehler());
-      if (meldenBeiSperre && sperre.fehler() == 0) Meldung(Monatssperre_Meldung(monatsschlüssel));
+      if (art.meldenBeiSperre && sperre.fehler() == 0) Meldung(Monatssperre_Meldung(monatsschlüssel));
       return false;
     }
     // One listing gives the newest version and today's name; the one after the write
@@ -1047,19 +1044,19 @@ bool Monatsdatei_umschreiben(const QString& monatsschlüssel, bool unterHeute, c
     const QStringList alt = name.isEmpty() ? QStringList() : Offene_Zeilen_lesen(&abgeschnitten);
     std::optional<QStringList> neu = ändern(version, alt);
     if (!neu) return true;
-    if (abgeschnitten && schnittMelden && !Abgeschnittene_Zeile_melden(monatsschlüssel, *abgeschnitten))
+    if (abgeschnitten && art.schnittMelden && !Abgeschnittene_Zeile_melden(monatsschlüssel, *abgeschnitten))
       *neu << *abgeschnitten;
     // A month without a file that left the folder's window (the year change at another
     // workstation removed it), or in a folder whose data went elsewhere, is not made again.
-    if (!version && !Neuer_Monat_erlaubt(monatsschlüssel, meldenBeiSperre)) return false;
+    if (!version && !Neuer_Monat_erlaubt(monatsschlüssel, art.meldenBeiSperre)) return false;
     Sperre_auffrischen(monatsschlüssel);
-    const bool heute = unterHeute || !version;
+    const bool heute = art.unterHeute || !version;
     const QString ziel = heute ? Pfad_heute(monatsschlüssel, liste.versionen) : gDatenordner + name;
     if (!Sperre_noch_eigen(monatsschlüssel)) {
-      if (meldenBeiSperre) Meldung(Monatssperre_Meldung(monatsschlüssel));
+      if (art.meldenBeiSperre) Meldung(Monatssperre_Meldung(monatsschlüssel));
       return false;
     }
-    if (!FOpen(ziel, QStringLiteral("Output"), fehlerIgnorieren ? QStringLiteral("IgnoreErrors") : QString()))
+    if (!FOpen(ziel, QStringLiteral("Output"), art.fehlerIgnorieren ? QStringLiteral("IgnoreErrors") : QString()))
       return false;
     try {
       for (const QString& z : *neu) LineOut(z);
@@ -1086,7 +1083,7 @@ void Alle_Monatsdateien_umschreiben(const Monatsänderung& ändern) {
   };
   for (const QString& monat : monate) {
     QDeadlineTimer frist(120000);
-    while (!Monatsdatei_umschreiben(monat, true, nurVorhandene, false)) {
+    while (!Monatsdatei_umschreiben(monat, nurVorhandene, {.unterHeute = true, .meldenBeiSperre = false})) {
       if (frist.hasExpired()) {
         Meldung(Monatssperre_Meldung(monat));
         frist.setRemainingTime(120000);

@@ -144,29 +144,41 @@ QString Tage_übernehmen(const QString& basis, const QString& zeile, quint32 tag
 // The compact rewrite of a month under today's date.
 bool Monatsdatei_kompaktieren(const QString& monatsschlüssel);
 
+// How Monatsdatei_umschreiben writes and what it tells.
+struct Umschreibart {
+  // The content becomes today's version even when the newest version is another day's;
+  // without it the newest version is replaced under its own name (a month without a
+  // file always becomes today's).
+  bool unterHeute = false;
+  // The refusal message is shown when the lock cannot be had (and when the month left
+  // the folder's window).
+  bool meldenBeiSperre = true;
+  // False instead of ending the program when the lock file or the month file cannot be
+  // written.
+  bool fehlerIgnorieren = false;
+  // A last line cut off is reported; false for the repair of that damage, which has
+  // reported it itself.
+  bool schnittMelden = true;
+};
+
 // Rewrites a month under its lock from its newest version, as read inside the lock:
-// `ändern` gets the newest version (none when the month has no file) and its
-// lines (lines 1 to 3 and on; an unterminated last line is left out unless it is a whole
-// line of the month) and returns the
-// whole new content, or nothing to leave the month as it is. The content replaces the
-// newest version under its own name, or with `unterHeute` (or when the month has no
-// file) becomes today's version, after which the version read and every older one are
-// deleted.
-// `meldenBeiSperre` shows the refusal message when the lock cannot be had;
-// `fehlerIgnorieren` gives False instead of ending the program when the file cannot
-// be written. A last line cut off (damage inside the lock, left out of the lines
-// `ändern` gets) is reported as a read reports a damaged line (logbook, the day's "F"
-// backup) and left out, or, when it cannot be so reported, kept at the end as it
-// stands: never dropped without a word. `schnittMelden` false: the caller is the repair
-// of that damage and has reported it itself. True when written or when nothing was to
-// be written.
+// `ändern` gets the newest version (none when the month has no file) and its lines
+// (lines 1 to 3 and on; an unterminated last line is left out unless it is a whole line
+// of the month) and returns the whole new content, or nothing to leave the month as it
+// is. The content replaces the newest version under its own name, or, with
+// `.unterHeute` or when the month has no file, becomes today's version, after which the
+// version read and every older one are deleted. A last line cut off (damage inside the
+// lock, left out of the lines `ändern` gets) is reported as a read reports a damaged
+// line (logbook, the day's "F" backup) and left out, or, when it cannot be so reported,
+// kept at the end as it stands: never dropped without a word. True when written or when
+// nothing was to be written.
 using Monatsänderung =
     std::function<std::optional<QStringList>(const std::optional<Monatsversion>& version, const QStringList& zeilen)>;
-bool Monatsdatei_umschreiben(const QString& monatsschlüssel, bool unterHeute, const Monatsänderung& ändern,
-                             bool meldenBeiSperre = true, bool fehlerIgnorieren = false, bool schnittMelden = true);
+bool Monatsdatei_umschreiben(const QString& monatsschlüssel, const Monatsänderung& ändern,
+                             const Umschreibart& art = {});
 
 // Rewrites every month that has a record file in the data folder, one month after the
-// other, each under today's date (Monatsdatei_umschreiben with `unterHeute`). A month
+// other, each under today's date (Monatsdatei_umschreiben with `.unterHeute`). A month
 // whose lock another workstation holds is waited for and never skipped: one still
 // refused after two minutes is reported, and the wait goes on once the user has read
 // the message. Pending window events run between the attempts.

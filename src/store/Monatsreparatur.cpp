@@ -179,7 +179,7 @@ bool Monatsdatei_reparieren(const QString& pfad, const QByteArray& roh) {
   const QString name = ShowDatei(pfad);
   const QString schlüssel = Monatsversion::aus_Name(name).value().schlüssel().toString();
   const bool geschrieben = Monatsdatei_umschreiben(
-      schlüssel, true,
+      schlüssel,
       [&](const std::optional<Monatsversion>& neueste, const QStringList& jetzt) -> std::optional<QStringList> {
         QStringList r = reparatur.zeilen;
         // Lines another workstation saved into the month since the damage was found
@@ -190,7 +190,7 @@ bool Monatsdatei_reparieren(const QString& pfad, const QByteArray& roh) {
             if (Gute_Monatszeile(jetzt[i])) r << jetzt[i];
         return r;
       },
-      false, true, false);
+      {.unterHeute = true, .meldenBeiSperre = false, .fehlerIgnorieren = true, .schnittMelden = false});
   if (geschrieben && reparatur.ohneHeileKopie) {
     Protokoll(QStringLiteral("Wiederherstellen der Datei ") + name + QStringLiteral(" aus Backup fehlgeschlagen"));
     Meldung(Keine_heile_Kopie_Meldung(name, true));

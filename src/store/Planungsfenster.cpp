@@ -4,6 +4,7 @@
 
 #include "startup/Dateizugriff.h"
 #include "startup/Meldungen.h"
+#include "startup/Monatsversion.h"
 #include "startup/Programmabbruch.h"
 #include "startup/Start.h"
 #include "store/Mitarbeiterdaten.h"
@@ -65,8 +66,7 @@ QString Datenordner_verlassen_Meldung() {
 }
 
 QString Monat_ausserhalb_des_Fensters_Meldung(const QString& monatsschlüssel) {
-  const QString monat =
-      monatsschlüssel.mid(2, 2) + gDatumstrennzeichen + QStringLiteral("20") + monatsschlüssel.left(2);
+  const QString monat = Monatsangabe(monatsschlüssel);
   // A month after the folder's window: the window was moved back (a year change undone
   // after the system date was set back, a restored backup).
   if (Lage_zum_Fenster(monatsschlüssel) == Lage::Danach)

@@ -31,6 +31,7 @@
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
 #include "store/Monatsreparatur.h"
+#include "store/Monatszeilen.h"
 
 QString gSicherungsdatei;
 std::function<void(const QString& pfad)> gSicherung_vor_dem_Lesen;
@@ -227,6 +228,16 @@ void Dateien_sammeln(const QString& ordner, const QString& muster, std::vector<G
 constexpr int kVersucheOhneSperre = 4;
 constexpr int kVersucheUnterSperre = 5;
 
+// Whether a month's content ends in part of a line, as every reader of a month judges
+// its last line without a line end: a whole line of the month is the file's own (kept
+// as a whole line everywhere), anything else a save still appending to it.
+bool Endet_abgeschnitten(const QByteArray& inhalt) {
+  if (inhalt.endsWith('\n')) return false;
+  bool ohneEnde = false;
+  const QStringList zeilen = Zeilen_dekodieren(inhalt, &ohneEnde);
+  return ohneEnde && Letzte_Zeile_abgeschnitten(zeilen.last(), zeilen.size());
+}
+
 // Adds one whole version of a month: the newest the listing showed, or, when another
 // workstation has written the month anew since and deleted that version, the newest
 // one then. The folder is looked at afresh for it, asking the server (a share's cached
@@ -246,7 +257,7 @@ bool Monat_sammeln(const Monatsversion& gelistet, std::vector<Gesicherte_Datei>&
         case Lesung::Ausgelassen:
           return true;
         case Lesung::Gesichert:
-          if (sperre || dateien.back().inhalt.endsWith('\n')) return true;
+          if (sperre || !Endet_abgeschnitten(dateien.back().inhalt)) return true;
           dateien.pop_back();
           versuch = std::max(versuch, kVersucheOhneSperre);
           break;
@@ -513,8 +524,7 @@ QString Satz_prüfen(std::vector<Block>& blöcke) {
   for (int index = 0; index < 36; ++index) {
     const int jahr = planungsjahr + index / 12;
     const QString schlüssel = zweistellig(jahr % 100) + zweistellig(index % 12 + 1);
-    if (jahr >= gHeute.year() && !neuesteVersion.contains(schlüssel))
-      fehlend << zweistellig(index % 12 + 1) + gDatumstrennzeichen + QString::number(jahr);
+    if (jahr >= gHeute.year() && !neuesteVersion.contains(schlüssel)) fehlend << Monatsangabe(schlüssel);
   }
   if (!fehlend.isEmpty())
     return QStringLiteral("die Erfassungsdatei(en) für folgende(n) Monat(e) fehlen: ") +
@@ -675,10 +685,10 @@ bool Backup_erstellen(const QString& art) {
     QString unlesbar;
     if (!Datenordner_sammeln(dateien, unlesbar)) {
       // A backup without a month is no backup point: its restore would be refused.
-      Logbuch_ergänzen(
-          2, QStringLiteral("Backup: Die Sicherung ") + ShowPfad(gSicherungsordner + gSicherungsdatei, 100) +
-                 QStringLiteral(" ist unvollständig und wurde nicht erstellt: Monat ") + unlesbar.mid(2, 2) +
-                 gDatumstrennzeichen + QStringLiteral("20") + unlesbar.left(2) + QStringLiteral(" nicht lesbar"));
+      Logbuch_ergänzen(2, QStringLiteral("Backup: Die Sicherung ") +
+                              ShowPfad(gSicherungsordner + gSicherungsdatei, 100) +
+                              QStringLiteral(" ist unvollständig und wurde nicht erstellt: Monat ") +
+                              Monatsangabe(unlesbar) + QStringLiteral(" nicht lesbar"));
       return false;
     }
     Dateien_sammeln(gLogordner, QStringLiteral("*.log"), dateien);

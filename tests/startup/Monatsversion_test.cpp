@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "startup/Dateizugriff.h"
+#include "startup/Start.h"
 
 namespace {
 
@@ -59,10 +60,11 @@ TEST(Monatsversion, NamenUndIhreTeile) {
 TEST(Monatsversion, StammUndNeuereVersion) {
   const Monatsversion heute = Monatsversion::zu(u"2603", u"260310");
   EXPECT_EQ(heute.name(), QStringLiteral("2603 260310 Data.dat"));
-  EXPECT_EQ(Monatsversion::aus_Stamm(u"2603 260310").value().name(), heute.name());
-  EXPECT_FALSE(Monatsversion::aus_Stamm(u"2603 26031").has_value());
-  EXPECT_FALSE(Monatsversion::aus_Stamm(u"2603 260310 ").has_value());
-  EXPECT_FALSE(Monatsversion::aus_Stamm(u"2603x260310").has_value());
+  EXPECT_EQ(Monatsversion::aus_Name(QStringLiteral("2603 260310 Data.dat")).value().name(), heute.name());
+  EXPECT_EQ(heute.stamm(), u"2603 260310");
+  EXPECT_FALSE(Monatsversion::aus_Name(QStringLiteral("2603 26031 Data.dat")).has_value());
+  EXPECT_FALSE(Monatsversion::aus_Name(QStringLiteral("2603 260310  Data.dat")).has_value());
+  EXPECT_FALSE(Monatsversion::aus_Name(QStringLiteral("2603x260310 Data.dat")).has_value());
   const Monatsversion früher = *Monatsversion::aus_Name(QStringLiteral("2603 260301 DATA.DAT"));
   EXPECT_TRUE(heute.neuer_als(früher));
   EXPECT_FALSE(früher.neuer_als(heute));
@@ -73,6 +75,33 @@ TEST(Monatsversion, StammUndNeuereVersion) {
   EXPECT_TRUE(heute.neuer_als(QStringView()));
   EXPECT_TRUE(heute.neuer_als(u"2603 260309"));
   EXPECT_FALSE(heute.neuer_als(u"2603 260310"));
+}
+
+// How a month key reads in messages and the logbook: month, the locale's date
+// separator, the whole year.
+TEST(Monatsversion, AngabeDesMonats) {
+  const struct {
+    QString trenner;
+    QString schlüssel;
+    QString anzeige;
+  } fälle[] = {
+      {QStringLiteral("."), QStringLiteral("2603"), QStringLiteral("03.2026")},
+      {QStringLiteral("."), QStringLiteral("2512"), QStringLiteral("12.2025")},
+      {QStringLiteral("."), QStringLiteral("0001"), QStringLiteral("01.2000")},
+      {QStringLiteral("."), QStringLiteral("9910"), QStringLiteral("10.2099")},
+      {QStringLiteral("/"), QStringLiteral("2603"), QStringLiteral("03/2026")},
+      {QStringLiteral(" "), QStringLiteral("2711"), QStringLiteral("11 2027")},
+      {QStringLiteral("-"), QStringLiteral("2801"), QStringLiteral("01-2028")},
+  };
+  const QString vorher = gDatumstrennzeichen;
+  for (const auto& f : fälle) {
+    SCOPED_TRACE((f.trenner + u'|' + f.schlüssel).toStdString());
+    gDatumstrennzeichen = f.trenner;
+    EXPECT_EQ(Monatsangabe(f.schlüssel), f.anzeige);
+    // The key of a version's name reads the same.
+    EXPECT_EQ(Monatsangabe(Monatsversion::zu(f.schlüssel, u"260310").schlüssel()), f.anzeige);
+  }
+  gDatumstrennzeichen = vorher;
 }
 
 // Only plain files are versions: a link, a folder or a stray name under the month's

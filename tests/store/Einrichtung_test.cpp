@@ -8,6 +8,7 @@
 #include "platform/Gebietsschema.h"
 #include "platform/Uhr.h"
 #include "startup/Dateizugriff.h"
+#include "startup/Monatsversion.h"
 #include "startup/Programmabbruch.h"
 #include "startup/Start.h"
 #include "store/Erfassungsdaten.h"
@@ -54,6 +55,52 @@ TEST_F(EinrichtungTest, StandarddateiWirdGanzGeschrieben) {
   EXPECT_EQ(dekodierteZeilen(pfad), (QStringList{QStringLiteral("[Mitarbeiterdaten]"), QStringLiteral("Kennung A"),
                                                  QStringLiteral("2025"), QStringLiteral("NoNames")}));
   EXPECT_EQ(QDir(gDatenordner).entryList(QDir::Files), QStringList{QStringLiteral("Mitarbeiterdaten.dat")});
+}
+
+// A link or a name without a real writing day under a month's pattern is no version of
+// the month: the month still gets its default file, and the other name is left as it is.
+TEST_F(EinrichtungTest, VerweisOderFremderNameErsetztKeinenMonat) {
+  const QString außen = unterordner(QStringLiteral("Draussen")) + QStringLiteral("2603 260301 Data.dat");
+  schreiben(außen, kodiert({QStringLiteral("[2603]"), QStringLiteral("Kennung B"), QStringLiteral("NoEx:NoEx")}));
+  const QByteArray außenVorher = lesen(außen);
+  const struct {
+    const char* fall;
+    QString name;
+    QString ziel;  // of the link; empty: a plain file
+  } fälle[] = {
+      {"a link to a month file elsewhere", QStringLiteral("2603 260301 Data.dat"), außen},
+      {"a link to nothing", QStringLiteral("2603 260301 Data.dat"), ordner() + QStringLiteral("fehlt")},
+      {"a stray name", QStringLiteral("2603 260399 Data.dat"), QString()},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    for (const QString& n :
+         QDir(gDatenordner).entryList({QStringLiteral("*Data.dat")}, QDir::AllEntries | QDir::System))
+      ASSERT_TRUE(QFile::remove(gDatenordner + n));
+    const QString fremd = gDatenordner + f.name;
+    if (f.ziel.isEmpty())
+      schreiben(fremd, kodiert({QStringLiteral("[2603]"), QStringLiteral("Kennung B"), QStringLiteral("NoEx:NoEx")}));
+    else
+      ASSERT_TRUE(QFile::link(f.ziel, fremd));
+    const QByteArray fremdVorher = f.ziel.isEmpty() ? lesen(fremd) : QByteArray();
+
+    Inst_Erfassungsdateien_anlegen();
+    const QList<Monatsversion> märz = Monatsversionen_des_Monats(gDatenordner, u"2603");
+    ASSERT_EQ(märz.size(), 1);
+    EXPECT_EQ(märz[0].name(), Monatsversion::zu(u"2603", gHeuteText).name());
+    EXPECT_EQ(dekodierteZeilen(gDatenordner + märz[0].name()),
+              (QStringList{QStringLiteral("[2603]"), QStringLiteral("Kennung A"), QStringLiteral("NoEx:NoEx")}));
+    // Every month of the window has its file, the other name is untouched.
+    EXPECT_EQ(Monatsversionen(gDatenordner, QStringLiteral("*Data.dat")).size(), 36);
+    const QFileInfo info(fremd);
+    if (f.ziel.isEmpty()) {
+      EXPECT_EQ(lesen(fremd), fremdVorher);
+    } else {
+      EXPECT_TRUE(info.isSymLink());
+      EXPECT_EQ(info.symLinkTarget(), f.ziel);
+    }
+    EXPECT_EQ(lesen(außen), außenVorher);
+  }
 }
 
 // --- The default files of a first start ---------------------------------------------

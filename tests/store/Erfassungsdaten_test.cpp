@@ -105,7 +105,7 @@ TEST_F(ErfassungsdatenTest, VersionenWerdenInJederSchreibweiseGefunden) {
   EXPECT_EQ(Aktuelle_Erfassungsdatei(QStringLiteral("2503")).value().stamm(), u"2503 250302");
   ASSERT_TRUE(Erfassungsdaten_lesen(QStringLiteral("2503")));
   EXPECT_EQ(gMonatsEinträge[1], QStringLiteral("HMueller:") + tage(QStringLiteral("3")));
-  EXPECT_TRUE(Alte_Erfassungsdateien_löschen(Monatsversion::aus_Stamm(u"2503 250302").value()));
+  EXPECT_TRUE(Alte_Erfassungsdateien_löschen(Monatsversion::zu(u"2503", u"250302")));
   EXPECT_EQ(dateien(), QStringList{QStringLiteral("2503 250302 DATA.DAT")});
 }
 

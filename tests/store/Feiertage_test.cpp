@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/Testnamen.h"
 #include "common/Testumgebung.h"
@@ -456,6 +457,52 @@ TEST_F(AusnahmenTest, BeschaedigteUndFremdeDateienBleibenUnberuehrt) {
   EXPECT_EQ(lesen(fremd), b);
   EXPECT_EQ(lesen(anders), c);
   EXPECT_TRUE(skript->protokoll.empty());
+}
+
+// Only a month with a version is marked: a link or a name without a real writing day
+// under the pattern of a month that has no file takes nothing with it, not even that
+// month's lock, which another workstation may hold just then.
+TEST_F(AusnahmenTest, VerweisOderFremderNameIstKeinMonat) {
+  const QString jan = monat("2601 260105 Data.dat", "NoEx:NoEx");
+  const QString außen = unterordner(QStringLiteral("Draussen")) + QStringLiteral("2512 251201 Data.dat");
+  schreiben(außen, kodiert({"[2512]", "KZ", "NoEx:NoEx", "A:max:U"}));
+  const QByteArray außenVorher = lesen(außen);
+  const QString sperre = Monatssperre_Datei(QStringLiteral("2512"));
+  schreiben(sperre, "anderer Arbeitsplatz");
+  const struct {
+    const char* fall;
+    QString name;
+    QString ziel;  // of the link; empty: a plain file
+  } fälle[] = {
+      {"a link to a month file elsewhere", QStringLiteral("2512 251201 Data.dat"), außen},
+      {"a link to nothing", QStringLiteral("2512 251201 Data.dat"), ordner() + QStringLiteral("fehlt")},
+      {"a stray name", QStringLiteral("2512 251299 Data.dat"), QString()},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    const QString fremd = gDatenordner + f.name;
+    QFile::remove(fremd);
+    if (f.ziel.isEmpty())
+      schreiben(fremd, kodiert({"[2512]", "KZ", "NoEx:NoEx", "A:max:U"}));
+    else
+      ASSERT_TRUE(QFile::link(f.ziel, fremd));
+    const QByteArray fremdVorher = f.ziel.isEmpty() ? lesen(fremd) : QByteArray();
+    skript->protokoll.clear();
+
+    Ausnahmedaten_in_Erfassungdateien_übernehmen(QStringLiteral("F"), QString());
+    EXPECT_TRUE(skript->protokoll.empty())
+        << (skript->protokoll.empty() ? std::string() : skript->protokoll[0].text.toStdString());
+    EXPECT_EQ(zeile3(jan), QStringLiteral("NoEx:01|06|"));
+    EXPECT_EQ(lesen(außen), außenVorher);
+    if (f.ziel.isEmpty()) {
+      EXPECT_EQ(lesen(fremd), fremdVorher);
+    } else {
+      EXPECT_TRUE(QFileInfo(fremd).isSymLink());
+      EXPECT_EQ(QFileInfo(fremd).symLinkTarget(), f.ziel);
+    }
+    EXPECT_TRUE(QFile::exists(sperre)) << "another workstation's lock stays";
+    QFile::remove(fremd);
+  }
 }
 
 // --- The shipped country holiday master file ------------------------------------------

@@ -680,7 +680,7 @@ TEST_F(FrueherGestartet, SpeichertNichtInMonateDieDerJahreswechselEntfernteUndDi
   };
   for (const bool melden : {true, false}) {
     skript->protokoll.clear();
-    EXPECT_FALSE(Monatsdatei_umschreiben(QStringLiteral("2412"), false, neu, melden));
+    EXPECT_FALSE(Monatsdatei_umschreiben(QStringLiteral("2412"), neu, {.meldenBeiSperre = melden}));
     EXPECT_EQ(skript->texte().size(), melden ? 1u : 0u);
     EXPECT_TRUE(monatsdateien(QStringLiteral("2412")).isEmpty());
   }

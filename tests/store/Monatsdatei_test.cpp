@@ -313,13 +313,14 @@ TEST_F(MonatsdateiTest, NeuschreibenLiestDieNeuesteVersionInnerhalbDerSperre) {
   monat(QStringLiteral("260305"), {QStringLiteral("A:HMueller:") + tage(QStringLiteral("2"))});
   QString gesehen;
   ASSERT_TRUE(Monatsdatei_umschreiben(
-      QStringLiteral("2603"), true,
+      QStringLiteral("2603"),
       [&](const std::optional<Monatsversion>& version, const QStringList& zeilen) -> std::optional<QStringList> {
         gesehen = version.value().stamm().toString();
         QStringList r = zeilen;
         r[2] = QStringLiteral("W:F");
         return r;
-      }));
+      },
+      {.unterHeute = true}));
   EXPECT_EQ(gesehen, u"2603 260305");
   EXPECT_EQ(dateien(), QStringList{QStringLiteral("2603 260310 Data.dat")});
   EXPECT_EQ(dekodierteZeilen(pfad(QStringLiteral("260310"))),
@@ -329,7 +330,7 @@ TEST_F(MonatsdateiTest, NeuschreibenLiestDieNeuesteVersionInnerhalbDerSperre) {
   // Nothing to change: nothing written.
   const QByteArray vorher = lesen(pfad(QStringLiteral("260310")));
   EXPECT_TRUE(Monatsdatei_umschreiben(
-      QStringLiteral("2603"), false,
+      QStringLiteral("2603"),
       [](const std::optional<Monatsversion>&, const QStringList&) { return std::optional<QStringList>(); }));
   EXPECT_EQ(lesen(pfad(QStringLiteral("260310"))), vorher);
 }
@@ -418,11 +419,12 @@ TEST_F(MonatsdateiTest, UmschreibenMeldetEineAbgeschnitteneLetzteZeileOderBehael
     schreiben(pfad(QStringLiteral("260305")), lesen(pfad(QStringLiteral("260305"))) + geschnitten);
     QStringList gesehen;
     ASSERT_TRUE(Monatsdatei_umschreiben(
-        QStringLiteral("2603"), true,
+        QStringLiteral("2603"),
         [&](const std::optional<Monatsversion>&, const QStringList& zeilen) -> std::optional<QStringList> {
           gesehen = zeilen;
           return zeilen;
-        }));
+        },
+        {.unterHeute = true}));
     const QStringList kopf{QStringLiteral("[2603]"), kKennzeile, QStringLiteral("W:NoEx")};
     // The change itself sees only whole lines.
     EXPECT_EQ(gesehen, kopf + QStringList{gut});

@@ -809,6 +809,61 @@ TEST_F(Sicherung_neben_Schreibern, OhneLesbarenMonatEntstehtKeinBackup) {
   }
 }
 
+// A month whose last line has no line end, read while another workstation holds the
+// month lock longer than the backup waits for it: a whole entry line is the file's own,
+// as every reader of a month keeps it, and goes into the backup without the lock; only
+// part of a line stands for a save still appending, and then no backup is made.
+TEST_F(Sicherung_neben_Schreibern, NurEinAbgeschnittenesEndeBrauchtDieSperre) {
+  const QString name = QStringLiteral("2603 260301 Data.dat");
+  const QStringList kopf{QStringLiteral("[2603]"), QStringLiteral("K"), QStringLiteral("NoEx:NoEx")};
+  const QString ganz = QStringLiteral("A:anna:") + tage(QStringLiteral("UU"));
+  const struct {
+    const char* fall;
+    QString letzte;  // written without CR LF
+    bool gesichert;
+  } fälle[] = {
+      {"a whole entry line", ganz, true},
+      {"part of an entry line", ganz.left(20), false},
+      {"a whole comment line", QStringLiteral("K:anna:01-02:ohne Zeilenende"), true},
+  };
+  QProcess halter;
+  halter.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_monatsdatei_helfer"),
+               {gDatenordner, QStringLiteral("halten"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"),
+                QStringLiteral("260310")});
+  ASSERT_TRUE(halter.waitForReadyRead(60000)) << halter.readAllStandardError().constData();
+  ASSERT_EQ(halter.readLine(), QByteArray("bereit\n"));
+  ASSERT_TRUE(QFile::exists(Monatssperre_Datei(QStringLiteral("2603"))));
+  for (const auto& f : fälle) {
+    for (const auto& [n, b] : abbild(gSicherungsordner)) QFile::remove(gSicherungsordner + n);
+    QFile::remove(gLogordner + QStringLiteral("2603 Velkora.log"));
+    QByteArray inhalt = kodiert(kopf + QStringList{f.letzte});
+    ASSERT_TRUE(inhalt.endsWith("\r\n"));
+    inhalt.chop(2);
+    schreiben(gDatenordner + name, inhalt);
+
+    EXPECT_EQ(Backup_erstellen(QStringLiteral("T")), f.gesichert) << f.fall;
+    EXPECT_EQ(lesen(gDatenordner + name), inhalt) << f.fall;
+    EXPECT_TRUE(skript->protokoll.empty()) << f.fall;
+    if (f.gesichert) {
+      const std::vector<Sicherungsblock> märz = monatsblöcke(QStringLiteral("2603"));
+      ASSERT_EQ(märz.size(), 1u) << f.fall;
+      EXPECT_EQ(märz[0].name, name) << f.fall;
+      EXPECT_EQ(märz[0].zeilen, kopf + QStringList{f.letzte}) << f.fall;
+      EXPECT_FALSE(QFile::exists(gLogordner + QStringLiteral("2603 Velkora.log"))) << f.fall;
+    } else {
+      EXPECT_TRUE(abbild(gSicherungsordner).empty()) << f.fall << ": a backup point without March";
+      const QStringList log = dekodierteZeilen(gLogordner + QStringLiteral("2603 Velkora.log"));
+      ASSERT_EQ(log.size(), 1) << f.fall;
+      EXPECT_TRUE(
+          log[0].endsWith(QStringLiteral(" ist unvollständig und wurde nicht erstellt: Monat 03.2026 nicht lesbar")))
+          << qPrintable(log[0]);
+    }
+  }
+  halter.terminate();
+  ASSERT_TRUE(halter.waitForFinished(60000));
+  EXPECT_FALSE(QFile::exists(Monatssperre_Datei(QStringLiteral("2603"))));
+}
+
 // Only a plain file whose name holds a real month and writing day is a version: a link,
 // a writing day in month 13 or on the 30th of February, never stands for the month in a
 // backup, nor is one taken as the month's newest version when a backup is read. Of a

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <utility>
+#include <vector>
 
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
@@ -46,6 +47,24 @@ void Fensterhaken_ohne_Fenster();
 // Waits block for real on a real monotonic clock, for tests against another process
 // that holds a lock in real time; the date and the time of day stay the test clock's.
 void echteWartezeiten();
+
+// A name under a month's pattern that is no version of the month, as a case of a table:
+// `ziel` is the target of a link, empty for a plain file.
+struct Fremder_Monatsname {
+  const char* fall;
+  QString name;
+  QString ziel;
+};
+// The usual three for the month `schlüssel` written on `tag` (yymmdd): a link to a month
+// file elsewhere (`außen`), a link to nothing (`fehlt`), and a name without a real
+// writing day (day 99 of that month).
+inline std::vector<Fremder_Monatsname> Fremde_Monatsnamen(const QString& schlüssel, const QString& tag,
+                                                          const QString& außen, const QString& fehlt) {
+  const QString version = schlüssel + u' ' + tag + QStringLiteral(" Data.dat");
+  return {{"a link to a month file elsewhere", version, außen},
+          {"a link to nothing", version, fehlt},
+          {"a stray name", schlüssel + u' ' + tag.left(4) + QStringLiteral("99 Data.dat"), QString()}};
+}
 
 // The opaque line 2 of the data files the month record tests write.
 inline const QString kKennzeile = QStringLiteral("Kennung 4711-ABC");

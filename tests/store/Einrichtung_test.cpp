@@ -63,15 +63,8 @@ TEST_F(EinrichtungTest, VerweisOderFremderNameErsetztKeinenMonat) {
   const QString außen = unterordner(QStringLiteral("Draussen")) + QStringLiteral("2603 260301 Data.dat");
   schreiben(außen, kodiert({QStringLiteral("[2603]"), QStringLiteral("Kennung B"), QStringLiteral("NoEx:NoEx")}));
   const QByteArray außenVorher = lesen(außen);
-  const struct {
-    const char* fall;
-    QString name;
-    QString ziel;  // of the link; empty: a plain file
-  } fälle[] = {
-      {"a link to a month file elsewhere", QStringLiteral("2603 260301 Data.dat"), außen},
-      {"a link to nothing", QStringLiteral("2603 260301 Data.dat"), ordner() + QStringLiteral("fehlt")},
-      {"a stray name", QStringLiteral("2603 260399 Data.dat"), QString()},
-  };
+  const std::vector<Fremder_Monatsname> fälle =
+      Fremde_Monatsnamen(QStringLiteral("2603"), QStringLiteral("260301"), außen, ordner() + QStringLiteral("fehlt"));
   for (const auto& f : fälle) {
     SCOPED_TRACE(f.fall);
     for (const QString& n :

@@ -469,15 +469,8 @@ TEST_F(AusnahmenTest, VerweisOderFremderNameIstKeinMonat) {
   const QByteArray außenVorher = lesen(außen);
   const QString sperre = Monatssperre_Datei(QStringLiteral("2512"));
   schreiben(sperre, "anderer Arbeitsplatz");
-  const struct {
-    const char* fall;
-    QString name;
-    QString ziel;  // of the link; empty: a plain file
-  } fälle[] = {
-      {"a link to a month file elsewhere", QStringLiteral("2512 251201 Data.dat"), außen},
-      {"a link to nothing", QStringLiteral("2512 251201 Data.dat"), ordner() + QStringLiteral("fehlt")},
-      {"a stray name", QStringLiteral("2512 251299 Data.dat"), QString()},
-  };
+  const std::vector<Fremder_Monatsname> fälle =
+      Fremde_Monatsnamen(QStringLiteral("2512"), QStringLiteral("251201"), außen, ordner() + QStringLiteral("fehlt"));
   for (const auto& f : fälle) {
     SCOPED_TRACE(f.fall);
     const QString fremd = gDatenordner + f.name;

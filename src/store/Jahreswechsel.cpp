@@ -272,13 +272,17 @@ struct Alte_Monate {
 // ("*Data.dat") in the data folder, a version or not (a stray name of such a year goes
 // with its year), by the name's first four characters; with `ganzesJahr` also every
 // month of the year `bis`, which a save may make anew at any moment.
+// Whether a name of that pattern belongs to the year `bis` or before: its first two
+// characters are the two-digit year.
+bool Name_bis(const QString& name, int bis) {
+  return name.size() >= 4 && name[0].isDigit() && name[1].isDigit() && QStringView(name).left(2) <= zweistellig(bis);
+}
+
 QStringList Monate_bis(int bis, bool ganzesJahr) {
   QStringList monate;
   const QString bisText = zweistellig(bis);
-  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*Data.dat"), Listenart::Alles)) {
-    if (name.size() < 4 || !name[0].isDigit() || !name[1].isDigit()) continue;
-    if (name.left(2) <= bisText) monate << name.left(4);
-  }
+  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*Data.dat"), Listenart::Alles))
+    if (Name_bis(name, bis)) monate << name.left(4);
   if (ganzesJahr)
     for (int monat = 1; monat <= 12; ++monat) monate << bisText + zweistellig(monat);
   monate.sort();
@@ -328,12 +332,17 @@ Halber_Wechsel Halber_Jahreswechsel() {
     h.vollenden = true;
     return h;
   }
-  const QList<Monatsversion> versionen = Monatsversionen(gDatenordner, QStringLiteral("*Data.dat"));
+  QStringList andere;
+  const QList<Monatsversion> versionen = Monatsversionen(gDatenordner, QStringLiteral("*Data.dat"), &andere);
   QSet<QString> drittes;
   for (const Monatsversion& v : versionen) {
     if (v.jahr() < gPlanungsjahr) h.vollenden = true;
     if (v.jahr() == gPlanungsjahr + 2) drittes.insert(v.schlüssel().toString());
   }
+  // A stray name or a link of a dropped year (left by an earlier program version) goes
+  // the same way.
+  for (const QString& name : andere)
+    if (Name_bis(name, gPlanungsjahr - 1)) h.vollenden = true;
   h.vollenden = h.vollenden || drittes.size() < 12;
   return h;
 }

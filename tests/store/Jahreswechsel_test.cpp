@@ -376,6 +376,38 @@ TEST_F(JahreswechselTest, Von2024Nach2025WandernMonatsdateienUndLogbuecher) {
   EXPECT_EQ(logzeilen(QStringLiteral("Jahreswechsel durchgeführt, aktuelles Jahr 2026")), 1);
 }
 
+// No name of a dropped year's month pattern is left: neither a stray name nor a link
+// (whose target stays), whether it stood there before the change or was left by an
+// earlier program version after it; the latter goes at the next start, without a line
+// about an aborted change.
+TEST_F(JahreswechselTest, KeinNameEinesWegfallendenJahresBleibt) {
+  mitarbeiter({Mitarbeiterzeile(QStringLiteral("Meier Anna"), QStringLiteral("ameier"),
+                                QStringLiteral("000,0:030,0:030,0:030,0:030,0"))});
+  const QString außen = unterordner(QStringLiteral("Draussen")) + QStringLiteral("Ziel.dat");
+  schreiben(außen, "bleibt");
+  const QString fremd = gDatenordner + QStringLiteral("2402 241399 Data.dat");
+  schreiben(fremd, lesen(gDatenordner + monatsdateien(QStringLiteral("2402")).first()));
+  ASSERT_TRUE(QFile::link(außen, gDatenordner + QStringLiteral("2313 231301 Data.dat")));
+  heute(QDate(2026, 1, 10));
+  EXPECT_TRUE(Jahreswechsel_nachholen());
+  EXPECT_EQ(gPlanungsjahr, 2025);
+  const auto übrig = [&] {
+    return QDir(gDatenordner).entryList({QStringLiteral("2[34]*Data.dat")}, QDir::AllEntries | QDir::System);
+  };
+  EXPECT_EQ(übrig(), QStringList());
+  EXPECT_EQ(lesen(außen), "bleibt");
+
+  // Left after the change by a program version that still wrote such a name.
+  schreiben(gDatenordner + QStringLiteral("2411 241199 Data.dat"), "x");
+  heute(QDate(2026, 1, 11));
+  Jahreswechsel_vollenden();
+  EXPECT_EQ(übrig(), QStringList());
+  EXPECT_EQ(logzeilen(QStringLiteral("Erfassungsdateien des Jahres 2024 und älter nach abgebrochenem "
+                                     "Jahreswechsel gelöscht")),
+            0);
+  EXPECT_TRUE(skript->texte().empty());
+}
+
 // The line on the empty months of the new third year stands once, after the one on the
 // change, whatever months the change had to make: all twelve, some, or none since all
 // were there. The months that were there stay as they were.

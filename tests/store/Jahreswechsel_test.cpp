@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <algorithm>
@@ -903,6 +904,131 @@ TEST_F(FrueherGestartet, WechseltNurMitDenSperrenDerWegfallendenMonate) {
     EXPECT_EQ(logzeilen(QStringLiteral("Erfassungsdateien des Jahres 2024 und älter gelöscht")), 1);
     EXPECT_TRUE(abbruchzeilen().isEmpty());
   }
+}
+
+// Workstation A saves into December 2024 in a loop while workstation B, a process of
+// its own, changes the year to 2025. What A was told is saved must be in B's year-change
+// backup (a save between the backup and the deletion of the month would be lost without
+// a word); every other save of A was refused; no name of 2024 is left in the folder.
+TEST_F(FrueherGestartet, SpeichernWaehrendDesWechselsStehtInDerSicherungOderWirdAbgelehnt) {
+  personen(1, {{"2412", "1"}});
+  heute(QDate(2025, 12, 31));
+  ASSERT_EQ(gPlanungsjahr, 2024);
+  const QString start = ordner() + QStringLiteral("los");
+  const QString stopp = ordner() + QStringLiteral("stopp");
+  QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+  umgebung.insert(QStringLiteral("VELKORA_MONAT"), QStringLiteral("2412"));
+  umgebung.insert(QStringLiteral("VELKORA_STOPP"), stopp);
+  QProcess a;
+  a.setProcessEnvironment(umgebung);
+  a.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_monatsdatei_helfer"),
+          {gDatenordner, QStringLiteral("netz"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
+           QStringLiteral("251231")});
+  ASSERT_TRUE(a.waitForStarted());
+
+  std::map<int, bool> gespeichert;  // by save number: done (true) or refused
+  const QString sperrtext = QString(Monatssperre_Meldung(QStringLiteral("2412"))).replace(u'\r', u' ');
+  const QString wechseltext = QString(Abgelehnt(QStringLiteral("12.2024"))).replace(u'\r', u' ');
+  // Reads A's lines that have come; with `warten` at least one. The kind of the last.
+  const auto lesen = [&](bool warten) -> QString {
+    QString letzte;
+    while (a.canReadLine() || (warten && letzte.isEmpty() && a.waitForReadyRead(60000))) {
+      if (!a.canReadLine()) continue;
+      const QString z = QString::fromUtf8(a.readLine()).chopped(1);
+      const QStringList w = z.split(u' ');
+      const bool ok = w[0] == u"ok";
+      EXPECT_TRUE(ok || w[0] == u"abgelehnt") << z.toStdString();
+      const int j = w.value(1).toInt();
+      EXPECT_FALSE(gespeichert.count(j)) << z.toStdString();
+      gespeichert[j] = ok;
+      letzte = ok ? QStringLiteral("ok") : z.section(u' ', 2);
+      if (!ok) EXPECT_TRUE(letzte == sperrtext || letzte == wechseltext) << z.toStdString();
+    }
+    return letzte;
+  };
+  ASSERT_EQ(lesen(true), u"ok") << a.readAllStandardError().constData();
+
+  schreiben(start, "los");
+  QProcess b;
+  b.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_jahreswechsel_helfer"),
+          {gDatenordner, QStringLiteral("260102"), start, QStringLiteral("1")});
+  // A's answers are taken while B works, so that A never waits on a full pipe.
+  while (!b.waitForFinished(20)) {
+    ASSERT_NE(b.state(), QProcess::NotRunning);
+    a.waitForReadyRead(0);
+    lesen(false);
+  }
+  ASSERT_EQ(b.exitCode(), 0) << b.readAllStandardError().constData();
+  ASSERT_TRUE(b.readAllStandardOutput().contains("2025"));
+  // A goes on until one of its saves after the change was refused as no longer in the window.
+  for (QString letzte; letzte != wechseltext;) {
+    letzte = lesen(true);
+    ASSERT_FALSE(letzte.isEmpty()) << "A stopped answering" << a.readAllStandardError().constData();
+  }
+  schreiben(stopp, "stopp");
+  ASSERT_TRUE(a.waitForFinished(60000));
+  lesen(false);
+  EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().constData();
+
+  // Every save number from the first to the last was answered.
+  ASSERT_FALSE(gespeichert.empty());
+  EXPECT_EQ(gespeichert.rbegin()->first + 1, static_cast<int>(gespeichert.size()));
+  const QStringList sicherungen = Dateiliste(gSicherungsordner, QStringLiteral("*J.dat"));
+  ASSERT_EQ(sicherungen.size(), 1);
+  std::vector<Sicherungsblock> blöcke;
+  ASSERT_TRUE(Sicherung_einlesen(gSicherungsordner + sicherungen.first(), blöcke));
+  QStringList dezember;
+  for (const Sicherungsblock& block : blöcke)
+    if (block.name.startsWith(QStringLiteral("2412"))) dezember += block.zeilen;
+  ASSERT_FALSE(dezember.isEmpty());
+  int fertig = 0;
+  for (const auto& [j, ok] : gespeichert) {
+    if (!ok) continue;
+    ++fertig;
+    const QString anfang = QStringLiteral("A:w0s%1:").arg(j);
+    EXPECT_TRUE(std::any_of(dezember.begin(), dezember.end(), [&](const QString& z) { return z.startsWith(anfang); }))
+        << "save " << j << " was reported done but is not in the year-change backup";
+  }
+  EXPECT_GT(fertig, 0);
+  EXPECT_TRUE(Dateiliste(gDatenordner, QStringLiteral("24*Data.dat")).isEmpty())
+      << Dateiliste(gDatenordner, QStringLiteral("24*Data.dat")).join(u',').toStdString();
+}
+
+// A stray name of the dropped year's pattern that is no month version ("2502 251399
+// Data.dat") and a link named like a version of 2025 go with the year 2025: the change
+// deletes every name of the pattern, so the next backup has nothing to report about them.
+TEST_F(FrueherGestartet, FremdeNamenImMusterDesWegfallendenJahresGehenMit) {
+  personen(1, {{"2502", "1"}});
+  wechseln();
+  if (HasFatalFailure()) return;
+  const QString fremd = gDatenordner + QStringLiteral("2502 251399 Data.dat");
+  const QString verweis = gDatenordner + QStringLiteral("2507 250101 Data.dat");
+  const QString ziel = ordner() + QStringLiteral("Ziel.dat");
+  schreiben(fremd, "kein Monat");
+  schreiben(ziel, "ziel");
+  ASSERT_TRUE(QFile::link(ziel, verweis));
+
+  heute(QDate(2027, 1, 10));
+  ASSERT_TRUE(Jahreswechsel_nachholen())
+      << (skript->texte().empty() ? QString() : skript->texte().back()).toStdString();
+  ASSERT_EQ(gPlanungsjahr, 2026);
+  EXPECT_FALSE(QFileInfo(fremd).exists());
+  EXPECT_FALSE(QFileInfo(verweis).isSymLink());
+  EXPECT_TRUE(Dateiliste(gDatenordner, QStringLiteral("25*Data.dat")).isEmpty());
+  EXPECT_EQ(lesen(ziel), "ziel") << "what the link pointed to is no month of the folder";
+
+  const auto berichte = [&] {
+    int n = 0;
+    for (const QString& log : Dateiliste(gLogordner, QStringLiteral("*Velkora.log")))
+      for (const QString& z : dekodierteZeilen(gLogordner + log))
+        if (z.contains(QStringLiteral("ist keine Erfassungsdatei")) &&
+            (z.contains(QStringLiteral("2502 251399")) || z.contains(QStringLiteral("2507 250101"))))
+          ++n;
+    return n;
+  };
+  const int vorher = berichte();
+  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  EXPECT_EQ(berichte(), vorher);
 }
 
 // ---------------------------------------------------------------------------------

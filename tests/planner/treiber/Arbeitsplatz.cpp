@@ -8,6 +8,10 @@
 //
 // The user name and the temporary folder come from USERNAME and TEMP. Prompts are
 // answered by a script (messages OK, questions Yes) and collected for "prompts".
+// A fatal stop after the start ends the process with its exit code and no answer; it
+// writes the last prompt it showed (its message, CR as blank) to stderr as the line
+// "Programmende: TEXT", after every prompt of the run as "Meldung: TEXT", so that a
+// test can tell why the workstation ended.
 //
 //   row USER           -> "ok ROW" of the employee's grid row (0: none)
 //   mark ROW DAY1 DAY2 -> drags the mouse over the grid; "ok ROW ROWSEL COL COLSEL HIGHLIGHT"
@@ -288,6 +292,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   Arbeitsplatz platz(*f, skript, *erstes);
+  programmende::beimEnde([&skript] {
+    for (const auto& p : skript.protokoll)
+      std::fprintf(stderr, "Meldung: %s\n", QString(p.text).replace(u'\r', u' ').toUtf8().constData());
+    const QString text = skript.protokoll.empty() ? QString() : skript.protokoll.back().text;
+    std::fprintf(stderr, "Programmende: %s\n", QString(text).replace(u'\r', u' ').toUtf8().constData());
+  });
   antworten(QStringLiteral("ready ") + gMonatsschlüssel);
 
   // Commands arrive on stdin; each is run in the event loop, one after the other.

@@ -19,6 +19,10 @@
 // own (w<number>s<j>, so that a line a rewrite drops is not made good by a later save),
 // also compacting before every VELKORA_VERDICHTEN-th save, goes on after a save refused
 // for the lock and prints "ok <j>" (flushed) for every save j that succeeded.
+// VELKORA_MONAT=yymm makes "netz" save into that month instead of 2603, with the
+// planning year 20yy (the month lies in the window's first year, which a year change
+// drops); it then goes on after any refusal, printing "abgelehnt <j> <message>"
+// (flushed), and saves until the file VELKORA_STOPP exists (at least <count> times).
 // In "netz" and "anhaengen" a workstation left running past midnight moves on to the
 // next day: VELKORA_TAGESWECHSEL=n after every n-th save, VELKORA_MITTERNACHT=j once,
 // after save j. "halten" with VELKORA_LOS waits for that file instead of a signal,
@@ -138,7 +142,8 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
   gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
   gDatumstrennzeichen = QStringLiteral(".");
   gSettings = Standardeinstellungen();
-  gPlanungsjahr = 2025;
+  const QString anderer = qEnvironmentVariable("VELKORA_MONAT");
+  gPlanungsjahr = anderer.isEmpty() ? 2025 : 2000 + anderer.left(2).toInt();
   gKennzeile = QStringLiteral("Kennung");
   gSFTexte = QStringList{QString(),           QStringLiteral("A"), QStringLiteral("B"),      QStringLiteral("C"),
                          QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("Löschen")};
@@ -163,7 +168,7 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
   // An employee: a line the reader cannot use ends the program instead of a repair.
   gBenutzerstufe = modus == u"lesen" ? 0 : 2;
 
-  const QString schlüssel = QStringLiteral("2603");
+  const QString schlüssel = anderer.isEmpty() ? QStringLiteral("2603") : anderer;
   bool ok = true;
   if (modus == u"anhaengen" || modus == u"tageswechsel") {
     for (int j = 0; j < anzahl && ok; ++j) {
@@ -190,13 +195,23 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
       skript.protokoll.clear();
       return true;
     };
-    for (int j = 0; j < anzahl; ++j) {
+    // In another month every refusal is told, by the save's number, for the test to
+    // match against what reached the folder.
+    const auto gemeldet = [&](int j) {
+      if (anderer.isEmpty()) return abgelehnt();
+      const QString text = skript.texte().empty() ? QString() : skript.texte().back();
+      skript.protokoll.clear();
+      std::printf("abgelehnt %d %s\n", j, QString(text).replace(u'\r', u' ').toUtf8().constData());
+      std::fflush(stdout);
+      return true;
+    };
+    for (int j = 0; anderer.isEmpty() ? j < anzahl : Weiter(j, anzahl); ++j) {
       if (verdichten > 0 && j % verdichten == verdichten - 1 && !Monatsdatei_kompaktieren(schlüssel) && !abgelehnt())
         return 2;
       if (Monatsdatei_speichern(schlüssel, {QStringLiteral("A:w%1s%2:").arg(nummer).arg(j) + Codes(j)})) {
         std::printf("ok %d\n", j);
         std::fflush(stdout);
-      } else if (!abgelehnt()) {
+      } else if (!gemeldet(j)) {
         return 2;
       }
       Nach_der_Speicherung(j);

@@ -1,0 +1,200 @@
+// A workstation that keeps running on the data folder while an administrator moves the
+// folder elsewhere or deletes all data: whatever it was told is saved must be in the
+// folder the data live in afterwards, and a save that can no longer reach them ends it.
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "common/Arbeitsplatzprozess.h"
+#include "common/Testumgebung.h"
+#include "planner/Datenordnerwechsel.h"
+#include "platform/Dialoge.h"
+#include "platform/Programmende.h"
+#include "startup/Dateizugriff.h"
+#include "startup/Datenordner.h"
+#include "startup/Start.h"
+#include "store/Konfigdaten.h"
+#include "store/Mitarbeiterdaten.h"
+
+namespace {
+
+class DatenordnerMitArbeitsplatzTest : public VelkoraTest {
+ protected:
+  void SetUp() override {
+    VelkoraTest::SetUp();
+    basis = ordner();
+    daten = basis + QStringLiteral("Daten/Data/");
+    Arbeitsplatzordner_anlegen(basis);
+    if (HasFatalFailure()) return;
+    Datenordner_durch_ersten_Start(basis);
+    if (HasFatalFailure()) return;
+    // The administrator acts in real time against the other workstation's month locks.
+    echteWartezeiten();
+    // This process is the administrator "anna"; "berta" gets a row of her own.
+    gBenutzername = QStringLiteral("anna");
+    gBenutzerstufe = 2;
+    gHeute = QDate(2026, 4, 15);
+    gHeuteText = QStringLiteral("260415");
+    gDatumstrennzeichen = QStringLiteral(".");
+    gDatenordner = daten;
+    gLogordner = daten + QStringLiteral("Logs/");
+    gSicherungsordner = daten + QStringLiteral("Backups/");
+    gIniOrdner = daten + QStringLiteral("IniFiles/");
+    Konfigdaten_lesen();
+    Mitarbeiterdaten_lesen();
+    Mitarbeitertabelle_dimensionieren(2);
+    gMitarbeiterNamen = {QString(), QStringLiteral("Admin Anna"), QStringLiteral("Beispiel Berta")};
+    gBenutzerIDs = {QString(), QStringLiteral("anna"), QStringLiteral("berta")};
+    for (int i = 1; i <= 2; ++i) {
+      gEintrittsdaten[i] = QStringLiteral("000000");
+      gAustrittsdaten[i] = QStringLiteral("999999");
+      gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
+      gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
+    }
+    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    // The message of a save whose data folder went away, as "berta" shows it.
+    verlassen = QStringLiteral("Die Daten im Ordner ") + ShowPfad(basis + QStringLiteral("Daten/"), 100) +
+                QStringLiteral(
+                    " wurden an einem anderen Arbeitsplatz verschoben oder gelöscht. Die Eingabe wurde nicht "
+                    "gespeichert.  Bitte starten Sie das Programm neu.  Das Programm wird beendet.");
+  }
+
+  // Moves the data folder into the empty folder "Neu"; the new data folder.
+  QString verschieben() {
+    const QString ziel = unterordner(QStringLiteral("Neu"));
+    skript->antworte(dialoge::kJa);  // change?
+    skript->antworte(dialoge::kOK, ziel);
+    skript->antworte(dialoge::kJa);  // move?
+    skript->antworte(dialoge::kJa);  // go on?
+    Datenverzeichnis_ändern();
+    EXPECT_EQ(gDatenordner, ziel + QStringLiteral("Data/")) << Protokoll();
+    return ziel + QStringLiteral("Data/");
+  }
+  std::string Protokoll() const {
+    std::string t;
+    for (const auto& a : skript->protokoll) t += "\n> " + QString(a.text).replace(u'\r', u' ').toStdString();
+    return t;
+  }
+  // The codes of berta's newest row of a month in a folder; empty when she has none.
+  static QString Zeile_von_Berta(const QString& ordner, const QString& schlüssel) {
+    QString r;
+    for (const QString& name : Dateiliste(ordner, schlüssel + QStringLiteral("*Data.dat")))
+      for (const QString& z : dekodierteZeilen(ordner + name))
+        if (z.startsWith(QStringLiteral("A:berta:"))) r = z.mid(8);
+    return r;
+  }
+  // No month file is left in the old data folder, nor made there again.
+  void altOhneMonate() {
+    EXPECT_TRUE(!QDir(daten).exists() || Dateiliste(daten, QStringLiteral("*Data.dat")).isEmpty())
+        << Dateiliste(daten, QStringLiteral("*Data.dat")).join(u',').toStdString();
+  }
+
+  QString basis, daten, verlassen;
+};
+
+// What the other workstation's thread saw.
+struct Verlauf {
+  struct Tag {
+    QString schlüssel;
+    int tag;
+  };
+  std::vector<Tag> gespeichert;
+  QStringList abgelehnt;
+  bool endete = false;  // a command got no answer: the process ended
+  int nachDemUmzug = 0;
+  int ende = -2;
+  std::string fehlerausgabe;
+  QString fehler;
+};
+
+// "berta" saves one weekday after the other from today on, each as an entry of its own,
+// while the administrator moves the data folder; after the move it keeps on until it
+// ends or three of its saves have begun after the move. Every save it was told is done
+// must be in the new folder; it must have ended with the lock or the moved-away message;
+// the old folder never gets a month file again.
+TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernWaehrendDesVerschiebensLandetImNeuenOrdnerOderEndet) {
+  if (HasFatalFailure()) return;
+  // Many backups, so that the copy takes its time and the saves meet it.
+  for (int i = 0; i < 1500; ++i) schreiben(gSicherungsordner + QStringLiteral("Ablage %1.dat").arg(i), "s");
+  std::atomic<int> fertig{0};
+  std::atomic<bool> umgezogen{false};
+  Verlauf v;
+  std::thread platz([&] {
+    Arbeitsplatz berta(QStringLiteral("berta"), basis, QStringLiteral("150426"));
+    const QString bereit = berta.zeile();
+    if (bereit != u"ready 2604") {
+      v.fehler = QStringLiteral("not ready: ") + bereit;
+      fertig = -1;
+      return;
+    }
+    const int zeile = berta.befehl(QStringLiteral("row berta")).mid(3).toInt();
+    QDate tag(2026, 4, 15);
+    QString schlüssel = QStringLiteral("2604");
+    for (int n = 0; n < 600; ++n) {
+      if (umgezogen && v.nachDemUmzug++ >= 3) break;
+      while (tag.dayOfWeek() > 5) tag = tag.addDays(1);
+      if (tag.month() != schlüssel.right(2).toInt()) {
+        const QString a = berta.befehl(QStringLiteral("month %1").arg(tag.month()));
+        if (a.isEmpty()) {
+          v.endete = true;
+          break;
+        }
+        schlüssel = a.mid(3);
+      }
+      const QString m = berta.befehl(QStringLiteral("mark %1 %2 %2").arg(zeile).arg(tag.day()));
+      const QString k = m.isEmpty() ? QString() : berta.befehl(QStringLiteral("button 1"));
+      const QString p = k.isEmpty() ? QString() : berta.befehl(QStringLiteral("prompts"));
+      if (p.isEmpty()) {
+        v.endete = true;
+        break;
+      }
+      if (!m.startsWith(u"ok") || k != u"ok" || !p.startsWith(u"ok")) {
+        v.fehler = m + u'/' + k + u'/' + p;
+        break;
+      }
+      if (p == u"ok ") {
+        v.gespeichert.push_back({schlüssel, tag.day()});
+        ++fertig;
+      } else {
+        v.abgelehnt << p.mid(3);
+      }
+      tag = tag.addDays(1);
+    }
+    v.ende = berta.endeAbwarten();
+    v.fehlerausgabe = berta.fehlerausgabe();
+    if (fertig < 3) fertig = -1;
+  });
+  // The move begins once the workstation is saving.
+  while (fertig >= 0 && fertig < 3) std::this_thread::yield();
+  const bool gespeichert = fertig >= 3;
+  const QString neu = gespeichert ? verschieben() : QString();
+  umgezogen = true;
+  platz.join();
+  ASSERT_TRUE(gespeichert) << v.fehler.toStdString() << v.abgelehnt.join(u'|').toStdString() << v.fehlerausgabe;
+  EXPECT_TRUE(v.fehler.isEmpty()) << v.fehler.toStdString();
+
+  EXPECT_TRUE(v.endete) << "the workstation went on saving after the move; saves after it: " << v.nachDemUmzug;
+  EXPECT_EQ(v.ende, 1) << v.fehlerausgabe;
+  const std::string gesperrt =
+      "Programmende: Programmaufruf gesperrt:  Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht "
+      "möglich.";
+  EXPECT_TRUE(v.fehlerausgabe.find(gesperrt) != std::string::npos ||
+              v.fehlerausgabe.find("Programmende: " + verlassen.toStdString()) != std::string::npos)
+      << v.fehlerausgabe;
+  for (const Verlauf::Tag& t : v.gespeichert) {
+    const QString codes = Zeile_von_Berta(neu, t.schlüssel);
+    EXPECT_TRUE(codes.size() >= t.tag && codes[t.tag - 1] != u' ')
+        << "reported saved, not in the new folder: " << t.schlüssel.toStdString() << " day " << t.tag << " row '"
+        << codes.toStdString() << "'";
+  }
+  altOhneMonate();
+  // Refusals while the move held the month locks are the only other outcome.
+  for (const QString& a : v.abgelehnt)
+    EXPECT_TRUE(a.contains(QStringLiteral("wird gerade von einem anderen Arbeitsplatz geschrieben")))
+        << a.toStdString();
+}
+
+}  // namespace

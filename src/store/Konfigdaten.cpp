@@ -1,4 +1,5 @@
 #include "store/Konfigdaten.h"
+#include "store/Mitarbeiterdaten.h"
 
 #include <algorithm>
 #include <optional>
@@ -453,6 +454,8 @@ void CheckKonfigdaten() {
     // However long this workstation has been running: a change of the code buttons by
     // another one must be seen before this one writes codes that now mean other buttons.
     if (Dateizeit(Konfigpfad()) == gKonfigdatenZeit) return;
+    // A file gone because the data went elsewhere is no damage to repair here.
+    Bei_verlassenem_Datenordner_beenden();
     Velkoraini_schreiben();
     gKennzeile.clear();
     Konfigdaten_lesen();

@@ -8,6 +8,7 @@
 #include "platform/Zustand.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Meldungen.h"
+#include "startup/Programmabbruch.h"
 #include "startup/Start.h"
 #include "startup/Umrechnungen.h"
 #include "startup/Zeilencodierung.h"
@@ -352,12 +353,27 @@ bool Mitarbeiterdaten_schreiben(const QString& modus) {
   });
 }
 
+bool Mitarbeiterdatei_gelesen() { return gMitarbeiterdatenZeit.isValid(); }
+
+void Bei_verlassenem_Datenordner_beenden() {
+  if (Mitarbeiterdatei_gelesen() && !Datei_öffnenbar(Pfad()))
+    Programmabbruch(QString(), Datenordner_verlassen_Meldung(false), QStringLiteral("NoLog"));
+}
+
+QString Datenordner_verlassen_Meldung(bool eingabe) {
+  return QStringLiteral("Die Daten im Ordner ") + ShowPfad(ParentDir(gDatenordner), 100) +
+         QStringLiteral(" wurden an einem anderen Arbeitsplatz verschoben oder gelöscht.") +
+         (eingabe ? QStringLiteral(" Die Eingabe wurde nicht gespeichert.") : QString()) +
+         QStringLiteral("\r\rBitte starten Sie das Programm neu");
+}
+
 void CheckMitarbeiterdaten() {
   Prozedur(QStringLiteral("modVelkora - CheckMitarbeiterdaten"), [&] {
     if (Setting(39) == 1) return;
     // However long ago the last read was: a stale employee list would make the next
     // rewrite of a month drop the lines of employees added elsewhere.
     if (Dateizeit(Pfad()) == gMitarbeiterdatenZeit) return;
+    Bei_verlassenem_Datenordner_beenden();
     Mitarbeiterdaten_lesen();
     gMerker = true;
   });

@@ -37,6 +37,16 @@ void Mitarbeiterdaten_lesen();
 // or planning-year line is none; `fehlt`, when given, tells the missing file apart.
 // Opens the file on the channel (nothing else may be open there).
 int Planungsjahr_der_Mitarbeiterdatei(bool* fehlt = nullptr);
+
+// Whether this program has read (or written) the employee file of its data folder.
+bool Mitarbeiterdatei_gelesen();
+// A data folder whose employee file this program read and that holds none now (or is
+// gone) has lost its data to a move or a deletion at another workstation: nothing may be
+// read from it as damage to repair, nor written into it. Ends the program then with
+// Datenordner_verlassen_Meldung; asks the server, not a share's cached attributes.
+void Bei_verlassenem_Datenordner_beenden();
+// The message of that end; `eingabe`: a save was refused.
+QString Datenordner_verlassen_Meldung(bool eingabe);
 // Whether the lines of an employee file (a copy in a backup) read without damage by the
 // same rules as Mitarbeiterdaten_lesen reads the file.
 bool Mitarbeiterdaten_lesbar(const QStringList& zeilen);

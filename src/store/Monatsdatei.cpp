@@ -937,7 +937,7 @@ bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<M
     if (!sperre.gehalten()) {
       // The data folder itself is gone: moved or deleted at another workstation.
       if (sperre.fehler() == ENOENT && !Verzeichnis_vorhanden(gDatenordner))
-        Programmabbruch(QString(), Datenordner_verlassen_Meldung(), QStringLiteral("NoLog"));
+        Programmabbruch(QString(), Datenordner_verlassen_Meldung(true), QStringLiteral("NoLog"));
       if (sperre.fehler() != 0) Dateisperre_Fehler(Monatssperre_Datei(monatsschlüssel), sperre.fehler());
       Meldung(Monatssperre_Meldung(monatsschlüssel));
       return false;

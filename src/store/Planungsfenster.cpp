@@ -31,7 +31,7 @@ Lage Lage_zum_Fenster(const QString& schlüssel, bool* verlassen = nullptr) {
   const int jahr = Jahr_des_Monats(schlüssel);
   bool fehlt = false;
   int planungsjahr = Planungsjahr_der_Mitarbeiterdatei(&fehlt);
-  if (verlassen) *verlassen = fehlt && gMitarbeiterdatenZeit.isValid();
+  if (verlassen) *verlassen = fehlt && Mitarbeiterdatei_gelesen();
   if (planungsjahr == 0) planungsjahr = gPlanungsjahr;
   if (jahr == 0 || planungsjahr == 0) return Lage::Innen;
   int letztes = planungsjahr + 2;
@@ -50,19 +50,12 @@ bool Neuer_Monat_erlaubt(const QString& monatsschlüssel, bool melden) {
   bool verlassen = false;
   const Lage lage = Lage_zum_Fenster(monatsschlüssel, &verlassen);
   if (verlassen) {
-    if (melden) Programmabbruch(QString(), Datenordner_verlassen_Meldung(), QStringLiteral("NoLog"));
+    if (melden) Programmabbruch(QString(), Datenordner_verlassen_Meldung(true), QStringLiteral("NoLog"));
     return false;
   }
   if (lage == Lage::Innen) return true;
   if (melden) Meldung(Monat_ausserhalb_des_Fensters_Meldung(monatsschlüssel));
   return false;
-}
-
-QString Datenordner_verlassen_Meldung() {
-  return QStringLiteral("Die Daten im Ordner ") + ShowPfad(ParentDir(gDatenordner), 100) +
-         QStringLiteral(
-             " wurden an einem anderen Arbeitsplatz verschoben oder gelöscht. Die Eingabe wurde nicht "
-             "gespeichert.\r\rBitte starten Sie das Programm neu");
 }
 
 QString Monat_ausserhalb_des_Fensters_Meldung(const QString& monatsschlüssel) {

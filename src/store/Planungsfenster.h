@@ -20,9 +20,8 @@ QString Monat_ausserhalb_des_Fensters_Meldung(const QString& monatsschlüssel);
 // holds the employee file this program read there: its data were moved to another folder
 // or deleted at another workstation, and a month written there would be lost. With `melden` the month outside
 // the window is refused with its message, and the folder without employee file ends
-// the program with Datenordner_verlassen_Meldung.
+// the program with Datenordner_verlassen_Meldung (store/Mitarbeiterdaten.h).
 bool Neuer_Monat_erlaubt(const QString& monatsschlüssel, bool melden);
-QString Datenordner_verlassen_Meldung();
 
 // While it lives, this program's year change to the planning year `neuesJahr` makes the
 // months of its new third year, before the employee file takes the new year (its

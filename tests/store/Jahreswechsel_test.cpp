@@ -942,7 +942,9 @@ TEST_F(FrueherGestartet, SpeichernWaehrendDesWechselsStehtInDerSicherungOderWird
       EXPECT_FALSE(gespeichert.count(j)) << z.toStdString();
       gespeichert[j] = ok;
       letzte = ok ? QStringLiteral("ok") : z.section(u' ', 2);
-      if (!ok) EXPECT_TRUE(letzte == sperrtext || letzte == wechseltext) << z.toStdString();
+      if (!ok) {
+        EXPECT_TRUE(letzte == sperrtext || letzte == wechseltext) << z.toStdString();
+      }
     }
     return letzte;
   };

@@ -3,10 +3,15 @@
 // line that can be read of it, a copy from a backup is taken only when it reads without
 // damage, and the start after the repair is clean. Files are read back with the tests'
 // own decoder.
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "common/Testumgebung.h"
@@ -19,6 +24,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/helfer/Helferprozess.h"
 
 // Readable failure output for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -549,6 +555,129 @@ TEST_F(Startreparatur, LetzteZeileOhneZeilenende) {
       // The repair's backup only for a cut line, and no other one since.
       EXPECT_EQ(QDir(daten + QStringLiteral("Backups")).entryList({QStringLiteral("*F.dat")}).size(), ganz ? 0 : 1);
     }
+  }
+}
+
+// Every file below a folder with its bytes, by path relative to it.
+std::map<QString, QByteArray> Ordnerstand(const QString& ordner) {
+  std::map<QString, QByteArray> stand;
+  QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString pfad = it.next();
+    stand[QDir(ordner).relativeFilePath(pfad)] = lesen(pfad);
+  }
+  return stand;
+}
+
+// The start repair of a damaged month changes it only under the month's lock, taken
+// before anything else: while another workstation holds it (a real process, or a lock
+// left by a process on another machine, which no start may count as left behind after
+// a few seconds) the repair refuses and leaves the folder exactly as it was, so that the
+// holder's save and all five entries stay and a later start repairs them. A lock whose
+// holder on this machine has ended is taken over at once.
+TEST_F(Startreparatur, BeschaedigterMonatNurUnterSeinerSperre) {
+  echteWartezeiten();
+  const QString abgelehnt = QStringLiteral(
+      "Wiederherstellen nicht möglich. Die Monatsdatei 03.2026 wird gerade von einem anderen Arbeitsplatz "
+      "geschrieben.\r\rStarten Sie das Programm in einigen Sekunden neu.\r\rDas Programm wird beendet.");
+  const QString eigene = QStringLiteral("A:user20:") + tage(QStringLiteral("1"));
+  enum class Halter { Keiner, Lebend, AndererRechner, Beendet };
+  struct Fall {
+    const char* was;
+    Halter halter;
+    int sekunden;  // how long the holder holds the lock, or how old a foreign lock is
+    bool abgelehnt;
+  };
+  const Fall fälle[] = {
+      {"keine Sperre", Halter::Keiner, 0, false},
+      {"ein Arbeitsplatz haelt die Sperre 7 s", Halter::Lebend, 7, true},
+      {"ein Arbeitsplatz haelt die Sperre 12 s", Halter::Lebend, 12, true},
+      {"Sperre eines anderen Rechners, 2 s alt", Halter::AndererRechner, 2, true},
+      {"Sperre eines abgestuerzten Arbeitsplatzes dieses Rechners", Halter::Beendet, 0, false},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.was);
+    QDir(ordner() + QStringLiteral("Ablage")).removeRecursively();
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+    einrichten();
+    // The month's only version: a wrong first line and five entry lines.
+    QStringList fünf = gut.monat.mid(0, 3);
+    for (const QString& z : gut.monat)
+      if (z.startsWith(u"A:") && fünf.size() < 8) fünf << z;
+    ASSERT_EQ(fünf.size(), 8);
+    QStringList beschädigt = fünf;
+    beschädigt[0] = QStringLiteral("[2604]");
+    monatSchreiben(kodiert(beschädigt));
+    // A start answered No leaves it as it is and has made the day's backup.
+    EXPECT_FALSE(starten(10, QTime(9, 30)));
+    ASSERT_EQ(lesen(daten + kMonat), kodiert(beschädigt));
+
+    gDatenordner = daten;
+    const QString sperrdatei = Monatssperre_Datei(QStringLiteral("2603"));
+    const QString los = ordner() + QStringLiteral("los");
+    QFile::remove(los);
+    std::unique_ptr<QProcess> halter;
+    QElapsedTimer gehalten;
+    if (f.halter == Halter::Lebend || f.halter == Halter::Beendet) {
+      halter = Helfer_starten({QStringLiteral("halten"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
+                               QStringLiteral("260310")},
+                              {QStringLiteral("VELKORA_LOS=") + los, QStringLiteral("VELKORA_ANHAENGEN=user20")});
+      Helfer_bereit(*halter);
+      if (HasFatalFailure()) return;
+      gehalten.start();
+      if (f.halter == Halter::Beendet) {
+        halter->kill();
+        ASSERT_TRUE(halter->waitForFinished(60000));
+      }
+      ASSERT_TRUE(QFile::exists(sperrdatei));
+    } else if (f.halter == Halter::AndererRechner) {
+      // Another host, another kernel: its process id says nothing here.
+      schreiben(sperrdatei, QByteArray("anderer-rechner|00000000-0000-0000-0000-000000000000/pid:[1]|") +
+                                QByteArray::number(QCoreApplication::applicationPid()) + "|x1y2z3");
+      QThread::sleep(static_cast<unsigned long>(f.sekunden));
+    }
+    const std::map<QString, QByteArray> vorher = Ordnerstand(daten);
+
+    const bool durch = starten(10, QTime(10, 0), dialoge::kJa);
+    EXPECT_FALSE(durch);
+    EXPECT_EQ(fragen(), 1);
+    if (f.abgelehnt) {
+      EXPECT_EQ(meldungen().join(u'\n'), abgelehnt);
+      // No deletion, no default month, no program lock, no repair backup, no logbook line.
+      EXPECT_TRUE(Ordnerstand(daten) == vorher);
+      EXPECT_EQ(lesen(daten + kMonat), kodiert(beschädigt));
+      EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+      EXPECT_TRUE(QDir(daten + QStringLiteral("Backups")).entryList({QStringLiteral("*F.dat")}).isEmpty());
+      EXPECT_TRUE(protokoll().isEmpty()) << qPrintable(protokoll().join(u'\n'));
+    } else {
+      ASSERT_FALSE(meldungen().isEmpty());
+      EXPECT_TRUE(meldungen().last().startsWith(kBeendet)) << qPrintable(meldungen().join(u'\n'));
+      EXPECT_EQ(monatsdatei(), fünf) << "5 of 5 entries kept";
+      EXPECT_FALSE(QFile::exists(sperrdatei));
+    }
+
+    QStringList erwartet = fünf;
+    if (f.halter == Halter::Lebend) {
+      // The holder goes on with its save and lets go; the month then holds its line too.
+      const qint64 rest = f.sekunden * 1000 - gehalten.elapsed();
+      if (rest > 0) QThread::msleep(static_cast<unsigned long>(rest));
+      schreiben(los, "los");
+      const Ergebnis e = Helfer_abwarten(*halter, 60000);
+      EXPECT_EQ(e.code, 0) << qPrintable(e.fehler);
+      EXPECT_FALSE(QFile::exists(sperrdatei));
+      EXPECT_EQ(dekodierteZeilen(daten + kMonat), beschädigt + QStringList{eigene});
+      erwartet << eigene;
+      const bool wieder = starten(10, QTime(10, 30), dialoge::kJa);
+      EXPECT_FALSE(wieder);
+      EXPECT_EQ(fragen(), 1);
+      ASSERT_FALSE(meldungen().isEmpty());
+      EXPECT_TRUE(meldungen().last().startsWith(kBeendet)) << qPrintable(meldungen().join(u'\n'));
+      EXPECT_EQ(monatsdatei(), erwartet) << "5 of 5 entries and the holder's line kept";
+    } else if (f.halter == Halter::AndererRechner) {
+      continue;
+    }
+    const bool sauber = starten(10, QTime(11, 0));
+    Naechster_Start_ist_sauber(sauber, skript->texte(), erwartet);
   }
 }
 

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "Planerdaten.h"
 #include "common/Arbeitsplatzprozess.h"
@@ -18,6 +21,7 @@
 #include "planner/Dateibefehle.h"
 #include "planner/Datenordnerwechsel.h"
 #include "planner/Navigation.h"
+#include "platform/Uhr.h"
 #include "platform/Umgebung.h"
 #include "startup/Datenordner.h"
 #include "startup/Logbuch.h"
@@ -28,7 +32,9 @@
 #include "store/Einrichtung.h"
 #include "store/Erfassungsdaten.h"
 #include "store/Jahreswechsel.h"
+#include "store/Monatsdatei.h"
 #include "store/Sicherung.h"
+#include "store/helfer/Helferprozess.h"
 #include "widgets/QtDialoge.h"
 #include "widgets/Rasteransicht.h"
 
@@ -422,6 +428,134 @@ TEST_F(ImportMitArbeitsplatzTest, EinSpeichernWaehrendDesImportsWirdGestoppt) {
     for (const QString& z : dekodierteZeilen(daten + name))
       EXPECT_FALSE(z.contains(QStringLiteral("A:"))) << z.toStdString();
   EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+}
+
+// Another workstation stopped inside a save of April (a real process holding the month
+// lock past the wait): restore and import take every month's lock before anything else,
+// so they give up with a message naming the month, replace nothing and never write the
+// program lock; a workstation that saves May while they wait is not ended but saves.
+TEST_F(ImportMitArbeitsplatzTest, EineGehalteneMonatssperreLaesstDieDatenUnberuehrt) {
+  const QString daten = basis + QStringLiteral("Daten/Data/");
+  Datenordner_durch_ersten_Start(basis);
+  if (HasFatalFailure()) return;
+  gBenutzername = QStringLiteral("anna");
+  gHeute = QDate(2026, 4, 15);
+  gHeuteText = QStringLiteral("260415");
+  gDatumstrennzeichen = QStringLiteral(".");
+  gDatenordner = daten;
+  gLogordner = daten + QStringLiteral("Logs/");
+  gSicherungsordner = daten + QStringLiteral("Backups/");
+  gIniOrdner = daten + QStringLiteral("IniFiles/");
+  Konfigdaten_lesen();
+  Mitarbeiterdaten_lesen();
+  Mitarbeitertabelle_dimensionieren(2);
+  gMitarbeiterNamen = {QString(), QStringLiteral("Admin Anna"), QStringLiteral("Beispiel Berta")};
+  gBenutzerIDs = {QString(), QStringLiteral("anna"), QStringLiteral("berta")};
+  for (int i = 1; i <= 2; ++i) {
+    gEintrittsdaten[i] = QStringLiteral("000000");
+    gAustrittsdaten[i] = QStringLiteral("999999");
+    gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
+    gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
+  }
+  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  const QStringList sicherungen = Dateiliste(gSicherungsordner, QStringLiteral("*M.dat"));
+  ASSERT_FALSE(sicherungen.isEmpty());
+  const QString sicherung = gSicherungsordner + sicherungen.first();
+  gDatenimport_vor_dem_Ersetzen = [] { ADD_FAILURE() << "nothing may be replaced"; };
+
+  // The waits for the month locks are real, the holder being a real process. The first
+  // wait inside them, once the locks of the months before April are this program's, is
+  // when the other workstation saves.
+  echteWartezeiten();
+  std::function<void()> beimWarten;
+  uhr::Quellen warten;
+  warten.schlafen = [&](double s) {
+    if (beimWarten && QFile::exists(Monatssperre_Datei(QStringLiteral("2603")))) {
+      const auto einmal = std::exchange(beimWarten, nullptr);
+      einmal();
+    }
+    QThread::usleep(static_cast<unsigned long>(s * 1e6));
+  };
+  uhr::setze(warten);
+
+  const struct {
+    const char* was;
+    bool wiederherstellen;
+    QString vorgang;
+    int tag;  // the day of May the other workstation enters
+  } fälle[] = {
+      {"Wiederherstellen", true, QStringLiteral("Das Wiederherstellen des Datenordners"), 20},
+      {"Import", false, QStringLiteral("Der Datenimport"), 22},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.was);
+    const QString los = basis + QStringLiteral("los");
+    QFile::remove(los);
+    const auto halter = Helfer_starten({QStringLiteral("halten"), QStringLiteral("0"), QStringLiteral("1"),
+                                        QStringLiteral("1"), QStringLiteral("260415")},
+                                       {QStringLiteral("VELKORA_MONAT=2604"), QStringLiteral("VELKORA_LOS=") + los});
+    Helfer_bereit(*halter);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(QFile::exists(Monatssperre_Datei(QStringLiteral("2604"))));
+
+    Arbeitsplatz andere(QStringLiteral("berta"), basis, QStringLiteral("150426"));
+    ASSERT_EQ(andere.zeile(), u"ready 2604") << andere.fehlerausgabe();
+    ASSERT_EQ(andere.ok(QStringLiteral("month 5")), u"2605");
+    const int zeile = andere.zeileVon(QStringLiteral("berta"));
+    ASSERT_GT(zeile, 0);
+    const auto vorher = Datenstand(daten);
+
+    bool gespeichert = false;
+    QString antwort;
+    beimWarten = [&] {
+      EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt"))) << "no program lock while waiting";
+      andere.markieren(zeile, f.tag, f.tag);
+      antwort = andere.befehl(QStringLiteral("button 1"));
+      gespeichert = true;
+    };
+    skript = &dialoge::skript();
+    if (!f.wiederherstellen) skript->antworte(dialoge::kOK, sicherung);
+    skript->antworte(dialoge::kJa);
+    EXPECT_FALSE(Datenimport(f.wiederherstellen ? sicherung : QString()));
+    ASSERT_TRUE(gespeichert) << "the other workstation saved while the locks were waited for";
+    ASSERT_FALSE(skript->protokoll.empty());
+    EXPECT_EQ(skript->protokoll.back().text,
+              f.vorgang + QStringLiteral(" wurde nicht durchgeführt: Die Monatsdatei 04.2026 wird gerade von einem "
+                                         "anderen Arbeitsplatz geschrieben.\r\rBitte versuchen Sie es in einigen "
+                                         "Minuten erneut."));
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+
+    // The other workstation saved and works on.
+    EXPECT_EQ(antwort, u"ok");
+    EXPECT_EQ(andere.ok(QStringLiteral("prompts")), QString());
+    EXPECT_NE(andere.zelle(zeile, f.tag), u"-");
+    // Nothing replaced: every file as before but May, which holds the other's entry.
+    auto nachher = Datenstand(daten);
+    QStringList mai;
+    for (auto it = nachher.begin(); it != nachher.end();) {
+      if (it->first.startsWith(u"2605")) {
+        mai += it->second;
+        it = nachher.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = vorher.begin(); it != vorher.end(); ++it) {
+      if (!it->first.startsWith(u"2605")) {
+        EXPECT_EQ(nachher[it->first], it->second) << it->first.toStdString();
+      }
+    }
+    EXPECT_EQ(nachher.size(), static_cast<size_t>(std::count_if(vorher.begin(), vorher.end(), [](const auto& d) {
+                return !d.first.startsWith(u"2605");
+              })));
+    EXPECT_TRUE(std::any_of(mai.begin(), mai.end(), [](const QString& z) { return z.startsWith(u"A:berta:"); }))
+        << mai.join(u'\n').toStdString();
+    EXPECT_EQ(andere.beenden(), 0) << andere.fehlerausgabe();
+
+    schreiben(los, "los");
+    const Ergebnis e = Helfer_abwarten(*halter, 60000);
+    EXPECT_EQ(e.code, 0) << qPrintable(e.fehler);
+  }
 }
 
 // ---- changing and moving the data folder -------------------------------------------

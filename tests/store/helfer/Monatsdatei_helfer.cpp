@@ -27,7 +27,10 @@
 // next day: VELKORA_TAGESWECHSEL=n after every n-th save, VELKORA_MITTERNACHT=j once,
 // after save j. "halten" with VELKORA_LOS waits for that file instead of a signal,
 // then deletes the month file VELKORA_LOESCHEN (the version its save had read) and
-// ends, releasing the lock. "pruefen" runs the start's month check as an administrator
+// ends, releasing the lock; with VELKORA_ANHAENGEN=<user> it first saves one entry line
+// of that user (code "1" on day 1) inside the lock it still holds, as a workstation
+// that finishes its save. VELKORA_MONAT=yymm makes "halten" hold that month's lock
+// instead of 2603's. "pruefen" runs the start's month check as an administrator
 // until the file VELKORA_STOPP exists (at least <count> times) and prints "geprueft
 // <n>"; "sichern" makes backups of kind "T" the same way, reads each back and prints
 // "gesichert <n> ohne Monat <m>": every backup made must hold an undamaged month.
@@ -159,6 +162,7 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
                                   ? QStringLiteral("w0u0")
                                   : qEnvironmentVariable("VELKORA_BENUTZER");
   if (modus == u"tag" && !ids.contains(tagBenutzer)) ids << tagBenutzer;
+  if (!qEnvironmentVariableIsEmpty("VELKORA_ANHAENGEN")) ids << qEnvironmentVariable("VELKORA_ANHAENGEN");
   // More employees in the table (m0, m1, ...), for a month of realistic size.
   for (int i = 0, n = qEnvironmentVariableIntValue("VELKORA_MITARBEITER"); i < n && modus != u"endlos"; ++i)
     ids << QStringLiteral("m%1").arg(i);
@@ -233,7 +237,9 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
         QList<Monatszeile>{{QStringLiteral("A:") + tagBenutzer + u':' + nachher, Geänderte_Tage(vorher, nachher)}});
   } else if (modus == u"halten" || modus == u"abbruch") {
     signale::beimBeenden([] { programmende::beenden(0); });
-    Monatssperre sperre(schlüssel);
+    const QString monat =
+        qEnvironmentVariableIsEmpty("VELKORA_MONAT") ? schlüssel : qEnvironmentVariable("VELKORA_MONAT");
+    Monatssperre sperre(monat);
     if (!sperre.gehalten()) return 2;
     std::fputs("bereit\n", stdout);
     std::fflush(stdout);
@@ -243,6 +249,8 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
     if (los.isEmpty()) return app.exec();
     // A save between its write and its deletion of the version it read.
     while (!QFile::exists(los)) QThread::usleep(1000);
+    const QString eigene = qEnvironmentVariable("VELKORA_ANHAENGEN");
+    if (!eigene.isEmpty() && !Monatsdatei_speichern(monat, {QStringLiteral("A:") + eigene + u':' + Codes(0)})) return 2;
     const QString weg = qEnvironmentVariable("VELKORA_LOESCHEN");
     if (!weg.isEmpty() && !QFile::remove(gDatenordner + weg)) return 2;
     return 0;

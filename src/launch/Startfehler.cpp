@@ -138,8 +138,9 @@ void Startfehler(const QString& text, const QString& datei, const QString& proto
   // A damaged month version goes and is written anew under the month's lock, held from
   // before the deletion to the rewrite with every readable line, as every change of a
   // month: another workstation's save of it, under way now, is waited for, and none cuts
-  // in between. Without the lock nothing is changed: the month is left to its holder,
-  // and the next start finds the damage again.
+  // in between; a lock left by a workstation that went away is waited for until it counts
+  // as such and is taken over. Without the lock (a holder still at work) nothing is
+  // changed: the month is left to its holder, and the next start finds the damage again.
   std::optional<Monatssperre> monatssperre;
   const auto ohne_Sperre = [&] {
     Programmabbruch(QString(),
@@ -150,7 +151,7 @@ void Startfehler(const QString& text, const QString& datei, const QString& proto
                     QStringLiteral("NoLog"));
   };
   if (monat) {
-    monatssperre.emplace(Monatsversion::aus_Name(name).value().schlüssel().toString());
+    monatssperre.emplace(Monatsversion::aus_Name(name).value().schlüssel().toString(), kMonatssperreÜbernahmezeit);
     if (!monatssperre->gehalten()) ohne_Sperre();
   }
   if (!datei.isEmpty()) {

@@ -407,7 +407,7 @@ bool Jahr_wechseln_gesperrt() {
   // a save into one of them comes before, and the backup and the carry-over hold it, or
   // after, and finds no version and the new window and is refused. A lock left by a
   // workstation that went away is waited for until it is taken over.
-  const Monatssperren wegfallende(Monate_bis(gPlanungsjahr, true), kDateisperreVeraltet + 10.0);
+  const Monatssperren wegfallende(Monate_bis(gPlanungsjahr, true), kMonatssperreÜbernahmezeit);
   if (!wegfallende.gehalten()) {
     Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da die Monatsdatei ") +
                             Monatsangabe(wegfallende.fehlend()) +

@@ -4,6 +4,7 @@
 // damage, and the start after the repair is clean. Files are read back with the tests'
 // own decoder.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -13,7 +14,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 
+#include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
 #include "launch/Programmstart.h"
 #include "platform/Einzelinstanz.h"
@@ -24,7 +27,6 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
-#include "store/helfer/Helferprozess.h"
 
 // Readable failure output for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -575,28 +577,34 @@ std::map<QString, QByteArray> Ordnerstand(const QString& ordner) {
 // a few seconds) the repair refuses and leaves the folder exactly as it was, so that the
 // holder's save and all five entries stay and a later start repairs them. A lock whose
 // holder on this machine has ended is taken over at once.
+// The repair of a damaged month holds the month's lock from before it deletes the file
+// until the month is written anew with every readable line. A workstation inside a save
+// of the month is waited for, and the line it saves is kept; a lock left behind by a
+// workstation that went away is taken over once it counts as such. Only a holder still at
+// work after that (it freshens its lock) keeps the repair out: then nothing changes, and
+// a later start repairs.
 TEST_F(Startreparatur, BeschaedigterMonatNurUnterSeinerSperre) {
-  echteWartezeiten();
   const QString abgelehnt = QStringLiteral(
       "Wiederherstellen nicht möglich. Die Monatsdatei 03.2026 wird gerade von einem anderen Arbeitsplatz "
       "geschrieben.\r\rStarten Sie das Programm in einigen Sekunden neu.\r\rDas Programm wird beendet.");
   const QString eigene = QStringLiteral("A:user20:") + tage(QStringLiteral("1"));
-  enum class Halter { Keiner, Lebend, AndererRechner, Beendet };
+  enum class Halter { Keiner, Speichernd, AndererRechner, Beendet, Dauernd };
   struct Fall {
     const char* was;
     Halter halter;
-    int sekunden;  // how long the holder holds the lock, or how old a foreign lock is
-    bool abgelehnt;
+    int sekunden;  // how long the holder holds the lock before it saves its line and lets go
   };
   const Fall fälle[] = {
-      {"keine Sperre", Halter::Keiner, 0, false},
-      {"ein Arbeitsplatz haelt die Sperre 7 s", Halter::Lebend, 7, true},
-      {"ein Arbeitsplatz haelt die Sperre 12 s", Halter::Lebend, 12, true},
-      {"Sperre eines anderen Rechners, 2 s alt", Halter::AndererRechner, 2, true},
-      {"Sperre eines abgestuerzten Arbeitsplatzes dieses Rechners", Halter::Beendet, 0, false},
+      {"keine Sperre", Halter::Keiner, 0},
+      {"ein Arbeitsplatz speichert 7 s lang", Halter::Speichernd, 7},
+      {"ein Arbeitsplatz speichert 12 s lang", Halter::Speichernd, 12},
+      {"Sperre eines anderen Rechners, der nicht mehr da ist", Halter::AndererRechner, 0},
+      {"Sperre eines abgestuerzten Arbeitsplatzes dieses Rechners", Halter::Beendet, 0},
+      {"ein Arbeitsplatz haelt die Sperre lebendig, laenger als gewartet wird", Halter::Dauernd, 0},
   };
   for (const Fall& f : fälle) {
     SCOPED_TRACE(f.was);
+    echteWartezeiten();
     QDir(ordner() + QStringLiteral("Ablage")).removeRecursively();
     daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
     einrichten();
@@ -617,14 +625,12 @@ TEST_F(Startreparatur, BeschaedigterMonatNurUnterSeinerSperre) {
     const QString los = ordner() + QStringLiteral("los");
     QFile::remove(los);
     std::unique_ptr<QProcess> halter;
-    QElapsedTimer gehalten;
-    if (f.halter == Halter::Lebend || f.halter == Halter::Beendet) {
+    if (f.halter == Halter::Speichernd || f.halter == Halter::Beendet || f.halter == Halter::Dauernd) {
       halter = Helfer_starten({QStringLiteral("halten"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
                                QStringLiteral("260310")},
                               {QStringLiteral("VELKORA_LOS=") + los, QStringLiteral("VELKORA_ANHAENGEN=user20")});
       Helfer_bereit(*halter);
       if (HasFatalFailure()) return;
-      gehalten.start();
       if (f.halter == Halter::Beendet) {
         halter->kill();
         ASSERT_TRUE(halter->waitForFinished(60000));
@@ -634,14 +640,42 @@ TEST_F(Startreparatur, BeschaedigterMonatNurUnterSeinerSperre) {
       // Another host, another kernel: its process id says nothing here.
       schreiben(sperrdatei, QByteArray("anderer-rechner|00000000-0000-0000-0000-000000000000/pid:[1]|") +
                                 QByteArray::number(QCoreApplication::applicationPid()) + "|x1y2z3");
-      QThread::sleep(static_cast<unsigned long>(f.sekunden));
     }
+    // The waits of the repair: on the test's clock where nothing real has to happen
+    // meanwhile; a holder at work freshens its lock at every one of them.
+    if (f.halter == Halter::AndererRechner) uhr.einsetzen();
+    if (f.halter == Halter::Dauernd) {
+      uhr.einsetzen();
+      uhr::Quellen q;
+      q.schlafen = [this, sperrdatei](double sekunden) {
+        uhr.sekunden += sekunden;
+        QFile d(sperrdatei);
+        if (d.open(QIODevice::ReadWrite))
+          d.setFileTime(QDateTime::currentDateTime().addSecs(static_cast<qint64>(uhr.sekunden)),
+                        QFileDevice::FileModificationTime);
+      };
+      uhr::setze(q);
+    }
+    // The holder saves its line and lets go after its time, while the repair waits.
+    std::thread speichern;
+    if (f.halter == Halter::Speichernd)
+      speichern = std::thread([&] {
+        QThread::sleep(static_cast<unsigned long>(f.sekunden));
+        schreiben(los, "los");
+      });
     const std::map<QString, QByteArray> vorher = Ordnerstand(daten);
 
     const bool durch = starten(10, QTime(10, 0), dialoge::kJa);
+    if (speichern.joinable()) speichern.join();
     EXPECT_FALSE(durch);
     EXPECT_EQ(fragen(), 1);
-    if (f.abgelehnt) {
+    QStringList erwartet = fünf;
+    if (f.halter == Halter::Speichernd) {
+      const Ergebnis e = Helfer_abwarten(*halter, 60000);
+      EXPECT_EQ(e.code, 0) << qPrintable(e.fehler);
+      erwartet << eigene;
+    }
+    if (f.halter == Halter::Dauernd) {
       EXPECT_EQ(meldungen().join(u'\n'), abgelehnt);
       // No deletion, no default month, no program lock, no repair backup, no logbook line.
       EXPECT_TRUE(Ordnerstand(daten) == vorher);
@@ -649,33 +683,22 @@ TEST_F(Startreparatur, BeschaedigterMonatNurUnterSeinerSperre) {
       EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
       EXPECT_TRUE(QDir(daten + QStringLiteral("Backups")).entryList({QStringLiteral("*F.dat")}).isEmpty());
       EXPECT_TRUE(protokoll().isEmpty()) << qPrintable(protokoll().join(u'\n'));
-    } else {
-      ASSERT_FALSE(meldungen().isEmpty());
-      EXPECT_TRUE(meldungen().last().startsWith(kBeendet)) << qPrintable(meldungen().join(u'\n'));
-      EXPECT_EQ(monatsdatei(), fünf) << "5 of 5 entries kept";
-      EXPECT_FALSE(QFile::exists(sperrdatei));
-    }
 
-    QStringList erwartet = fünf;
-    if (f.halter == Halter::Lebend) {
-      // The holder goes on with its save and lets go; the month then holds its line too.
-      const qint64 rest = f.sekunden * 1000 - gehalten.elapsed();
-      if (rest > 0) QThread::msleep(static_cast<unsigned long>(rest));
+      // The holder saves its line and lets go; the next start repairs with it.
+      echteWartezeiten();
       schreiben(los, "los");
       const Ergebnis e = Helfer_abwarten(*halter, 60000);
       EXPECT_EQ(e.code, 0) << qPrintable(e.fehler);
       EXPECT_FALSE(QFile::exists(sperrdatei));
       EXPECT_EQ(dekodierteZeilen(daten + kMonat), beschädigt + QStringList{eigene});
       erwartet << eigene;
-      const bool wieder = starten(10, QTime(10, 30), dialoge::kJa);
-      EXPECT_FALSE(wieder);
+      EXPECT_FALSE(starten(10, QTime(10, 30), dialoge::kJa));
       EXPECT_EQ(fragen(), 1);
-      ASSERT_FALSE(meldungen().isEmpty());
-      EXPECT_TRUE(meldungen().last().startsWith(kBeendet)) << qPrintable(meldungen().join(u'\n'));
-      EXPECT_EQ(monatsdatei(), erwartet) << "5 of 5 entries and the holder's line kept";
-    } else if (f.halter == Halter::AndererRechner) {
-      continue;
     }
+    ASSERT_FALSE(meldungen().isEmpty());
+    EXPECT_TRUE(meldungen().last().startsWith(kBeendet)) << qPrintable(meldungen().join(u'\n'));
+    EXPECT_EQ(monatsdatei(), erwartet) << "every entry and the holder's line kept";
+    EXPECT_FALSE(QFile::exists(sperrdatei));
     const bool sauber = starten(10, QTime(11, 0));
     Naechster_Start_ist_sauber(sauber, skript->texte(), erwartet);
   }

@@ -16,6 +16,7 @@
 
 #include "Planerdaten.h"
 #include "common/Arbeitsplatzprozess.h"
+#include "common/Helferprozess.h"
 #include "config/Codeabbildung.h"
 #include "launch/Programmsperre.h"
 #include "planner/Dateibefehle.h"
@@ -34,7 +35,6 @@
 #include "store/Jahreswechsel.h"
 #include "store/Monatsdatei.h"
 #include "store/Sicherung.h"
-#include "store/helfer/Helferprozess.h"
 #include "widgets/QtDialoge.h"
 #include "widgets/Rasteransicht.h"
 

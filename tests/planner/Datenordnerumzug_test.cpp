@@ -39,6 +39,16 @@ class DatenordnerMitArbeitsplatzTest : public VelkoraTest {
     gHeute = QDate(2026, 4, 15);
     gHeuteText = QStringLiteral("260415");
     gDatumstrennzeichen = QStringLiteral(".");
+    ASSERT_NO_FATAL_FAILURE(anmelden());
+    // The message of a save whose data folder went away, as "berta" shows it.
+    verlassen = QStringLiteral("Die Daten im Ordner ") + ShowPfad(basis + QStringLiteral("Daten/"), 100) +
+                QStringLiteral(
+                    " wurden an einem anderen Arbeitsplatz verschoben oder gelöscht. Die Eingabe wurde nicht "
+                    "gespeichert.  Bitte starten Sie das Programm neu.  Das Programm wird beendet.");
+  }
+
+  // This process on the data folder, with the employees "anna" and "berta".
+  void anmelden() {
     gDatenordner = daten;
     gLogordner = daten + QStringLiteral("Logs/");
     gSicherungsordner = daten + QStringLiteral("Backups/");
@@ -55,11 +65,6 @@ class DatenordnerMitArbeitsplatzTest : public VelkoraTest {
       gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
     }
     ASSERT_TRUE(Mitarbeiterdaten_schreiben());
-    // The message of a save whose data folder went away, as "berta" shows it.
-    verlassen = QStringLiteral("Die Daten im Ordner ") + ShowPfad(basis + QStringLiteral("Daten/"), 100) +
-                QStringLiteral(
-                    " wurden an einem anderen Arbeitsplatz verschoben oder gelöscht. Die Eingabe wurde nicht "
-                    "gespeichert.  Bitte starten Sie das Programm neu.  Das Programm wird beendet.");
   }
 
   // Moves the data folder into the empty folder "Neu"; the new data folder.
@@ -144,7 +149,11 @@ TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernWaehrendDesVerschiebensLandetImN
         }
         schlüssel = a.mid(3);
       }
-      const QString m = berta.befehl(QStringLiteral("mark %1 %2 %2").arg(zeile).arg(tag.day()));
+      // A holiday takes no entry: only a day whose cell the click changed counts as saved.
+      const QString zelle = QStringLiteral("cell %1 %2").arg(zeile).arg(tag.day());
+      const QString vorher = berta.befehl(zelle);
+      const QString m =
+          vorher.isEmpty() ? QString() : berta.befehl(QStringLiteral("mark %1 %2 %2").arg(zeile).arg(tag.day()));
       const QString k = m.isEmpty() ? QString() : berta.befehl(QStringLiteral("button 1"));
       const QString p = k.isEmpty() ? QString() : berta.befehl(QStringLiteral("prompts"));
       if (p.isEmpty()) {
@@ -156,7 +165,12 @@ TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernWaehrendDesVerschiebensLandetImN
         break;
       }
       if (p == u"ok ") {
-        v.gespeichert.push_back({schlüssel, tag.day()});
+        const QString nachher = berta.befehl(zelle);
+        if (nachher.isEmpty()) {
+          v.endete = true;
+          break;
+        }
+        if (nachher != vorher) v.gespeichert.push_back({schlüssel, tag.day()});
         ++fertig;
       } else {
         v.abgelehnt << p.mid(3);
@@ -195,6 +209,60 @@ TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernWaehrendDesVerschiebensLandetImN
   for (const QString& a : v.abgelehnt)
     EXPECT_TRUE(a.contains(QStringLiteral("wird gerade von einem anderen Arbeitsplatz geschrieben")))
         << a.toStdString();
+}
+
+// A workstation started before the data folder was moved elsewhere, or before all data
+// were deleted, saves once afterwards: it is ended with the message that its folder's data
+// went away, and nothing of it reaches any folder.
+TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernNachDemUmzugOderLoeschenEndetOhneZuSchreiben) {
+  if (HasFatalFailure()) return;
+  const struct {
+    const char* fall;
+    bool umziehen;  // else all data are deleted
+  } fälle[] = {{"moved", true}, {"all data deleted", false}};
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    if (!f.umziehen) {
+      // Back to a data folder of the first start's kind in the old place.
+      QDir(basis + QStringLiteral("Daten")).removeRecursively();
+      QDir(basis + QStringLiteral("Neu")).removeRecursively();
+      QDir().mkpath(basis + QStringLiteral("Daten"));
+      ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(basis));
+      ASSERT_NO_FATAL_FAILURE(anmelden());
+    }
+    Arbeitsplatz berta(QStringLiteral("berta"), basis, QStringLiteral("150426"));
+    ASSERT_EQ(berta.zeile(), u"ready 2604") << berta.fehlerausgabe();
+    const int zeile = berta.zeileVon(QStringLiteral("anna"));
+    ASSERT_GT(zeile, 0);
+
+    QString neu;
+    if (f.umziehen) {
+      neu = verschieben();
+    } else {
+      skript->antworte(dialoge::kJa);
+      skript->antworte(dialoge::kJa);
+      EXPECT_THROW(Datenverzeichnis_löschen(true), ProgrammBeendet);
+      EXPECT_EQ(skript->protokoll.back().text,
+                QStringLiteral("Es wurden alle Daten erfolgreich gelöscht.\r\rDas Programm wird beendet."));
+    }
+    altOhneMonate();
+
+    // Days 20 and 21 of April, as any entry.
+    berta.senden(QStringLiteral("mark %1 20 21").arg(zeile));
+    berta.zeile();
+    const QString antwort = berta.befehl(QStringLiteral("button 1"));
+    EXPECT_NE(antwort, u"ok");
+    EXPECT_EQ(berta.endeAbwarten(), 1) << antwort.toStdString();
+    const std::string aus = berta.fehlerausgabe();
+    const std::string weg = "Programmende: Die Daten im Ordner " +
+                            ShowPfad(basis + QStringLiteral("Daten/"), 100).toStdString() +
+                            " wurden an einem anderen Arbeitsplatz verschoben oder gelöscht.";
+    EXPECT_NE(aus.find(weg), std::string::npos) << aus;
+    EXPECT_EQ(aus.find("Es ist folgendes Problem aufgetreten"), std::string::npos) << "no repair offered" << aus;
+    altOhneMonate();
+    EXPECT_FALSE(QDir(daten).exists() && QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+    if (f.umziehen) EXPECT_EQ(Zeile_von_Berta(neu, QStringLiteral("2604")), QString());
+  }
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "common/Helferprozess.h"
 #include "common/Testnamen.h"
 #include "common/Testumgebung.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Monatsdatei.h"
-#include "store/helfer/Helferprozess.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/Helferprozess.h"
 #include "common/Testnamen.h"
 #include "common/Testumgebung.h"
 #include "startup/Dateizugriff.h"
@@ -17,7 +18,6 @@
 #include "store/Erfassungsdaten.h"
 #include "store/Konfigdaten.h"
 #include "store/Monatsdatei.h"
-#include "store/helfer/Helferprozess.h"
 
 namespace {
 

@@ -172,17 +172,14 @@ bool Pfad_vorhanden(const QByteArray& p) {
 // "I/O error"): a failed create counts as "held by another" whenever the path stands
 // there afterwards. Only a failure with the path absent, twice, is a real error.
 int Exklusiv_öffnen(const QByteArray& p, int* fd, mode_t modus) {
-  for (int versuch = 0;; ++versuch) {
-    *fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus);
-    if (*fd >= 0) return 0;
-    const int e = errno == 0 ? EIO : errno;
-    if (e == EEXIST || Pfad_vorhanden(p)) return EEXIST;
-    if (versuch == 0 || (e == EINTR && versuch < 10)) {
-      uhr::schlafen(0.01 + 0.02 * uhr::zufall());
-      continue;
-    }
-    return e;
-  }
+  return Wiederholt_versuchen(
+      [&] {
+        *fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus);
+        if (*fd >= 0) return 0;
+        const int e = errno == 0 ? EIO : errno;
+        return e == EEXIST || Pfad_vorhanden(p) ? EEXIST : e;
+      },
+      [](int fehler, int bisher) { return fehler != EEXIST && (bisher == 1 || (fehler == EINTR && bisher <= 10)); });
 }
 
 }  // namespace

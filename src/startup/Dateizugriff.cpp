@@ -187,6 +187,42 @@ int Zum_Anhängen_öffnen(const QString& pfad, bool anlegen) {
 
 QString Zwischenname(const QString& ziel) { return Eigener_Zwischenname(ziel); }
 
+// How often a whole-file write tries to put its temporary file in the target's place
+// before the failure counts: with the growing pauses some two seconds, far longer than
+// another process of this machine keeps a data file open to read it.
+constexpr int kErsetzenVersuche = 8;
+
+// Renames a whole-file write's temporary file over its target: 0, or the errno of the
+// last try. A share's client that still knows the target as open here (another process
+// of this machine reads it) first moves it aside on the server; when another
+// workstation removed it there meanwhile, that move, and with it the rename, fails with
+// "not there" until the reader has closed it. That answer, and a share's other passing
+// ones, are tried again; "not there" only while the temporary file itself is there, for
+// without it no try can succeed.
+int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
+  const QByteArray von = QFile::encodeName(zwischen);
+  const QByteArray nach = QFile::encodeName(ziel);
+  return Wiederholt_versuchen([&] { return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno; },
+                              [&](int fehler, int bisher) {
+                                if (bisher >= kErsetzenVersuche) return false;
+                                switch (fehler) {
+                                  case EINTR:
+                                  case EAGAIN:
+                                  case EBUSY:
+                                  case ESTALE:
+                                  case EIO:
+                                  case EPERM:
+                                    return true;
+                                  case ENOENT: {
+                                    struct stat st {};
+                                    return ::lstat(von.constData(), &st) == 0;
+                                  }
+                                  default:
+                                    return false;
+                                }
+                              });
+}
+
 [[noreturn]] void Öffnungsfehler(const QString& pfad, bool schreiben) {
   const QFileInfo fi(pfad);
   if (!QFileInfo(fi.absolutePath()).isDir()) fehler::auslösen(fehler::kPfadNichtGefunden);
@@ -333,8 +369,8 @@ void Kanal_abschließen() {
   sVorbild = Vorgemerkt{};
   k.datei->close();
   if (ok) {
-    ok = ::rename(QFile::encodeName(zwischen).constData(), QFile::encodeName(k.pfad).constData()) == 0;
-    if (!ok) ursache = errno;
+    ursache = Zwischendatei_einsetzen(zwischen, k.pfad);
+    ok = ursache == 0;
   }
   if (!ok) {
     QFile::remove(zwischen);
@@ -817,12 +853,23 @@ QString Zwischendatei_schreiben(const QString& ziel, const QByteArray& inhalt) {
 bool Datei_sicher_schreiben(const QString& pfad, const QByteArray& inhalt) {
   const QString zwischen = Zwischendatei_schreiben(pfad, inhalt);
   if (zwischen.isEmpty()) return false;
-  const bool ok = ::rename(QFile::encodeName(zwischen).constData(), QFile::encodeName(pfad).constData()) == 0;
+  const bool ok = Zwischendatei_einsetzen(zwischen, pfad) == 0;
   if (!ok) QFile::remove(zwischen);
   return ok;
 }
 
 bool Ist_Zwischendatei(const QString& name) { return name.endsWith(kZwischenEndung); }
+
+int Wiederholt_versuchen(const std::function<int()>& versuch,
+                         const std::function<bool(int fehler, int bisher)>& nochmals) {
+  for (int bisher = 1;; ++bisher) {
+    const int fehler = versuch();
+    if (fehler == 0 || !nochmals(fehler, bisher)) return fehler;
+    // 10 to 30 ms after the first try, twice that after each further one, from the
+    // sixth on 320 to 960 ms.
+    uhr::schlafen(0.01 * static_cast<double>(1 << std::min(bisher - 1, 5)) * (1.0 + 2.0 * uhr::zufall()));
+  }
+}
 
 bool Attribute_vom_Server(int fd, struct stat* st) {
   struct statx x {};

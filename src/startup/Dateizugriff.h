@@ -93,8 +93,18 @@ QStringList Dateiliste(const QString& ordner, const QString& muster, Listenart a
 quint64 Dateilisten_bisher();
 QDateTime Dateizeit(const QString& pfad);  // invalid when missing
 qint64 Dateigröße(const QString& pfad);    // -1 when missing
+// Runs an operation on a shared folder again while the share's answer may pass: a
+// network client can answer "busy", "stale", "not there" for a moment and then do the
+// same operation at once. `versuch` returns 0 when done, else the errno of its failure;
+// `nochmals(fehler, bisher)` tells whether that failure after `bisher` tries is worth
+// another. Each further try follows a short random pause (so that workstations do not
+// retry in step) that grows with every try. The errno of the last try, 0 when one
+// succeeded.
+int Wiederholt_versuchen(const std::function<int()>& versuch,
+                         const std::function<bool(int fehler, int bisher)>& nochmals);
 // Writes a whole file so that no reader sees it half written: a temporary file in the
-// same folder is renamed over the target. False when it could not be written.
+// same folder is renamed over the target (the rename tried again while the share's
+// answer may pass, as the channel's "Output" does). False when it could not be written.
 bool Datei_sicher_schreiben(const QString& pfad, const QByteArray& inhalt);
 // The first half of that: the temporary file beside the target, written and on disk,
 // for the caller to rename over the target (or remove). Empty when it failed.

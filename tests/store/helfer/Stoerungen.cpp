@@ -28,6 +28,13 @@
 //                                      named is preceded by its removal, and
 //                                      "Stoerung: <name> weg" goes to stderr;
 //   VELKORA_WEG_NACH=<name>            it is renamed to that name instead.
+//
+// and a share that answers the rename putting a whole-file write in place of a month
+// file ("*Data.dat") with an error for a moment, or for good:
+//   VELKORA_ERSETZEN_FEHLER=<errno>    the first such renames fail with that error
+//                                      number (nothing renamed), and each failure says
+//                                      "Stoerung: ersetzen <errno>" on stderr;
+//   VELKORA_ERSETZEN_ANZAHL=<n>        that many of them (1 when unset; 0: every one).
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -212,6 +219,24 @@ void Langsam() {
   if (ms > 0) ::usleep(static_cast<useconds_t>(ms) * 1000);
 }
 
+// VELKORA_ERSETZEN_FEHLER: whether this rename onto a month file fails (errno set).
+bool Ersetzen_stören(const char* ziel) {
+  const char* fehler = Umgebung("VELKORA_ERSETZEN_FEHLER");
+  const size_t n = ziel ? std::strlen(ziel) : 0;
+  if (!fehler || n < 8 || std::strcmp(ziel + n - 8, "Data.dat") != 0) return false;
+  static const long anzahl = [] {
+    const char* e = Umgebung("VELKORA_ERSETZEN_ANZAHL");
+    return e ? std::atol(e) : 1L;
+  }();
+  static long bisher = 0;
+  if (anzahl > 0 && bisher >= anzahl) return false;
+  ++bisher;
+  const int nummer = std::atoi(fehler);
+  std::fprintf(stderr, "Stoerung: ersetzen %d\n", nummer);
+  errno = nummer;
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -219,6 +244,7 @@ extern "C" {
 int rename(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("rename");
   Änderung();
+  if (Ersetzen_stören(neu)) return -1;
   return f(alt, neu);
 }
 

@@ -261,7 +261,9 @@ TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernNachDemUmzugOderLoeschenEndetOhn
     EXPECT_EQ(aus.find("Es ist folgendes Problem aufgetreten"), std::string::npos) << "no repair offered" << aus;
     altOhneMonate();
     EXPECT_FALSE(QDir(daten).exists() && QFile::exists(daten + QStringLiteral("Lockfile.txt")));
-    if (f.umziehen) EXPECT_EQ(Zeile_von_Berta(neu, QStringLiteral("2604")), QString());
+    if (f.umziehen) {
+      EXPECT_EQ(Zeile_von_Berta(neu, QStringLiteral("2604")), QString());
+    }
   }
 }
 

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <ostream>
 
+#include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
-#include "store/helfer/Helferprozess.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // line each on its stdout.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,6 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+
+#include "startup/Start.h"
+#include "store/Konfigdaten.h"
+#include "store/Mitarbeiterdaten.h"
 
 namespace {
 
@@ -118,6 +123,33 @@ inline void Datenordner_durch_ersten_Start(const QString& basis) {
   Arbeitsplatz erster(QStringLiteral("anna"), basis, QStringLiteral("140426"));
   ASSERT_EQ(erster.zeile(), u"ready 2604") << erster.fehlerausgabe();
   ASSERT_EQ(erster.beenden(), 0);
+}
+
+// This process as the administrator "anna" on 15.04.26 beside the workstations on the
+// data folder `daten` (one a first start made): the folders set, the configuration read
+// and the employees "anna" and "berta" written, so that a workstation of "berta" started
+// afterwards has a row of her own.
+inline void Als_Anna_mit_Berta(const QString& daten) {
+  gBenutzername = QStringLiteral("anna");
+  gHeute = QDate(2026, 4, 15);
+  gHeuteText = QStringLiteral("260415");
+  gDatumstrennzeichen = QStringLiteral(".");
+  gDatenordner = daten;
+  gLogordner = daten + QStringLiteral("Logs/");
+  gSicherungsordner = daten + QStringLiteral("Backups/");
+  gIniOrdner = daten + QStringLiteral("IniFiles/");
+  Konfigdaten_lesen();
+  Mitarbeiterdaten_lesen();
+  Mitarbeitertabelle_dimensionieren(2);
+  gMitarbeiterNamen = {QString(), QStringLiteral("Admin Anna"), QStringLiteral("Beispiel Berta")};
+  gBenutzerIDs = {QString(), QStringLiteral("anna"), QStringLiteral("berta")};
+  for (int i = 1; i <= 2; ++i) {
+    gEintrittsdaten[i] = QStringLiteral("000000");
+    gAustrittsdaten[i] = QStringLiteral("999999");
+    gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
+    gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
+  }
+  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "planner/Dateibefehle.h"
 #include "planner/Datenordnerwechsel.h"
 #include "planner/Navigation.h"
+#include "planner/Umzug.h"
 #include "platform/Uhr.h"
 #include "platform/Umgebung.h"
 #include "startup/Datenordner.h"
@@ -377,36 +378,22 @@ class ImportMitArbeitsplatzTest : public VelkoraTest {
     basis = ordner();
     Arbeitsplatzordner_anlegen(basis);
   }
-  QString basis;
+  // The data folder of a first start, this process as "anna" on it beside "berta", and
+  // the backup of the employee list that the restore takes (`sicherung`).
+  void neben_Berta() {
+    ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(basis));
+    ASSERT_NO_FATAL_FAILURE(Als_Anna_mit_Berta(basis + QStringLiteral("Daten/Data/")));
+    const QStringList sicherungen = Dateiliste(gSicherungsordner, QStringLiteral("*M.dat"));
+    ASSERT_FALSE(sicherungen.isEmpty());
+    sicherung = gSicherungsordner + sicherungen.first();
+  }
+  QString basis, sicherung;
 };
 
 TEST_F(ImportMitArbeitsplatzTest, EinSpeichernWaehrendDesImportsWirdGestoppt) {
-  const QString daten = basis + QStringLiteral("Daten/Data/");
-  Datenordner_durch_ersten_Start(basis);
-  if (HasFatalFailure()) return;
   // This process is the administrator who restores the start's backup.
-  gBenutzername = QStringLiteral("anna");
-  gHeute = QDate(2026, 4, 15);
-  gHeuteText = QStringLiteral("260415");
-  gDatumstrennzeichen = QStringLiteral(".");
-  gDatenordner = daten;
-  gLogordner = daten + QStringLiteral("Logs/");
-  gSicherungsordner = daten + QStringLiteral("Backups/");
-  gIniOrdner = daten + QStringLiteral("IniFiles/");
-  Konfigdaten_lesen();
-  Mitarbeiterdaten_lesen();
-  Mitarbeitertabelle_dimensionieren(2);
-  gMitarbeiterNamen = {QString(), QStringLiteral("Admin Anna"), QStringLiteral("Beispiel Berta")};
-  gBenutzerIDs = {QString(), QStringLiteral("anna"), QStringLiteral("berta")};
-  for (int i = 1; i <= 2; ++i) {
-    gEintrittsdaten[i] = QStringLiteral("000000");
-    gAustrittsdaten[i] = QStringLiteral("999999");
-    gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
-    gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
-  }
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
-  const QStringList sicherungen = Dateiliste(gSicherungsordner, QStringLiteral("*M.dat"));
-  ASSERT_FALSE(sicherungen.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(neben_Berta());
+  const QString daten = gDatenordner;
 
   Arbeitsplatz andere(QStringLiteral("berta"), basis, QStringLiteral("150426"));
   ASSERT_EQ(andere.zeile(), u"ready 2604") << andere.fehlerausgabe();
@@ -419,7 +406,7 @@ TEST_F(ImportMitArbeitsplatzTest, EinSpeichernWaehrendDesImportsWirdGestoppt) {
     antwort = andere.befehl(QStringLiteral("button 1"));
   };
   skript->antworte(dialoge::kJa);
-  ASSERT_TRUE(Datenimport(gSicherungsordner + sicherungen.first()));
+  ASSERT_TRUE(Datenimport(sicherung));
   EXPECT_NE(antwort, u"ok");
   EXPECT_EQ(andere.endeAbwarten(), 1) << antwort.toStdString() << andere.fehlerausgabe();
   EXPECT_EQ(andere.zeile(), QString());
@@ -435,32 +422,8 @@ TEST_F(ImportMitArbeitsplatzTest, EinSpeichernWaehrendDesImportsWirdGestoppt) {
 // so they give up with a message naming the month, replace nothing and never write the
 // program lock; a workstation that saves May while they wait is not ended but saves.
 TEST_F(ImportMitArbeitsplatzTest, EineGehalteneMonatssperreLaesstDieDatenUnberuehrt) {
-  const QString daten = basis + QStringLiteral("Daten/Data/");
-  Datenordner_durch_ersten_Start(basis);
-  if (HasFatalFailure()) return;
-  gBenutzername = QStringLiteral("anna");
-  gHeute = QDate(2026, 4, 15);
-  gHeuteText = QStringLiteral("260415");
-  gDatumstrennzeichen = QStringLiteral(".");
-  gDatenordner = daten;
-  gLogordner = daten + QStringLiteral("Logs/");
-  gSicherungsordner = daten + QStringLiteral("Backups/");
-  gIniOrdner = daten + QStringLiteral("IniFiles/");
-  Konfigdaten_lesen();
-  Mitarbeiterdaten_lesen();
-  Mitarbeitertabelle_dimensionieren(2);
-  gMitarbeiterNamen = {QString(), QStringLiteral("Admin Anna"), QStringLiteral("Beispiel Berta")};
-  gBenutzerIDs = {QString(), QStringLiteral("anna"), QStringLiteral("berta")};
-  for (int i = 1; i <= 2; ++i) {
-    gEintrittsdaten[i] = QStringLiteral("000000");
-    gAustrittsdaten[i] = QStringLiteral("999999");
-    gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
-    gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
-  }
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
-  const QStringList sicherungen = Dateiliste(gSicherungsordner, QStringLiteral("*M.dat"));
-  ASSERT_FALSE(sicherungen.isEmpty());
-  const QString sicherung = gSicherungsordner + sicherungen.first();
+  ASSERT_NO_FATAL_FAILURE(neben_Berta());
+  const QString daten = gDatenordner;
   gDatenimport_vor_dem_Ersetzen = [] { ADD_FAILURE() << "nothing may be replaced"; };
 
   // The waits for the month locks are real, the holder being a real process. The first
@@ -576,11 +539,7 @@ TEST_F(DatenexportTest, VerschiebenBehaeltJedeDateiUndIhreZeit) {
       vorher[unter + name] = Dateizeit(alt + unter + name);
     }
   const QString ziel = unterordner(QStringLiteral("Neu"));
-  skript->antworte(dialoge::kJa);  // change?
-  skript->antworte(dialoge::kOK, ziel);
-  skript->antworte(dialoge::kJa);  // move?
-  skript->antworte(dialoge::kJa);  // go on?
-  Datenverzeichnis_ändern();
+  Datenordner_verschieben_nach(*skript, ziel);
   EXPECT_EQ(gDatenordner, ziel + QStringLiteral("Data/"));
   EXPECT_EQ(gLogordner, gDatenordner + QStringLiteral("Logs/"));
   // The logbook of this month took the line of the move after its copy.

@@ -11,6 +11,7 @@
 #include "common/Arbeitsplatzprozess.h"
 #include "common/Testumgebung.h"
 #include "planner/Datenordnerwechsel.h"
+#include "planner/Umzug.h"
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
 #include "startup/Dateizugriff.h"
@@ -34,12 +35,8 @@ class DatenordnerMitArbeitsplatzTest : public VelkoraTest {
     // The administrator acts in real time against the other workstation's month locks.
     echteWartezeiten();
     // This process is the administrator "anna"; "berta" gets a row of her own.
-    gBenutzername = QStringLiteral("anna");
     gBenutzerstufe = 2;
-    gHeute = QDate(2026, 4, 15);
-    gHeuteText = QStringLiteral("260415");
-    gDatumstrennzeichen = QStringLiteral(".");
-    ASSERT_NO_FATAL_FAILURE(anmelden());
+    ASSERT_NO_FATAL_FAILURE(Als_Anna_mit_Berta(daten));
     // The message of a save whose data folder went away, as "berta" shows it.
     verlassen = QStringLiteral("Die Daten im Ordner ") + ShowPfad(basis + QStringLiteral("Daten/"), 100) +
                 QStringLiteral(
@@ -47,34 +44,10 @@ class DatenordnerMitArbeitsplatzTest : public VelkoraTest {
                     "gespeichert.  Bitte starten Sie das Programm neu.  Das Programm wird beendet.");
   }
 
-  // This process on the data folder, with the employees "anna" and "berta".
-  void anmelden() {
-    gDatenordner = daten;
-    gLogordner = daten + QStringLiteral("Logs/");
-    gSicherungsordner = daten + QStringLiteral("Backups/");
-    gIniOrdner = daten + QStringLiteral("IniFiles/");
-    Konfigdaten_lesen();
-    Mitarbeiterdaten_lesen();
-    Mitarbeitertabelle_dimensionieren(2);
-    gMitarbeiterNamen = {QString(), QStringLiteral("Admin Anna"), QStringLiteral("Beispiel Berta")};
-    gBenutzerIDs = {QString(), QStringLiteral("anna"), QStringLiteral("berta")};
-    for (int i = 1; i <= 2; ++i) {
-      gEintrittsdaten[i] = QStringLiteral("000000");
-      gAustrittsdaten[i] = QStringLiteral("999999");
-      gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
-      gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
-    }
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
-  }
-
   // Moves the data folder into the empty folder "Neu"; the new data folder.
   QString verschieben() {
     const QString ziel = unterordner(QStringLiteral("Neu"));
-    skript->antworte(dialoge::kJa);  // change?
-    skript->antworte(dialoge::kOK, ziel);
-    skript->antworte(dialoge::kJa);  // move?
-    skript->antworte(dialoge::kJa);  // go on?
-    Datenverzeichnis_ändern();
+    Datenordner_verschieben_nach(*skript, ziel);
     EXPECT_EQ(gDatenordner, ziel + QStringLiteral("Data/")) << Protokoll();
     return ziel + QStringLiteral("Data/");
   }
@@ -228,7 +201,7 @@ TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernNachDemUmzugOderLoeschenEndetOhn
       QDir(basis + QStringLiteral("Neu")).removeRecursively();
       QDir().mkpath(basis + QStringLiteral("Daten"));
       ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(basis));
-      ASSERT_NO_FATAL_FAILURE(anmelden());
+      ASSERT_NO_FATAL_FAILURE(Als_Anna_mit_Berta(daten));
     }
     Arbeitsplatz berta(QStringLiteral("berta"), basis, QStringLiteral("150426"));
     ASSERT_EQ(berta.zeile(), u"ready 2604") << berta.fehlerausgabe();

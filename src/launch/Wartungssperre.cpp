@@ -27,8 +27,8 @@ Wartungssperre::~Wartungssperre() {
   if (mGeschrieben) Sperrdatei_entfernen();
 }
 
-Datensperre::Datensperre(const QString& sperrtext) {
-  if (!mMonate.gehalten()) return;
+void Datensperre::programm_sperren(const QString& sperrtext) {
+  if (!mMonate.gehalten() || mEigene) return;
   if (!Datei_vorhanden(Sperrdateipfad())) mEigene = Sperrdatei_anlegen(sperrtext);
 }
 
@@ -37,11 +37,12 @@ Datensperre::~Datensperre() {
 }
 
 std::shared_ptr<Datensperre> Monatsdaten_räumen(const QString& sperrtext, const QString& vorgang) {
-  auto sperre = std::make_shared<Datensperre>(sperrtext);
+  auto sperre = std::make_shared<Datensperre>();
   if (!sperre->gehalten()) {
     Meldung(Monatssperre_Vorgang_Meldung(vorgang, sperre->fehlend()));
     return nullptr;
   }
+  sperre->programm_sperren(sperrtext);
   for (const QString& schlüssel : sperre->monate().schlüssel()) Monat_löschen(*sperre->monate().sperre(schlüssel));
   return sperre;
 }

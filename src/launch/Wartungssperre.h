@@ -29,14 +29,14 @@ class Wartungssperre {
 
 // What keeps every other workstation from writing the data folder while its data are
 // replaced, moved or deleted as a whole: first the lock of every month (Alle_Monatssperren:
-// a save under way is waited for), then the program lock with `sperrtext`, which ends
-// every other workstation at its next save. Without every month's lock nothing is
-// written, not even the program lock. The program lock is written only when no lock file
-// exists, and removed at the end unless kept (an inconsistent folder bars the others
-// until an administrator has looked at it).
+// a save under way is waited for), then, once the work is sure to begin, the program lock
+// (`programm_sperren`), which ends every other workstation at its next save. Without
+// every month's lock nothing is written, not even the program lock. The program lock is
+// written only when no lock file exists, and removed at the end unless kept (an
+// inconsistent folder bars the others until an administrator has looked at it).
 class Datensperre {
  public:
-  explicit Datensperre(const QString& sperrtext);
+  Datensperre() = default;
   ~Datensperre();
   Datensperre(const Datensperre&) = delete;
   Datensperre& operator=(const Datensperre&) = delete;
@@ -44,6 +44,8 @@ class Datensperre {
   // The month whose lock could not be had.
   const QString& fehlend() const { return mMonate.fehlend(); }
   const Alle_Monatssperren& monate() const { return mMonate; }
+  // Writes the program lock with `sperrtext`; only with every month's lock held.
+  void programm_sperren(const QString& sperrtext);
   void behalten() { mBehalten = true; }
 
  private:

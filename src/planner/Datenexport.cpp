@@ -102,10 +102,11 @@ bool Datenimport(const QString& pfad) {
     // Whether anything was written since the last import; the lock file below does not count.
     const bool geschrieben = gDateiGeschrieben;
     Sanduhr_Warten_ein();
-    // Every month's lock first: a save another workstation has begun is waited for. Only
-    // then the program lock, which ends every other workstation at its next save; a
-    // restore that cannot begin ends none and says so.
-    Datensperre sperre(kSperrtext);
+    // Every month's lock first: a save another workstation has begun is waited for, and
+    // one begun now waits. The program lock, which ends every other workstation at its
+    // next save, only once the files are about to be replaced: a restore that cannot
+    // begin, or stops before, ends none, and says so.
+    Datensperre sperre;
     if (!sperre.gehalten()) {
       Sanduhr_Warten_aus();
       Meldung(Monatssperre_Vorgang_Meldung(wiederherstellen ? QStringLiteral("Das Wiederherstellen des Datenordners")
@@ -129,6 +130,7 @@ bool Datenimport(const QString& pfad) {
       Meldung(Zwischenspeicherfehler());
       return false;
     }
+    sperre.programm_sperren(kSperrtext);
     if (gDatenimport_vor_dem_Ersetzen) gDatenimport_vor_dem_Ersetzen();
     // All files at once, the ones the import does not hold (older month versions,
     // other logbooks) going with them; a failure leaves the folder as it was.

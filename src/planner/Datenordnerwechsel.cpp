@@ -110,14 +110,14 @@ void Datenverzeichnis_ändern() {
         // From the copy on no workstation on the old folder writes there any more: a save
         // under way is waited for and reaches the copy, a later one is ended by the program
         // lock, and one after the old data are gone finds no employee file and is refused.
-        const Datensperre sperre(
-            QStringLiteral("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit "
-                           "nicht möglich"));
+        Datensperre sperre;
         if (!sperre.gehalten()) {
           Sanduhr_Warten_aus();
           Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Verschieben des Datenordners"), sperre.fehlend()));
           return;
         }
+        sperre.programm_sperren(
+            QStringLiteral("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich"));
         // The old data go only once every file has reached the new folder.
         const bool kopiert =
             Verzeichnis_kopieren(alt, neu, QStringLiteral("*.dat")) &&

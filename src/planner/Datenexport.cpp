@@ -130,11 +130,14 @@ bool Datenimport(const QString& pfad) {
       Meldung(Zwischenspeicherfehler());
       return false;
     }
-    sperre.programm_sperren(kSperrtext);
-    if (gDatenimport_vor_dem_Ersetzen) gDatenimport_vor_dem_Ersetzen();
     // All files at once, the ones the import does not hold (older month versions,
-    // other logbooks) going with them; a failure leaves the folder as it was.
-    switch (Sicherung_übernehmen(kopie, sperre.monate())) {
+    // other logbooks) going with them; a failure leaves the folder as it was. The
+    // program lock only once the import has passed its checks and is about to replace.
+    const auto vor_dem_Ersetzen = [&] {
+      sperre.programm_sperren(kSperrtext);
+      if (gDatenimport_vor_dem_Ersetzen) gDatenimport_vor_dem_Ersetzen();
+    };
+    switch (Sicherung_übernehmen(kopie, sperre.monate(), vor_dem_Ersetzen)) {
       case Übernahme::Ersetzt:
         break;
       case Übernahme::Unverändert:

@@ -588,7 +588,8 @@ bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
 // The restore proper: everything the backup holds for the filter is written beside
 // its target as a temporary file, read back, and only then put in place; with
 // `ersetzen` the data files and logbooks the backup does not hold go too.
-Übernahme Zurückschreiben(const QString& sicherung, const QString& filter, bool ersetzen) {
+Übernahme Zurückschreiben(const QString& sicherung, const QString& filter, bool ersetzen,
+                          const std::function<void()>& vor_dem_Ersetzen = {}) {
   const QString pfad = sicherung.isEmpty() ? Neueste_Sicherung() : sicherung;
   if (pfad.isEmpty()) return Übernahme::Unverändert;
   Sanduhr_bei_langsamem_Netz sanduhr;
@@ -667,6 +668,7 @@ bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
       }
     }
   }
+  if (vor_dem_Ersetzen) vor_dem_Ersetzen();
   bool zurück = true;
   if (Umstellen(liste, zurück)) return Übernahme::Ersetzt;
   if (!zurück) return Übernahme::Inkonsistent;
@@ -724,10 +726,11 @@ bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter) {
                   [&]() -> bool { return Zurückschreiben(sicherung, filter, false) == Übernahme::Ersetzt; });
 }
 
-Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren) {
+Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren,
+                               const std::function<void()>& vor_dem_Ersetzen) {
   return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
     if (!sperren.gehalten()) return Übernahme::Unverändert;
-    return Zurückschreiben(sicherung, QString(), true);
+    return Zurückschreiben(sicherung, QString(), true, vor_dem_Ersetzen);
   });
 }
 

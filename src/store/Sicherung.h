@@ -45,7 +45,12 @@ enum class Übernahme { Ersetzt, Unverändert, Inkonsistent };
 // step. Inkonsistent when putting the files in place failed and so did going back
 // (nothing said yet). It replaces and removes month versions, so it runs only under
 // every month's lock, held by the caller (`sperren`); without them nothing is changed.
-Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren);
+// `vor_dem_Ersetzen` runs once the backup has passed every check and every file is
+// prepared beside its target, right before the first one is put in place: what has to
+// stop the other workstations belongs there, so that a restore refused before it stops
+// none.
+Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren,
+                               const std::function<void()>& vor_dem_Ersetzen = {});
 // One file held in a backup: its name and its lines.
 struct Sicherungsblock {
   QString name;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "Planerdaten.h"
 #include "common/Arbeitsplatzprozess.h"
@@ -66,6 +67,24 @@ bool Gezeigt(const dialoge::Skript& s, const QString& anfang) {
   for (const auto& a : s.protokoll)
     if (a.text.startsWith(anfang)) return true;
   return false;
+}
+
+// Scripted prompts that also note, at each prompt, whether the data folder holds the
+// program lock: a refusal must be shown with no other workstation barred.
+class Sperrbeobachter : public dialoge::Skript {
+ public:
+  dialoge::Antwort zeigen(const dialoge::Aufforderung& a) override {
+    if (QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt"))) gesperrt.push_back(a.text);
+    return Skript::zeigen(a);
+  }
+  std::vector<QString> gesperrt;  // the prompts shown while the program lock was there
+};
+
+Sperrbeobachter& Sperrbeobachter_einsetzen() {
+  auto beobachter = std::make_unique<Sperrbeobachter>();
+  Sperrbeobachter& r = *beobachter;
+  dialoge::setzeDienst(std::move(beobachter));
+  return r;
 }
 
 class DatenexportTest : public PlanerTest {
@@ -137,7 +156,8 @@ TEST_F(DatenexportTest, ExportUndImportGebenDieselbenDateien) {
 }
 
 // An export whose blocks would replace months by empty ones or leave the folder
-// without what the start needs is refused before anything is written; names in
+// without what the start needs is refused before anything is written, and before the
+// program lock that would end every other workstation at its next save; names in
 // another letter case are the folder's files and are written in their own form.
 TEST_F(DatenexportTest, ImportPrueftDieBloeckeVorDemErstenSchreiben) {
   const QString datei = exportieren();
@@ -194,8 +214,8 @@ TEST_F(DatenexportTest, ImportPrueftDieBloeckeVorDemErstenSchreiben) {
     std::vector<Sicherungsblock> blöcke = original;
     f.ändern(blöcke);
     Sicherung_schreiben(datei, blöcke);
-    skript = &dialoge::skript();
-    skript->protokoll.clear();
+    Sperrbeobachter& beobachter = Sperrbeobachter_einsetzen();
+    skript = &beobachter;
     skript->antworte(dialoge::kOK, datei);
     skript->antworte(dialoge::kJa);
     EXPECT_FALSE(Datenimport(QString())) << f.fall;
@@ -204,6 +224,8 @@ TEST_F(DatenexportTest, ImportPrueftDieBloeckeVorDemErstenSchreiben) {
     const QString text = skript->protokoll.back().text;
     EXPECT_TRUE(text.contains(QString::fromUtf8(f.grund)) && text.endsWith(u"Es wurde keine Datei verändert."))
         << f.fall << ": " << text.toStdString();
+    EXPECT_TRUE(beobachter.gesperrt.empty())
+        << f.fall << ": the program lock stood while it said " << beobachter.gesperrt.front().toStdString();
     EXPECT_FALSE(QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt"))) << f.fall;
   }
 

@@ -487,7 +487,8 @@ Monatssperre::Monatssperre(const QString& monatsschlüssel, double wartezeit) : 
     Gehaltene_Monatssperren().insert(monatsschlüssel, mSperre.get());
     mÄußere = true;
   }
-  if (mSperre->übernommen()) {
+  mÜbernommen = mSperre->übernommen();
+  if (mÜbernommen) {
     // The temporary files of a rewrite whose workstation went away: no one else can
     // be writing this month now.
     for (const QString& name :
@@ -944,9 +945,13 @@ bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<M
     }
     // A month without any version may be one the year change at another workstation
     // removed after this program started, or lie in a folder whose data went elsewhere:
-    // it is never written again.
+    // it is never written again. Nor is a month whose lock was left behind and lies
+    // outside the folder's window now: a year change holds the lock of every month it
+    // drops until that month is gone, so it is one that a change stopped half-way has
+    // still to delete, and a line added to it would go with it. A lock is rarely taken
+    // over, so the usual save reads no more for this.
     const auto entfernt = [&](const Monatsbefund& b) {
-      return !b.neueste.version && !Neuer_Monat_erlaubt(monatsschlüssel, true);
+      return (!b.neueste.version || sperre.übernommen()) && !Neuer_Monat_erlaubt(monatsschlüssel, true);
     };
     Monatsbefund befund = Monat_vorfinden(monatsschlüssel, !zeilen.isEmpty());
     if (entfernt(befund)) return false;

@@ -50,6 +50,8 @@ class Monatssperre {
   // Not 0 when the lock file could not be created (full disk, no rights): the errno.
   int fehler() const { return mFehler; }
   const QString& schlüssel() const { return mSchlüssel; }
+  // The lock was taken over from a workstation that went away while it held it.
+  bool übernommen() const { return mÜbernommen; }
   // Whether the lock is still this program's, asked of the folder (freshened when so):
   // work inside it that took longer than the stale time may have lost it.
   bool noch_eigen() const;
@@ -59,6 +61,7 @@ class Monatssperre {
   std::unique_ptr<Dateisperre> mSperre;
   bool mGehalten = false;
   bool mÄußere = false;
+  bool mÜbernommen = false;
   int mFehler = 0;
 };
 

@@ -867,16 +867,7 @@ TEST_F(FrueherGestartet, WechseltNurMitDenSperrenDerWegfallendenMonate) {
         QFile::remove(sperre);
       });
     } else if (halter == Halter::Lebendig) {
-      // The holder freshens its lock while this workstation waits.
-      uhr::Quellen q;
-      q.schlafen = [this, sperre](double s) {
-        uhr.sekunden += s;
-        QFile f(sperre);
-        if (f.open(QIODevice::ReadWrite))
-          f.setFileTime(QDateTime::currentDateTime().addSecs(static_cast<qint64>(uhr.sekunden)),
-                        QFileDevice::FileModificationTime);
-      };
-      uhr::setze(q);
+      Sperre_lebendig_halten(uhr, sperre);
     }
     heute(QDate(2026, 1, 10));
     const bool gewechselt = Jahreswechsel_nachholen();
@@ -1031,6 +1022,62 @@ TEST_F(FrueherGestartet, FremdeNamenImMusterDesWegfallendenJahresGehenMit) {
   const int vorher = berichte();
   ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
   EXPECT_EQ(berichte(), vorher);
+}
+
+// The change at workstation B killed after its n-th file change, for every n at which
+// its employee file has taken the new year while December 2024 is still there, its lock
+// left behind with it. Workstation A, started before the change, saves into that month:
+// it takes the lock over and is refused as for a month the change removed, and nothing is
+// written, since the next start that completes the change deletes the month with every
+// line in it.
+TEST_F(FrueherGestartet, EinAbgebrochenerWechselNimmtInSeineWegfallendenMonateNichtsMehrAuf) {
+  personen(1, {{"2412", "1"}, {"2501", "1"}});
+  heute(QDate(2025, 12, 31));
+  ASSERT_EQ(gPlanungsjahr, 2024);
+  const QString vorlage = ordner() + QStringLiteral("Ablage/");
+  const QString start = ordner() + QStringLiteral("los");
+  schreiben(start, "los");
+  const QString zeile = QStringLiteral("A:p0:") + tage(QStringLiteral(" 2"));
+  int geprüft = 0;
+  bool vollständig = false;
+  for (int n = 1; n <= 400 && !vollständig; ++n) {
+    SCOPED_TRACE(n);
+    const QString lauf = ordner() + QStringLiteral("Lauf/");
+    ASSERT_TRUE(QDir(lauf).removeRecursively());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage, lauf}), 0);
+    QProcess b;
+    QStringList env = QProcess::systemEnvironment();
+    env << QStringLiteral("LD_PRELOAD=" VELKORA_BIN_DIR "/velkora_stoerungen.so")
+        << QStringLiteral("VELKORA_TOT_NACH=%1").arg(n);
+    b.setEnvironment(env);
+    b.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_jahreswechsel_helfer"),
+            {lauf + QStringLiteral("Data"), QStringLiteral("260102"), start, QStringLiteral("1")});
+    ASSERT_TRUE(b.waitForFinished(60000));
+    vollständig = b.exitStatus() == QProcess::NormalExit;
+
+    // A, with the window of its start, on that folder.
+    gDatenordner = lauf + QStringLiteral("Data/");
+    gLogordner = gDatenordner + QStringLiteral("Logs/");
+    gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
+    gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");
+    ASSERT_EQ(gPlanungsjahr, 2024);
+    const QStringList dezember = monatsdateien(QStringLiteral("2412"));
+    if (vollständig || Planungsjahr_der_Mitarbeiterdatei() != 2025 || dezember.isEmpty()) continue;
+    ASSERT_EQ(dezember.size(), 1);
+    ASSERT_TRUE(QFile::exists(Monatssperre_Datei(QStringLiteral("2412")))) << "the change holds the month it drops";
+    const QByteArray vorher = lesen(gDatenordner + dezember.first());
+    skript->protokoll.clear();
+    EXPECT_FALSE(Monatsdatei_speichern(QStringLiteral("2412"), {zeile}));
+    ASSERT_EQ(skript->texte().size(), 1u);
+    EXPECT_EQ(skript->texte()[0], Abgelehnt(QStringLiteral("12.2024")));
+    EXPECT_EQ(monatsdateien(QStringLiteral("2412")), dezember);
+    EXPECT_EQ(lesen(gDatenordner + dezember.first()), vorher);
+    EXPECT_FALSE(QFile::exists(Monatssperre_Datei(QStringLiteral("2412")))) << "A let the lock go";
+    ++geprüft;
+    if (HasFailure()) break;
+  }
+  EXPECT_TRUE(vollständig) << "the year change did not end within 400 file changes";
+  EXPECT_GT(geprüft, 0) << "no kill fell between the new year and the deletion of December 2024";
 }
 
 // ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "common/Testumgebung.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -148,6 +149,18 @@ void echteWartezeiten() {
   echt.monoton = [] { return seit.nsecsElapsed() / 1e9; };
   echt.schlafen = [](double s) { QThread::usleep(static_cast<unsigned long>(s * 1e6)); };
   uhr::setze(echt);
+}
+
+void Sperre_lebendig_halten(uhr::Testuhr& uhr, const QString& sperrdatei) {
+  uhr::Quellen q;
+  q.schlafen = [&uhr, sperrdatei](double sekunden) {
+    uhr.sekunden += sekunden;
+    QFile d(sperrdatei);
+    if (d.open(QIODevice::ReadWrite))
+      d.setFileTime(QDateTime::currentDateTime().addSecs(static_cast<qint64>(uhr.sekunden)),
+                    QFileDevice::FileModificationTime);
+  };
+  uhr::setze(q);
 }
 
 QByteArray kodierteDatei(const QStringList& zeilen) {

@@ -48,6 +48,11 @@ void Fensterhaken_ohne_Fenster();
 // that holds a lock in real time; the date and the time of day stay the test clock's.
 void echteWartezeiten();
 
+// Every wait of the program passes on the test clock `uhr`, and at each one another
+// workstation still at work freshens its lock file `sperrdatei`: that lock never counts
+// as left behind, however long the program waits.
+void Sperre_lebendig_halten(uhr::Testuhr& uhr, const QString& sperrdatei);
+
 // A name under a month's pattern that is no version of the month, as a case of a table:
 // `ziel` is the target of a link, empty for a plain file.
 struct Fremder_Monatsname {

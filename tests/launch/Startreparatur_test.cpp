@@ -571,12 +571,6 @@ std::map<QString, QByteArray> Ordnerstand(const QString& ordner) {
   return stand;
 }
 
-// The start repair of a damaged month changes it only under the month's lock, taken
-// before anything else: while another workstation holds it (a real process, or a lock
-// left by a process on another machine, which no start may count as left behind after
-// a few seconds) the repair refuses and leaves the folder exactly as it was, so that the
-// holder's save and all five entries stay and a later start repairs them. A lock whose
-// holder on this machine has ended is taken over at once.
 // The repair of a damaged month holds the month's lock from before it deletes the file
 // until the month is written anew with every readable line. A workstation inside a save
 // of the month is waited for, and the line it saves is kept; a lock left behind by a
@@ -646,15 +640,7 @@ TEST_F(Startreparatur, BeschaedigterMonatNurUnterSeinerSperre) {
     if (f.halter == Halter::AndererRechner) uhr.einsetzen();
     if (f.halter == Halter::Dauernd) {
       uhr.einsetzen();
-      uhr::Quellen q;
-      q.schlafen = [this, sperrdatei](double sekunden) {
-        uhr.sekunden += sekunden;
-        QFile d(sperrdatei);
-        if (d.open(QIODevice::ReadWrite))
-          d.setFileTime(QDateTime::currentDateTime().addSecs(static_cast<qint64>(uhr.sekunden)),
-                        QFileDevice::FileModificationTime);
-      };
-      uhr::setze(q);
+      Sperre_lebendig_halten(uhr, sperrdatei);
     }
     // The holder saves its line and lets go after its time, while the repair waits.
     std::thread speichern;

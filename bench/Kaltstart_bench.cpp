@@ -89,9 +89,16 @@ struct Vorlage {
   }
 };
 
-}  // namespace
+// The start alone, apart from the set-up around it, so that an instruction count
+// (callgrind's inclusive cost of this function) takes in nothing else.
+[[gnu::noinline]] frmVelkora* Gemessener_Start(const QString& basis) {
+  return Programm_starten(basis, QStringLiteral("120326"));
+}
 
-static void BM_Kaltstart_1000_Mitarbeiter_36_Monate(benchmark::State& state) {
+// `zweiVersionen`: every month also has an older version beside its newest, as after
+// saves of workstations a day apart; the start's month check deletes them, each under
+// its month's lock.
+void Kaltstart(benchmark::State& state, bool zweiVersionen) {
   static Vorlage vorlage;
   if (!vorlage.ok) {
     state.SkipWithError("the data folder could not be made");
@@ -103,17 +110,22 @@ static void BM_Kaltstart_1000_Mitarbeiter_36_Monate(benchmark::State& state) {
     QTemporaryDir tmp;
     const QString basis = tmp.path() + u'/';
     Kopieren(vorlage.basis, tmp.path());
+    const QString daten = basis + QStringLiteral("Daten/Data/");
+    if (zweiVersionen)
+      for (const QString& n : Dateiliste(daten, QStringLiteral("* 260301 Data.dat")))
+        QFile::copy(daten + n, daten + QString(n).replace(QStringLiteral(" 260301 "), QStringLiteral(" 260228 ")));
     qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
     state.ResumeTiming();
 
     // 12 March: the month's backup exists, so this first start of the day makes the daily one.
-    frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
+    frmVelkora* f = Gemessener_Start(basis);
 
     state.PauseTiming();
     const bool gesichert = !Dateiliste(gSicherungsordner, QStringLiteral("260312*T.dat")).isEmpty();
+    const bool aufgeräumt = Dateiliste(daten, QStringLiteral("* 260228 Data.dat")).isEmpty();
     zeilen = f ? f->msgFlexGrid->raster().Rows() - 1 : 0;
-    if (!f || !gesichert || gMonatsschlüssel != u"2603") {
-      state.SkipWithError("the start did not show March 2026 with its daily backup");
+    if (!f || !gesichert || !aufgeräumt || gMonatsschlüssel != u"2603") {
+      state.SkipWithError("the start did not show March 2026 with its daily backup and one version a month");
       if (f) Programm_beenden(f);
       break;
     }
@@ -126,4 +138,11 @@ static void BM_Kaltstart_1000_Mitarbeiter_36_Monate(benchmark::State& state) {
     bytes += QFileInfo(vorlage.basis + QStringLiteral("Daten/Data/") + n).size();
   state.counters["Monatsdateien_kB"] = static_cast<double>(bytes / 1024);
 }
+
+}  // namespace
+
+static void BM_Kaltstart_1000_Mitarbeiter_36_Monate(benchmark::State& state) { Kaltstart(state, false); }
 BENCHMARK(BM_Kaltstart_1000_Mitarbeiter_36_Monate)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_Kaltstart_1000_Mitarbeiter_36_Monate_zwei_Versionen(benchmark::State& state) { Kaltstart(state, true); }
+BENCHMARK(BM_Kaltstart_1000_Mitarbeiter_36_Monate_zwei_Versionen)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -127,6 +127,32 @@ class JahreswechselTest : public VelkoraTest {
   QStringList monatsdateien(const QString& präfix) {
     return Dateiliste(gDatenordner, präfix + QStringLiteral("*Data.dat"));
   }
+  // The copy of the folder "Ablage" that Getöteter_Wechsel works on.
+  QString lauf() const { return ordner() + QStringLiteral("Lauf/"); }
+  // The year change on a fresh copy of the folder "Ablage" (at lauf()) by workstation
+  // `nummer` on day `tag` (yymmdd), a process of its own that kills itself instead of
+  // making its n-th file change. Whether it ran to its end (then with nothing reported).
+  bool Getöteter_Wechsel(int n, const QString& tag, const QString& nummer) {
+    const QString start = ordner() + QStringLiteral("los");
+    if (!QFile::exists(start)) schreiben(start, "los");
+    EXPECT_TRUE(QDir(lauf()).removeRecursively());
+    EXPECT_EQ(
+        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ordner() + QStringLiteral("Ablage/"), lauf()}),
+        0);
+    QProcess p;
+    QStringList env = QProcess::systemEnvironment();
+    env << QStringLiteral("LD_PRELOAD=" VELKORA_BIN_DIR "/velkora_stoerungen.so")
+        << QStringLiteral("VELKORA_TOT_NACH=%1").arg(n);
+    p.setEnvironment(env);
+    p.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_jahreswechsel_helfer"),
+            {lauf() + QStringLiteral("Data"), tag, start, nummer});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const bool vollständig = p.exitStatus() == QProcess::NormalExit;
+    if (vollständig) {
+      EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+    return vollständig;
+  }
   // The first `anzahl` months of 2027 made before the change to 2025, as a change undone
   // after the system date was set back leaves them, each with an entry of "p0"; their
   // contents by key.
@@ -545,38 +571,22 @@ class AbgebrochenerJahreswechsel : public JahreswechselTest, public testing::Wit
 
 TEST_P(AbgebrochenerJahreswechsel, WirdBeimNaechstenStartVollendet) {
   personen(3, {{"2406", "1111122"}, {"2505", "11"}, {"2601", "2"}});
-  const QString vorlage = ordner() + QStringLiteral("Ablage/");
   std::map<QString, QStringList> behalten = drittesJahrVorab(GetParam());
   for (const char* m : {"2505", "2601"})
     behalten[QString::fromLatin1(m)] = dekodierteZeilen(gDatenordner + Erfassungsdatei_Name(QString::fromLatin1(m)));
   ASSERT_TRUE(behalten[QStringLiteral("2505")].join(u'\n').contains(QStringLiteral("p2")));
-  const QString start = ordner() + QStringLiteral("los");
-  schreiben(start, "los");
 
   bool vollständig = false;
   int n = 1;
   for (; n <= 400 && !vollständig; ++n) {
     SCOPED_TRACE(n);
-    const QString lauf = ordner() + QStringLiteral("Lauf/");
-    ASSERT_TRUE(QDir(lauf).removeRecursively());
-    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage, lauf}), 0);
-    QProcess p;
-    QStringList env = QProcess::systemEnvironment();
-    env << QStringLiteral("LD_PRELOAD=" VELKORA_BIN_DIR "/velkora_stoerungen.so")
-        << QStringLiteral("VELKORA_TOT_NACH=%1").arg(n);
-    p.setEnvironment(env);
-    p.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_jahreswechsel_helfer"),
-            {lauf + QStringLiteral("Data"), QStringLiteral("260110"), start, QStringLiteral("0")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    vollständig = p.exitStatus() == QProcess::NormalExit;
-    if (vollständig) {
-      ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    }
+    vollständig = Getöteter_Wechsel(n, QStringLiteral("260110"), QStringLiteral("0"));
+    if (HasFailure()) break;
 
     // The next start on this workstation, as far as the year change concerns it.
     zustand::alleZurücksetzen();
     gBenutzername = QStringLiteral("tester");
-    gDatenordner = lauf + QStringLiteral("Data/");
+    gDatenordner = lauf() + QStringLiteral("Data/");
     gLogordner = gDatenordner + QStringLiteral("Logs/");
     gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
     gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");
@@ -1034,29 +1044,16 @@ TEST_F(FrueherGestartet, EinAbgebrochenerWechselNimmtInSeineWegfallendenMonateNi
   personen(1, {{"2412", "1"}, {"2501", "1"}});
   heute(QDate(2025, 12, 31));
   ASSERT_EQ(gPlanungsjahr, 2024);
-  const QString vorlage = ordner() + QStringLiteral("Ablage/");
-  const QString start = ordner() + QStringLiteral("los");
-  schreiben(start, "los");
   const QString zeile = QStringLiteral("A:p0:") + tage(QStringLiteral(" 2"));
   int geprüft = 0;
   bool vollständig = false;
   for (int n = 1; n <= 400 && !vollständig; ++n) {
     SCOPED_TRACE(n);
-    const QString lauf = ordner() + QStringLiteral("Lauf/");
-    ASSERT_TRUE(QDir(lauf).removeRecursively());
-    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage, lauf}), 0);
-    QProcess b;
-    QStringList env = QProcess::systemEnvironment();
-    env << QStringLiteral("LD_PRELOAD=" VELKORA_BIN_DIR "/velkora_stoerungen.so")
-        << QStringLiteral("VELKORA_TOT_NACH=%1").arg(n);
-    b.setEnvironment(env);
-    b.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_jahreswechsel_helfer"),
-            {lauf + QStringLiteral("Data"), QStringLiteral("260102"), start, QStringLiteral("1")});
-    ASSERT_TRUE(b.waitForFinished(60000));
-    vollständig = b.exitStatus() == QProcess::NormalExit;
+    vollständig = Getöteter_Wechsel(n, QStringLiteral("260102"), QStringLiteral("1"));
+    if (HasFailure()) break;
 
     // A, with the window of its start, on that folder.
-    gDatenordner = lauf + QStringLiteral("Data/");
+    gDatenordner = lauf() + QStringLiteral("Data/");
     gLogordner = gDatenordner + QStringLiteral("Logs/");
     gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
     gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");

@@ -129,6 +129,13 @@ class JahreswechselTest : public VelkoraTest {
   }
   // The copy of the folder "Ablage" that Getöteter_Wechsel works on.
   QString lauf() const { return ordner() + QStringLiteral("Lauf/"); }
+  // Points this program's folders at that copy's data folder.
+  void auf_den_Lauf() const {
+    gDatenordner = lauf() + QStringLiteral("Data/");
+    gLogordner = gDatenordner + QStringLiteral("Logs/");
+    gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
+    gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");
+  }
   // The year change on a fresh copy of the folder "Ablage" (at lauf()) by workstation
   // `nummer` on day `tag` (yymmdd), a process of its own that kills itself instead of
   // making its n-th file change. Whether it ran to its end (then with nothing reported).
@@ -586,10 +593,7 @@ TEST_P(AbgebrochenerJahreswechsel, WirdBeimNaechstenStartVollendet) {
     // The next start on this workstation, as far as the year change concerns it.
     zustand::alleZurücksetzen();
     gBenutzername = QStringLiteral("tester");
-    gDatenordner = lauf() + QStringLiteral("Data/");
-    gLogordner = gDatenordner + QStringLiteral("Logs/");
-    gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
-    gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");
+    auf_den_Lauf();
     gDezimaltrennzeichen = QStringLiteral(",");
     gDatumstrennzeichen = QStringLiteral(".");
     heute(QDate(2026, 1, 10));
@@ -1053,10 +1057,7 @@ TEST_F(FrueherGestartet, EinAbgebrochenerWechselNimmtInSeineWegfallendenMonateNi
     if (HasFailure()) break;
 
     // A, with the window of its start, on that folder.
-    gDatenordner = lauf() + QStringLiteral("Data/");
-    gLogordner = gDatenordner + QStringLiteral("Logs/");
-    gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
-    gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");
+    auf_den_Lauf();
     ASSERT_EQ(gPlanungsjahr, 2024);
     const QStringList dezember = monatsdateien(QStringLiteral("2412"));
     if (vollständig || Planungsjahr_der_Mitarbeiterdatei() != 2025 || dezember.isEmpty()) continue;

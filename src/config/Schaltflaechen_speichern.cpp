@@ -1,6 +1,7 @@
 #include "config/Schaltflaechen_speichern.h"
 
 #include <QList>
+#include <optional>
 
 #include "config/Codeabbildung.h"
 #include "launch/Wartungssperre.h"
@@ -16,6 +17,7 @@
 #include "store/Erfassungsdaten.h"
 #include "store/Konfigdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
 #include "store/Stammdatenstand.h"
 #include "store/Velkoraini.h"
@@ -188,22 +190,34 @@ void Speichern(const Knopfeditor& e) {
   // Nothing is changed over a configuration another workstation wrote since this one
   // read it: its table may already be a different one.
   if (!Stammdatenstand().unverändert(false, true)) return;
-  // From the backup until the new table is read back no other workstation may write a
-  // data file: the restore puts back every data file as it was backed up.
-  Wartungssperre programmsperre;
-  std::optional<Alle_Monatssperren> monatssperren;
+  // Renumbered codes are work on the whole folder: every month's lock first (a save under
+  // way is waited for, and one after it finds the folder's new table), the backup, the
+  // record that lets the next start undo a change killed half-way, and only then the
+  // program lock. Without a month's lock nothing is written, not even the program lock.
+  // Other changes rewrite the configuration alone, under the program lock.
+  const QString vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+  std::optional<Datensperre> datensperre;
+  std::optional<Wartungssperre> programmsperre;
   if (umschlüsseln) {
-    monatssperren.emplace();
-    if (!monatssperren->gehalten()) {
-      Meldung(Monatssperre_Meldung(monatssperren->fehlend()));
+    datensperre.emplace();
+    if (!datensperre->gehalten()) {
+      Sanduhr_Warten_aus();
+      Meldung(Monatssperre_Vorgang_Meldung(vorgang, datensperre->fehlend()));
       return;
     }
+  } else {
+    programmsperre.emplace();
   }
   if (!Backup_erstellen(QStringLiteral("A"))) {
     Logbuch_ergänzen(2, QStringLiteral("Backup vor Ändern der An-/Abwesenheitsgründe konnte nicht erstellt werden"));
     Meldung(kNichtMöglich +
             QStringLiteral("Backup vor Ändern der An-/Abwesenheitsgründe konnte nicht erstellt werden."));
     return;
+  }
+  const QString rückweg = gSicherungsordner + gSicherungsdatei;
+  if (umschlüsseln) {
+    if (!datensperre->beginnen(Ordnerart::Rückgängig, vorgang, rückweg, true)) return;
+    datensperre->programm_sperren(QString::fromUtf16(kWartungssperre));
   }
   for (int b : gelöscht)
     Logbuch_ergänzen(2, QStringLiteral("Schaltfläche gelöscht: Nr.") + Nummer(b) + QStringLiteral(": ") +
@@ -215,10 +229,10 @@ void Speichern(const Knopfeditor& e) {
 
   if (umschlüsseln) {
     std::vector<Sicherungsblock> blöcke;
-    const QString sicherung = gSicherungsordner + gSicherungsdatei;
     const QString umbau = gSicherungsordner + QStringLiteral("000000 000000 I.dat");
-    bool gelungen = Sicherung_einlesen(sicherung, blöcke);
-    if (gelungen) {
+    const bool gelesen = Sicherung_einlesen(rückweg, blöcke);
+    bool gelungen = gelesen;
+    if (gelesen) {
       Sicherung_umschlüsseln(blöcke, Codeabbildung_Schaltflächen(n - 1, gelöscht, m));
       Sicherung_schreiben(umbau, blöcke);
       gelungen = gKnopfRestore(umbau, QStringLiteral("NoLogs"));
@@ -226,6 +240,9 @@ void Speichern(const Knopfeditor& e) {
     if (!gelungen) {
       const QString kurz = ShowPfad(umbau, 100);
       Logbuch_ergänzen(2, QStringLiteral("Fehler beim Wiederherstellen der Datei ") + kurz);
+      // A switch that failed half-way keeps the record and the program lock: the next
+      // start puts the backup back.
+      if (gelesen) datensperre->behalten();
       Meldung(kNichtMöglich + QStringLiteral("Fehler beim Wiederherstellen der Datei ") + kurz +
               QStringLiteral(". Möglicherweise besteht ein inkonsistenter Zustand."));
       return;

@@ -9,9 +9,11 @@
 #include "platform/Laufzeitfehler.h"
 #include "startup/Logbuch.h"
 #include "startup/Meldungen.h"
+#include "startup/Start.h"
 #include "store/Erfassungsdaten.h"
 #include "store/Konfigdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
 #include "store/Stammdatenstand.h"
 #include "store/Velkoraini.h"
@@ -51,17 +53,25 @@ bool Schaltflächen_verschieben(const QString& von, const QString& nach, QString
       Sanduhr_Warten_aus();
       return false;
     }
-    // No other workstation saves while the month files are rewritten, so none writes
-    // a code of the old table into a month already carried over to the new one.
-    // It is let go before any message, so that the others wait no longer than needed.
-    std::optional<Wartungssperre> programmsperre;
-    programmsperre.emplace();
+    // Work on the whole folder: every month's lock first (a save under way is waited
+    // for, and one after it finds the folder's new table), the backup, the record that
+    // lets the next start undo a move killed half-way, and only then the program lock.
+    const QString vorgang = QStringLiteral("Das Verschieben der Schaltflächen");
+    std::optional<Datensperre> sperre;
+    sperre.emplace();
+    if (!sperre->gehalten()) {
+      Sanduhr_Warten_aus();
+      Meldung(Monatssperre_Vorgang_Meldung(vorgang, sperre->fehlend()));
+      return false;
+    }
     if (!Backup_erstellen(QStringLiteral("A"))) {
-      programmsperre.reset();
+      sperre.reset();
       Logbuch_ergänzen(2, QStringLiteral("Backup vor Verschieben von Schaltflächen konnte nicht erstellt werden"));
       Meldung(QStringLiteral("Verschieben der Schaltflächen nicht möglich, da Backup nicht erstellt werden konnte"));
       return false;
     }
+    if (!sperre->beginnen(Ordnerart::Rückgängig, vorgang, gSicherungsordner + gSicherungsdatei, true)) return false;
+    sperre->programm_sperren(QString::fromUtf16(kWartungssperre));
 
     // Every month, each from its newest version read inside its lock; only the codes
     // after the key of the entry lines change.
@@ -96,7 +106,8 @@ bool Schaltflächen_verschieben(const QString& von, const QString& nach, QString
     }
     Konfigdaten_schreiben();
     Konfigdaten_lesen();
-    programmsperre.reset();
+    // The others wait no longer than needed, not until the message is read.
+    sperre.reset();
 
     tagessummen = Tagessummen_verschieben(tagessummen, a, b);
     if (gBenutzerwerte[25] == 1) {

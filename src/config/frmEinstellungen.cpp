@@ -1050,11 +1050,19 @@ void frmEinstellungen::Einstellungen_übernehmen() {
         return;
       }
     }
+    const QString vorher = gSettings;
     gSettings = Einstellungen;
     if (::Setting(28) == 1 && ::Setting(18) == 0) ::SetSetting(18, 1);
     if (::Setting(18) == 0 && Datei_vorhanden(gDatenordner + QStringLiteral("Mitarbeiteranzber.dat")))
       ::SetSetting(1, 2);
     ::SetSetting(33, ::SettingStr(34, 4) == u"####" ? 0 : 1);
+    // Another workstation's OK may have come between the check above and this write:
+    // refused then, the settings stay as this workstation read them.
+    if (admin && !Konfigdaten_schreiben(*mStand)) {
+      gSettings = vorher;
+      Sanduhr_Warten_aus();
+      return;
+    }
     gBenutzerwerte[22] = ::Setting(25);
     gBenutzerwerte[23] = ::Setting(26);
     gBenutzerwerte[24] = ::Setting(27);
@@ -1062,7 +1070,6 @@ void frmEinstellungen::Einstellungen_übernehmen() {
     gBenutzerwerte[29] = ::Setting(42);
     gBenutzerwerteSumme = 0;
     if (admin) {
-      Konfigdaten_schreiben();
       Konfigdaten_lesen();
       gUrlaub1Leer = false;
       if (gResturlaubVerfall >= 2 && gResturlaubVerfall > gUrlaubsjahrBeginn) Mitarbeiterdaten_lesen();

@@ -316,13 +316,24 @@ void frmFarbeinstellungen::Farbeinstellungen_aktualisieren() {
     // Nothing changes, in memory or on disk, over a configuration another workstation
     // wrote since this one read it.
     if (gemeinsam && !mStand.unverändert(false, true)) return;
+    const auto grundfarben = gGrundfarben;
+    const auto hintergrundfarben = gSFHintergrundfarben;
     for (int k = 1; k <= 8; ++k) gGrundfarben[k] = Farben[k];
     if (!gSFHintergrundfarben.isEmpty()) gSFHintergrundfarben.last() = Farben[1];
     gGrundfarben[9] = kFokusfarbe;
     if (!gemeinsam) return;
-    Konfigdaten_schreiben();
-    // The file now holds what this workstation has in memory: its own write.
-    gKonfigdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+    // Asked again around the write: refused, the colours stay as read.
+    const bool geschrieben = mStand.schreiben(false, true, [] {
+      Konfigdaten_schreiben();
+      // The file now holds what this workstation has in memory: its own write, taken
+      // while no other can follow it.
+      gKonfigdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+    });
+    if (!geschrieben) {
+      gGrundfarben = grundfarben;
+      gSFHintergrundfarben = hintergrundfarben;
+      return;
+    }
     Logbuch_ergänzen(2, QStringLiteral("Farbeinstellungen geändert"));
   });
 }

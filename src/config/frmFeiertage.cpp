@@ -21,6 +21,7 @@
 #include "startup/Umrechnungen.h"
 #include "store/Feiertage.h"
 #include "store/Konfigdaten.h"
+#include "store/Stammdatenstand.h"
 #include "widgets/Fensterhilfen.h"
 #include "widgets/LineEditTextfeld.h"
 
@@ -38,7 +39,7 @@ constexpr int kZeile = 480;        // row pitch of the check boxes
 constexpr int kKompakt = 1560;     // the further-holiday boxes hidden
 constexpr int kAufklappen = 1500;  // what opening them moves the lock and the buttons down
 
-QString Feiertagspfad() { return gDatenordner + QStringLiteral("Feiertage.dat"); }
+const QString kFeiertagsdatei = QStringLiteral("Feiertage.dat");
 
 QChar Trennzeichen() {
   const QString s = gDatumstrennzeichen.left(1);
@@ -115,8 +116,8 @@ void frmFeiertage::Form_Load() {
     // this one read them: the dialog starts from what is stored now.
     CheckKonfigdaten();
     mStand = Stammdatenstand();
+    mStand.dazu(kFeiertagsdatei);
     Feiertage_lesen();
-    mFeiertageZeit = Dateizeit(Feiertagspfad());
 
     lblBeschriftung[1]->setText(lblBeschriftung[1]->text() + Wirksamkeitshinweis());
     const QString s = Trennzeichen();
@@ -261,16 +262,16 @@ bool frmFeiertage::eventFilter(QObject* o, QEvent* e) {
 void frmFeiertage::Feiertage_aktualisieren() {
   Prozedur(kName + QStringLiteral("Feiertage_aktualisieren"), [&] {
     // The configuration and the holidays are written whole from memory: a change
-    // another workstation stored since the dialog opened would be undone.
+    // another workstation stored since the dialog opened would be undone. Asked here
+    // before any work, and again around the writes.
     if (!mStand.unverändert(false, true)) return;
-    if (Setting(39) != 1 && Dateizeit(Feiertagspfad()) != mFeiertageZeit) {
-      Meldung(QString::fromUtf16(kStammdatenGeändert));
-      return;
-    }
-    // The lock counts even when the holidays stay as they are.
     const QString vorher = gSettings;
     SetSetting(12, chkEingabe->isChecked() ? 0 : 1);
-    if (gSettings != vorher) Konfigdaten_schreiben();
+    const bool sperreGeändert = gSettings != vorher;
+    // The lock counts even when the holidays stay as they are.
+    const auto nurSperre = [&] {
+      if (sperreGeändert && !Konfigdaten_schreiben(mStand)) gSettings = vorher;
+    };
 
     QString alt, neu;
     QStringList alteWeitere, neueWeitere;
@@ -292,14 +293,19 @@ void frmFeiertage::Feiertage_aktualisieren() {
       neu += neueWeitere.last();
       if (!alteWeitere.contains(neueWeitere.last())) hinzu = true;
     }
-    if (alt == neu) return;
+    if (alt == neu) {
+      nurSperre();
+      return;
+    }
     if (Setting(12) == 0 && hinzu && Künftige_Daten_vorhanden() &&
         !Frage(QStringLiteral("Hinweis: Für die Zeit ab ") + Wirksamkeitsdatum() +
                    QStringLiteral(" sind An-/Abwesenheitsdaten vorhanden. Wenn bereits Daten für künftige Feiertage "
                                   "erfasst wurden, müssen diese manuell berichtigt werden.\r\rMöchten Sie fortsetzen "
                                   "und die Feiertage ändern?"),
-               QStringLiteral("Velkora")))
+               QStringLiteral("Velkora"))) {
+      nurSperre();
       return;
+    }
     Sanduhr_Warten_ein();
     // While the old holidays are loaded: the months before the current one keep theirs
     // once they hold data; otherwise every month follows the new holidays.
@@ -326,8 +332,18 @@ void frmFeiertage::Feiertage_aktualisieren() {
       schlüssel.insert(p, key);
     }
     for (const QString& key : schlüssel) definitionen << key.mid(2, 2) + u'.' + key.left(2) + u'.';
-    gFeiertagsdefinitionen = definitionen;
-    Feiertage_schreiben();
+    // The holidays (and the lock) are written only while no other workstation can write
+    // them, and only when none did since the dialog opened.
+    const bool geschrieben = mStand.schreiben(false, sperreGeändert, [&] {
+      if (sperreGeändert) Konfigdaten_schreiben();
+      gFeiertagsdefinitionen = definitionen;
+      Feiertage_schreiben();
+    });
+    if (!geschrieben) {
+      gSettings = vorher;
+      Sanduhr_Warten_aus();
+      return;
+    }
     Feiertage_lesen();
     Logbuch_ergänzen(2, QStringLiteral("Feiertage alt: ") + alt);
     Logbuch_ergänzen(2, QStringLiteral("Feiertage neu: ") + neu);

@@ -61,7 +61,7 @@ class frmFeiertage : public QDialog {
   int mFeldbreite = 615;  // twips of a further-holiday box
   int mInnenbreite = 0;   // twips, wider than designed for long names
   bool mPrüfung = false;  // an entry check is showing its message
-  // The stamps of the files as this workstation had them when the dialog opened.
+  // The stamps of the files (the holidays among them) as this workstation had them
+  // when the dialog opened.
   Stammdatenstand mStand;
-  QDateTime mFeiertageZeit;
 };

@@ -110,11 +110,16 @@ void frmLaendereinstellungen::Ländereinstellung_übernehmen() {
     // The configuration is written whole from memory: a change another workstation
     // stored since the dialog opened would be undone.
     if (!mStand.unverändert(false, true)) return;
-    VelkoraFeiertageDat_lesen(mCodes[i]);
-    Feiertage_schreiben();
-    Feiertage_lesen();
-    SetSetting(14, 0);
-    Konfigdaten_schreiben();
+    // Asked again under the file's short lock, and written inside it.
+    const bool geschrieben = mStand.schreiben(false, true, [&] {
+      VelkoraFeiertageDat_lesen(mCodes[i]);
+      Feiertage_schreiben();
+      Feiertage_lesen();
+      SetSetting(14, 0);
+      Konfigdaten_schreiben();
+    });
+    if (!geschrieben) return;
+    mStand = Stammdatenstand();
     Logbuch_ergänzen(2, QStringLiteral("Ländereinstellung geändert auf ") + gLand);
   });
 }

@@ -104,7 +104,15 @@ void frmWochenende::Wochenenddaten_aktualisieren() {
     // The lock counts even when the weekdays stay as they are.
     const QString vorher = gSettings;
     SetSetting(12, chkEingabe->isChecked() ? 0 : 1);
-    if (gSettings != vorher) Konfigdaten_schreiben();
+    if (gSettings != vorher) {
+      // Asked again under the file's short lock: of two administrators pressing OK at
+      // once one is kept and the other refused.
+      if (!Konfigdaten_schreiben(mStand)) {
+        gSettings = vorher;
+        return;
+      }
+      mStand = Stammdatenstand();
+    }
 
     const QString alt = gWochenende;
     QString neu;
@@ -129,7 +137,12 @@ void frmWochenende::Wochenenddaten_aktualisieren() {
     Ausnahmedaten_in_Erfassungdateien_übernehmen(QStringLiteral("W"),
                                                  Vergangene_Monate_einfrieren() ? alt : QStringLiteral("NoEx"));
     gWochenende = neu;
-    Konfigdaten_schreiben();
+    if (!Konfigdaten_schreiben(mStand)) {
+      gWochenende = alt;
+      Sanduhr_Warten_aus();
+      return;
+    }
+    mStand = Stammdatenstand();
     Logbuch_ergänzen(2, QStringLiteral("Wochenende alt: ") + alt);
     Logbuch_ergänzen(2, QStringLiteral("Wochenende neu: ") + neu);
     Sanduhr_Warten_aus();

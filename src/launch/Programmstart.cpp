@@ -28,6 +28,7 @@
 #include "store/Jahreswechsel.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
 #include "store/Velkoraini.h"
 
@@ -131,6 +132,13 @@ void Hauptablauf() {
   } else {
     Velkoradat_lesen();
   }
+  // A step on the whole folder that a workstation began and did not end is finished or
+  // undone first: until then the folder may be half old and half new, and its program
+  // lock would bar everybody.
+  if (!gDatenordner.isEmpty() && Ordnerarbeit_vorhanden()) {
+    if (gLogordner.isEmpty()) gLogordner = gDatenordner + QStringLiteral("Logs/");
+    Abgebrochene_Ordnerarbeit_abschliessen();
+  }
   // A data folder without data files: remember it as the previous one and let the user
   // search for the data or start afresh.
   if (!gDatenordner.isEmpty() && !Ordner_hat(gDatenordner, QStringLiteral("*Data.dat"))) {
@@ -198,6 +206,9 @@ void Hauptablauf() {
   // "/lookback" opens a backup read-only. The administrator switch and "/setting"
   // (which changes one setting and ends) act on the configuration just read.
   if (Schalter_vorhanden(QStringLiteral("lookback"))) Datenrückblick();
+  // The state of work on the whole folder goes with the tables read now: a save coded
+  // by them is refused once such work has given the folder other ones.
+  Ordnerstand_merken();
   Konfigdaten_lesen();
   if (Schalter_vorhanden(QStringLiteral("a:lampenholz"))) {
     gAdministratorSchalter = true;

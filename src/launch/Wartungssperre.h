@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 
 // The lock text written while a dialog rewrites data files.
 inline constexpr char16_t kWartungssperre[] = u"Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich";
@@ -27,16 +28,22 @@ class Wartungssperre {
   bool mGeschrieben = false;
 };
 
-// What keeps every other workstation from writing the data folder while its data are
-// replaced, moved or deleted as a whole: first the lock of every month (Alle_Monatssperren:
-// a save under way is waited for), then, once the work is sure to begin, the program lock
-// (`programm_sperren`), which ends every other workstation at its next save. Without
-// every month's lock nothing is written, not even the program lock. The program lock is
-// written only when no lock file exists, and removed at the end unless kept (an
-// inconsistent folder bars the others until an administrator has looked at it).
+// The one shape of work on the whole data folder (a restore, an import, a move,
+// deleting all data, changing or moving code buttons, renaming or removing employees):
+// first the lock of every month (Alle_Monatssperren: a save under way is waited for,
+// and the save that comes after finds the record, store/Ordnerarbeit.h); then, once the
+// work is sure to begin, the record of the step (`beginnen`, before its first change)
+// and the program lock (`programm_sperren`), which ends every other workstation at its
+// next save. Without every month's lock nothing is written, not even the program lock.
+// The program lock is written only when no lock file exists. At the end the step's own
+// program lock goes, and then the record is marked done; a step left by an error that
+// ended it half-way (or kept, `behalten`: an inconsistent folder) leaves both for the
+// next start, which finishes it or puts every file back.
 class Datensperre {
  public:
-  Datensperre() = default;
+  // Waits for the months' locks as Alle_Monatssperren does (`wartezeit` while another
+  // workstation is seen at work, up to `höchstens` for locks that may be left behind).
+  explicit Datensperre(double wartezeit = kMonatssperreWartezeit, double höchstens = kMonatssperreÜbernahmezeit);
   ~Datensperre();
   Datensperre(const Datensperre&) = delete;
   Datensperre& operator=(const Datensperre&) = delete;
@@ -44,6 +51,9 @@ class Datensperre {
   // The month whose lock could not be had.
   const QString& fehlend() const { return mMonate.fehlend(); }
   const Alle_Monatssperren& monate() const { return mMonate; }
+  // Notes the step in the record before its first change; only with every month's lock
+  // held. False, after a message naming `vorgang`, when the record cannot be written.
+  bool beginnen(Ordnerart art, const QString& vorgang, const QString& quelle = QString(), bool neueTabellen = false);
   // Writes the program lock with `sperrtext`; only with every month's lock held.
   void programm_sperren(const QString& sperrtext);
   void behalten() { mBehalten = true; }
@@ -53,6 +63,14 @@ class Datensperre {
   bool mEigene = false;
   bool mBehalten = false;
 };
+
+// A step on the whole folder that a workstation began and did not end (killed, or ended
+// by an error half-way), found at the start: finished (a restore or import taken over
+// once more, a deletion of all data completed) or undone (the backup it made first written
+// back), under every month's lock; then its program lock goes, and the user and the
+// administrator logbook are told what was done. A year change is left to its own
+// completion. Nothing when no such step is recorded.
+void Abgebrochene_Ordnerarbeit_abschliessen();
 
 // The data folder made ready for its files to go (deleting all data, or the old folder
 // after a move): a Datensperre, under which every month's versions are deleted. Nothing,

@@ -23,7 +23,9 @@
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
 #include "store/Monatszeilen.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
+#include "store/Stammdatensperre.h"
 #include "store/Ueberstunden.h"
 
 namespace {
@@ -474,10 +476,22 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
       if (!z.BenutzerIDAlt.isEmpty() && !z.BenutzerID.isEmpty() && z.BenutzerIDAlt != z.BenutzerID)
         umbenannt.emplace_back(z.BenutzerIDAlt, z.BenutzerID);
     }
-    // While month and overtime files change, no other workstation saves.
+    // Renaming or removing employees is work on the whole folder: every month's lock
+    // first (a save under way is waited for, and one after it finds the new user names),
+    // the backup, the record that lets the next start undo a change killed half-way, and
+    // only then the program lock. Without a month's lock nothing is written.
     const bool dateienÄndern = !umbenannt.empty() || !entfernt.isEmpty();
-    std::optional<Wartungssperre> sperre;
-    if (dateienÄndern) sperre.emplace();
+    const QString vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
+    std::optional<Datensperre> sperre;
+    if (dateienÄndern) {
+      sperre.emplace();
+      if (!sperre->gehalten()) {
+        Mitarbeiterdaten_lesen();
+        Sanduhr_Warten_aus();
+        Meldung(Monatssperre_Vorgang_Meldung(vorgang, sperre->fehlend()));
+        return false;
+      }
+    }
     Sanduhr_Warten_ein();
     const bool gesichert = Backup_erstellen(QStringLiteral("A"));
     if (!gesichert) {
@@ -485,7 +499,22 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
       Meldung(QStringLiteral("Warnung: Backup vor Ändern der Mitarbeiterdaten konnte nicht erstellt werden"));
       Sanduhr_Warten_ein();
     }
-    Mitarbeiterdaten_schreiben();
+    if (dateienÄndern) {
+      if (gesichert && !sperre->beginnen(Ordnerart::Rückgängig, vorgang, gSicherungsordner + gSicherungsdatei, true)) {
+        Mitarbeiterdaten_lesen();
+        Sanduhr_Warten_aus();
+        return false;
+      }
+      sperre->programm_sperren(QString::fromUtf16(kWartungssperre));
+    }
+    // The employee file is the first change: written only while it still is the one this
+    // dialog read, asked again under the file's short lock, so that of two administrators
+    // applying at once the later is refused; the months then stay as they are.
+    if (!f.Stand.schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); })) {
+      Mitarbeiterdaten_lesen();
+      Sanduhr_Warten_aus();
+      return false;
+    }
     Mitarbeiterdaten_lesen();
     f.Stand = Stammdatenstand();
 
@@ -529,7 +558,15 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
     }
 
     const auto überschriften = Geänderte_Überschriften(f);
-    if (berechtigungenInKraft) Anzeigeberechtigungen_aktualisieren(überschriften);
+    if (berechtigungenInKraft) {
+      // The permission file as it is now, carried over and written under its short lock,
+      // so that a change another administrator stored meanwhile stays.
+      const Stammdatensperre berechtigungssperre(QStringLiteral("Mitarbeiteranzber.dat"));
+      if (berechtigungssperre.gehalten_sonst_melden()) {
+        Mitarbeiteranzber_neu_lesen();
+        Anzeigeberechtigungen_aktualisieren(überschriften);
+      }
+    }
     if (gruppenInGebrauch) {
       // The file as it is now, so that groups another user saved meanwhile stay.
       Anzgru_Sperre anzgruSperre;

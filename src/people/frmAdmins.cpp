@@ -292,8 +292,12 @@ bool frmAdmins::Konfigdaten_aktualisieren() {
       gPrivilegierte = QStringList{kKeineAdmins};
       SetSetting(11, 0);
     }
-    Konfigdaten_schreiben();
+    // Asked again under the file's short lock: of two administrators pressing OK at once
+    // one is kept and the other refused; the refused one keeps the stored lists.
+    const bool geschrieben = Konfigdaten_schreiben(Stand);
     Konfigdaten_lesen();
+    if (!geschrieben) return false;
+    Stand = Stammdatenstand();
 
     const QString art = administratoren ? QStringLiteral("Administratoren") : QStringLiteral("Privilegierte Benutzer");
     Logbuch_ergänzen(2, art + QStringLiteral(" alt:") + alt);

@@ -23,6 +23,7 @@ Haken<void(QWidget*)> frmAnzeigeberechtigungen::hilfe{"frmAnzeigeberechtigungen:
 
 namespace {
 int px(double twips) { return bildschirm::twipsZuPixel(twips); }
+const QString kAnzberdatei = QStringLiteral("Mitarbeiteranzber.dat");
 }  // namespace
 
 frmAnzeigeberechtigungen::frmAnzeigeberechtigungen(QString& tag, QWidget* besitzer) : QDialog(besitzer) {
@@ -47,9 +48,13 @@ frmAnzeigeberechtigungen::frmAnzeigeberechtigungen(QString& tag, QWidget* besitz
 void frmAnzeigeberechtigungen::Form_Load(QString& tag) {
   Prozedur(QStringLiteral("frmAnzeigeberechtigungen - Form_Load"), [&] {
     // Another workstation may have changed the configuration or the permissions since
-    // this one read them; the dialog starts from what is stored now.
+    // this one read them; the dialog starts from what is stored now. The permission
+    // file is written without the configuration, so it is read whatever the
+    // configuration's stamp says.
     CheckKonfigdaten();
     mStand = Stammdatenstand();
+    mStand.dazu(kAnzberdatei);
+    Mitarbeiteranzber_neu_lesen();
     SetSchriftart(this);
     while (tag.contains(u':')) {
       const qsizetype p = tag.indexOf(u':');
@@ -152,14 +157,23 @@ void frmAnzeigeberechtigungen::Anzeigeberechtigungen_aktualisieren() {
       neu << zeile;
     }
     if (alt != neu.mid(1).join(QString())) {
-      // The configuration is written whole from memory: a change another workstation
-      // stored since this one read it would be undone.
+      // The permissions and the configuration are written whole from memory: a change
+      // another workstation stored since the dialog opened would be undone. Asked
+      // again around the writes, so that no other OK falls between.
       if (!mStand.unverändert(false, true)) return;
+      const QStringList vorher = gAnzeigeberechtigungen;
+      const int stelle1 = Setting(1);
+      const bool einschalten = stelle1 != 2;
       gAnzeigeberechtigungen = neu;
-      Mitarbeiteranzber_schreiben();
-      if (Setting(1) != 2) {
-        SetSetting(1, 2);
-        Konfigdaten_schreiben();
+      if (einschalten) SetSetting(1, 2);
+      const bool geschrieben = mStand.schreiben(false, einschalten, [&] {
+        Mitarbeiteranzber_schreiben();
+        if (einschalten) Konfigdaten_schreiben();
+      });
+      if (!geschrieben) {
+        gAnzeigeberechtigungen = vorher;
+        SetSetting(1, stelle1);
+        return;
       }
       Anzeigeberechtigungen_ermitteln();
       Logbuch_ergänzen(2, QStringLiteral("Anzeigeberechtigungen geändert"));

@@ -70,6 +70,7 @@ QString frmAnzeigegruppen::Flags(int i) const { return cmbMitarbeitergruppe->ite
 void frmAnzeigegruppen::Form_Load(int anzahl) {
   Prozedur(QStringLiteral("frmAnzeigegruppen - Form_Load"), [&] {
     SetSchriftart(this);
+    mStand = Stammdatenstand();
     // The boxes are the groups the user may see now; the count the main window passed
     // was taken from the same list.
     QStringList gruppen;
@@ -286,9 +287,11 @@ bool frmAnzeigegruppen::Anzeigegruppen_aktualisieren() {
     }
     if (vorher.mid(1).join(QString()) == neu.mid(1).join(QString())) return true;
     gAnzeigegruppen = neu;
-    if (Mitarbeiteranzgru_schreiben()) return true;
-    // Not stored: the user's groups stay as they were, the dialog open for a retry.
+    if (Mitarbeiteranzgru_schreiben(&mStand)) return true;
+    // Not stored: the user's groups stay as they were, the dialog open for a retry
+    // unless its headings are out of date.
     gAnzeigegruppen = vorher;
+    if (mStand.fremdGeschrieben(true, false)) reject();
     return false;
   });
 }

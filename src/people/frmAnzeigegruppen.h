@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Haken.h"
+#include "store/Stammdatenstand.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,7 +42,9 @@ class frmAnzeigegruppen : public QDialog {
   void Anzeigegruppe_umbenennen();
   void Anzeigegruppe_löschen();
   bool Plausibilitätsprüfung();
-  // False when the file could not be written (the lock of another workstation).
+  // False when the file could not be written (the lock of another workstation), or when
+  // the employee file changed since the dialog was filled: its headings are not the
+  // boxes' any more, and the dialog closes after the message.
   bool Anzeigegruppen_aktualisieren();
 
   // The flag text of combo item i (0-based): character j "1" when box j + 1 is ticked.
@@ -56,6 +59,8 @@ class frmAnzeigegruppen : public QDialog {
   void Einfügen(const QString& name, const QString& flags);
   bool Vorhanden(const QString& name) const;
   int mAnzahl = 0;
+  // The employee file's stamp the boxes' headings were read with.
+  Stammdatenstand mStand;
 };
 
 // The order of the display-group names: one collation on every machine, German rules

@@ -14,6 +14,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsstand.h"
+#include "store/Ordnerarbeit.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void Monat_neu_laden_abmelden(int nummer) {
   if (sNeuladen.nummer == nummer) sNeuladen = Neuladen{};
 }
 
-bool CheckErfassungsdaten() {
+bool CheckErfassungsdaten(bool eingabe) {
   return Prozedur(QStringLiteral("frmVelkora - CheckErfassungsdaten"), [&]() -> bool {
     if (gMonatsschlüssel.isEmpty() || !sNeuladen.f) return false;
     const Monatsstand jetzt = Monatsstand_lesen(gMonatsschlüssel);
@@ -53,6 +54,11 @@ bool CheckErfassungsdaten() {
          Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat")) != gKonfigdatenZeit);
     if (jetzt == gMonatsdateiStand && !stammdaten) return false;
     if (stammdaten) {
+      // Gone with the folder's data: an entry under way is not saved, and says so.
+      if (eingabe) Bei_verlassenem_Datenordner_beenden(true);
+      // Noted before the tables are read again: work on the whole folder that ends while
+      // they are read leaves a state the next save does not take for this one.
+      Ordnerstand_merken();
       CheckKonfigdaten();
       CheckMitarbeiterdaten();
     }
@@ -114,5 +120,5 @@ void Änderungsprüfung::tmrTimer1_Timer() {
     return;
   }
   mTimerZähler = r.zähler;
-  if (r.prüfen) CheckErfassungsdaten();
+  if (r.prüfen) CheckErfassungsdaten(false);
 }

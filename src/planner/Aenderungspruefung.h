@@ -12,8 +12,10 @@ class QWidget;
 // the main window's (it redisplays the month keeping the marking, its highlight and
 // the scroll position); the stamp is taken before it, so a write during the reload is
 // seen at the next check. Nothing without a month shown or a reload registered. True
-// when the month was reloaded.
-bool CheckErfassungsdaten();
+// when the month was reloaded. `eingabe`: the look before an entry (the timer's is
+// none); a data folder whose data went elsewhere then ends the program saying that the
+// entry was not saved.
+bool CheckErfassungsdaten(bool eingabe = true);
 
 // What the timer tick looks at. Another application in front of ours does not stop
 // the polling; a dialog or popup menu of ours does.

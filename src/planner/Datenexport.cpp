@@ -1,5 +1,15 @@
 #include "planner/Datenexport.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "launch/Programmstart.h"
 #include "launch/Wartungssperre.h"
 #include "platform/Dialoge.h"
@@ -27,8 +37,46 @@
 std::function<void()> gDatenimport_vor_dem_Ersetzen;
 
 namespace {
-void Zustand_zurücksetzen() { gDatenimport_vor_dem_Ersetzen = nullptr; }
+// The data folder as this program's last import or restore left it (Ordnerabdruck);
+// none before the first of the run.
+std::optional<QByteArray> sNachDemImport;
+
+void Zustand_zurücksetzen() {
+  gDatenimport_vor_dem_Ersetzen = nullptr;
+  sNachDemImport.reset();
+}
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
+
+// What the data folder holds, from one listing each of the data and the log folder:
+// every data file and logbook by name, size, modification time and file identity.
+// Two alike mean that no workstation wrote there in between; a save appends or puts a
+// new file in place, which changes at least one of them.
+QByteArray Ordnerabdruck() {
+  QByteArray r;
+  const std::pair<QString, QByteArray> ordner[] = {{gDatenordner, ".dat"}, {gLogordner, ".log"}};
+  for (const auto& [pfad, endung] : ordner) {
+    const QByteArray p = QFile::encodeName(pfad);
+    r += p + '\n';
+    DIR* d = ::opendir(p.constData());
+    if (!d) continue;
+    std::vector<QByteArray> zeilen;
+    while (const dirent* e = ::readdir(d)) {
+      const QByteArray name(e->d_name);
+      if (!name.toLower().endsWith(endung)) continue;
+      struct stat st {};
+      if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      zeilen.push_back(name + '|' + QByteArray::number(static_cast<qint64>(st.st_size)) + '|' +
+                       QByteArray::number(static_cast<qint64>(st.st_mtim.tv_sec)) + '.' +
+                       QByteArray::number(static_cast<qint64>(st.st_mtim.tv_nsec)) + '|' +
+                       QByteArray::number(static_cast<quint64>(st.st_ino)) + '|' +
+                       QByteArray::number(static_cast<quint64>(st.st_mode)));
+    }
+    ::closedir(d);
+    std::sort(zeilen.begin(), zeilen.end());
+    for (const QByteArray& z : zeilen) r += z + '\n';
+  }
+  return r;
+}
 
 const QString kImportkopie = QStringLiteral("000000 000000 I.dat");
 const QString kSperrtext = QStringLiteral("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich");
@@ -99,8 +147,6 @@ bool Datenimport(const QString& pfad) {
                QStringLiteral("Velkora")))
       return false;
 
-    // Whether anything was written since the last import; the lock file below does not count.
-    const bool geschrieben = gDateiGeschrieben;
     Sanduhr_Warten_ein();
     // Every month's lock first: a save another workstation has begun is waited for, and
     // one begun now waits. The program lock, which ends every other workstation at its
@@ -126,7 +172,11 @@ bool Datenimport(const QString& pfad) {
       Meldung(Zwischenspeicherfehler());
       return false;
     }
-    if (geschrieben && !Backup_erstellen(QStringLiteral("T"))) {
+    // What the folder holds now is kept, whoever wrote it, unless it is still what this
+    // program's last import made it: with every month's lock held, no save can come
+    // between this look and the replacement.
+    const bool unverändert = sNachDemImport && *sNachDemImport == Ordnerabdruck();
+    if (!unverändert && !Backup_erstellen(QStringLiteral("T"))) {
       Meldung(Zwischenspeicherfehler());
       return false;
     }
@@ -175,6 +225,7 @@ bool Datenimport(const QString& pfad) {
     Titelzeile();
     Sanduhr_Warten_aus();
     gDateiGeschrieben = false;
+    sNachDemImport = Ordnerabdruck();
     return true;
   });
 }

@@ -12,7 +12,9 @@ void Datenexport();
 // Replaces every data file and logbook by those of an export file (empty path: the
 // user chooses it) or of a backup of the backup folder (a restore). True when the data
 // were replaced. While it replaces the folder it holds the program lock, so that other
-// workstations stop at their next save.
+// workstations stop at their next save. What the folder held goes into a "T" backup
+// first, unless it is still what this program's last import or restore of the run
+// left, whoever wrote there in between.
 bool Datenimport(const QString& pfad);
 
 // Called while an import holds the program lock, right before it replaces the data

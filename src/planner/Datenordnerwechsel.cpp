@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <iterator>
+#include <utility>
 
 #include "launch/Programmstart.h"
 #include "launch/Wartungssperre.h"
@@ -59,6 +62,29 @@ void Unterordner_setzen(const QString& datenordner) {
   gIniOrdner = datenordner + QStringLiteral("IniFiles/");
   gLogordner = datenordner + QStringLiteral("Logs/");
 }
+
+// Whether every file of `quelle` matching the pattern stands in `ziel` with its size.
+bool Vollständig_kopiert(const QString& quelle, const QString& ziel, const QString& muster) {
+  if (quelle.isEmpty() || !Verzeichnis_vorhanden(quelle)) return true;
+  const QString q = umgebung::mitSchrägstrich(quelle), z = umgebung::mitSchrägstrich(ziel);
+  for (const QString& name : Dateiliste(q, muster)) {
+    const qint64 größe = Dateigröße(q + name);
+    if (größe < 0 || Dateigröße(z + name) != größe) return false;
+  }
+  return true;
+}
+
+// The pointer file naming the data folder `datenordner` (and its logbooks), while the
+// program itself still works on the folder it names now.
+void Zeigerdatei_schreiben_für(const QString& datenordner) {
+  const QString daten = std::exchange(gDatenordner, datenordner);
+  const QString logs = std::exchange(gLogordner, datenordner + QStringLiteral("Logs/"));
+  const auto zurück = qScopeGuard([&] {
+    gDatenordner = daten;
+    gLogordner = logs;
+  });
+  Velkoradat_schreiben();
+}
 }  // namespace
 
 void Datenverzeichnis_ändern() {
@@ -105,7 +131,6 @@ void Datenverzeichnis_ändern() {
           return;
       }
       Sanduhr_Warten_ein();
-      Liesmichdatei_schreiben(neu);
       {
         // From the copy on no workstation on the old folder writes there any more: a save
         // under way is waited for and reaches the copy, a later one is ended by the program
@@ -116,19 +141,30 @@ void Datenverzeichnis_ändern() {
           Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Verschieben des Datenordners"), sperre.fehlend()));
           return;
         }
+        // Only for a move that happens: a refused one would leave the chosen folder no
+        // longer empty, and choosing it again would be refused.
+        Liesmichdatei_schreiben(neu);
         sperre.programm_sperren(
             QStringLiteral("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich"));
-        // The old data go only once every file has reached the new folder.
-        const bool kopiert =
-            Verzeichnis_kopieren(alt, neu, QStringLiteral("*.dat")) &&
-            Verzeichnis_kopieren(gSicherungsordner, neu + QStringLiteral("Backups/"), QStringLiteral("*.dat")) &&
-            Verzeichnis_kopieren(gIniOrdner, neu + QStringLiteral("IniFiles/"), QStringLiteral("*.ini")) &&
-            Verzeichnis_kopieren(gLogordner, neu + QStringLiteral("Logs/"), QStringLiteral("*.log"));
+        const std::pair<QString, QString> teile[] = {{alt, QStringLiteral("*.dat")},
+                                                     {gSicherungsordner, QStringLiteral("*.dat")},
+                                                     {gIniOrdner, QStringLiteral("*.ini")},
+                                                     {gLogordner, QStringLiteral("*.log")}};
+        const QString ziele[] = {neu, neu + QStringLiteral("Backups/"), neu + QStringLiteral("IniFiles/"),
+                                 neu + QStringLiteral("Logs/")};
+        bool kopiert = true;
+        for (std::size_t i = 0; i < std::size(teile) && kopiert; ++i)
+          kopiert = Verzeichnis_kopieren(teile[i].first, ziele[i], teile[i].second) &&
+                    Vollständig_kopiert(teile[i].first, ziele[i], teile[i].second);
         if (!kopiert) {
           Meldung(QStringLiteral("Die Daten konnten nicht vollständig in den Ordner ") + neuEltern +
                   QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.');
           return;
         }
+        // The pointer file names the new folder before anything of the old one goes: a
+        // move that dies while it removes the old data leaves the next start on the
+        // complete new folder, and what stays in the old one is only left over.
+        Zeigerdatei_schreiben_für(neu);
         Datenverzeichnis_löschen(false);
       }
       // The locks' own files kept the old folder until now.

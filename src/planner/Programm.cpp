@@ -8,7 +8,8 @@
 //    gOrdnerdienste): the launch library's part, Starthaken_setzen, which the start
 //    sequence also calls itself, so that tests that run it have them;
 //  - the busy state into the active window (gWartehaken; widgets/Fensterhilfen.h);
-//  - the start sequence into the windows it loads and shows (gFensterhaken);
+//  - the start sequence into the windows it loads and shows (gFensterhaken), and a wait
+//    for another workstation's lock into the window that says so (gSperrwarten);
 //  - the store's look-back into the backup chooser (gSicherungsauswahl_zeigen);
 //  - the overviews into the main window, the print dialog, the CSV export and the help
 //    (gAnsichtshaken);
@@ -45,6 +46,7 @@
 #include "platform/Programmende.h"
 #include "platform/Signale.h"
 #include "printing/frmDrucken.h"
+#include "startup/Dateisperre.h"
 #include "startup/Datenordner.h"
 #include "startup/Start.h"
 #include "store/Jahreswechsel.h"
@@ -53,6 +55,7 @@
 #include "widgets/Fensterhilfen.h"
 #include "widgets/QtDialoge.h"
 #include "widgets/Rasteransicht.h"
+#include "widgets/frmSperrwarten.h"
 #include "widgets/frmStart.h"
 
 namespace {
@@ -71,6 +74,7 @@ void Fensterhaken_verdrahten() {
   gFensterhaken.titel_setzen = [] {
     if (auto* f = frmVelkora::instanz()) f->setWindowTitle(gHauptfensterTitel);
   };
+  gSperrwarten = &Sperrwarten_anzeigen;
 }
 
 }  // namespace

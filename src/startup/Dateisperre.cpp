@@ -7,11 +7,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -35,6 +40,11 @@ QHash<QString, Gehalten>& Gehaltene() {
   static QHash<QString, Gehalten> h;
   return h;
 }
+
+// When, on the monotonic clock, the first held lock is a second past its last
+// freshening; infinity while none is held. An earlier value only costs a look at the
+// table.
+double sFällig = std::numeric_limits<double>::infinity();
 
 // What a lock file looked like when it was seen.
 struct Stand {
@@ -132,6 +142,18 @@ bool Verlassen(const QString& pfad, const Stand& s) {
     return false;
   }
   return jetzt - it->seit >= (s.inhalt.isEmpty() ? kLeereSperreVeraltet : kDateisperreVeraltet);
+}
+
+// One look at another holder's lock (`s` what was seen, none when no lock stands
+// there), the watch brought up to date.
+Sperrstand Ansehen(const QString& pfad, std::optional<Stand>& s) {
+  s = Stand_lesen(pfad);
+  if (!s) return Sperrstand::Frei;
+  const auto vorher = Beobachtungen().constFind(pfad);
+  const bool neu = vorher == Beobachtungen().cend();
+  const bool gleich = !neu && vorher->stand == *s;
+  if (Verlassen(pfad, *s)) return Sperrstand::Verlassen;
+  return neu ? Sperrstand::Neu : gleich ? Sperrstand::Unverändert : Sperrstand::Verändert;
 }
 
 // Takes a left-behind lock away: moved aside by an atomic rename, so that of several
@@ -239,12 +261,73 @@ void Ende_einrichten() {
 void Zustand_zurücksetzen() {
   Alle_freigeben();
   Beobachtungen().clear();
+  sFällig = std::numeric_limits<double>::infinity();
+  gSperrwarten = nullptr;
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
 void Zeit_setzen(const QString& pfad) { ::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), nullptr, 0); }
 
+// Freshens every held lock that is due at `jetzt`: its file time, when the file still
+// holds our identity (a lock taken over from us is another's now and stays as it is).
+void Fällige_auffrischen(double jetzt) {
+  sFällig = std::numeric_limits<double>::infinity();
+  for (auto it = Gehaltene().begin(); it != Gehaltene().end(); ++it) {
+    if (jetzt - it->aufgefrischt >= 1.0) {
+      it->aufgefrischt = jetzt;
+      if (Inhalt(it.key()) == it->kennung) Zeit_setzen(it.key());
+    }
+    sFällig = std::min(sFällig, it->aufgefrischt + 1.0);
+  }
+}
+
+// While an event loop runs (a question, a message or a window waiting for the user),
+// no file work of the program freshens its locks: a timer of the loop does, so that a
+// holder that waits for its user is not taken for one that went away. Made once, with
+// the first lock taken, in the thread of the application; it does nothing while no
+// lock is held.
+void Ereignisschleife_frisch_halten() {
+  static QPointer<QTimer> uhrwerk;
+  if (uhrwerk) return;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return;
+  uhrwerk = new QTimer(app);
+  uhrwerk->setInterval(500);
+  QObject::connect(uhrwerk.data(), &QTimer::timeout, [] { Dateisperren_frisch_halten(); });
+  uhrwerk->start();
+}
+
 }  // namespace
+
+Haken<void(bool wartet)> gSperrwarten{"gSperrwarten"};
+
+Sperrwarten::Sperrwarten() : mSeit(uhr::monoton()) {}
+
+Sperrwarten::~Sperrwarten() {
+  // Empty in a program without windows: then nothing was shown.
+  if (mGezeigt && gSperrwarten) gSperrwarten(false);
+}
+
+void Sperrwarten::weiter() {
+  if (!mGezeigt && uhr::monoton() - mSeit < kSperrwartenAnzeigen) return;
+  // Empty in a program without windows (the store's workers, tests): nothing to show.
+  if (!gSperrwarten) return;
+  mGezeigt = true;
+  gSperrwarten(true);
+}
+
+void Dateisperren_frisch_halten() {
+  if (Gehaltene().isEmpty()) return;
+  const double jetzt = uhr::monoton();
+  if (jetzt >= sFällig) Fällige_auffrischen(jetzt);
+}
+
+Sperrstand Dateisperre_beobachten(const QString& pfad) {
+  // A lock this program holds is free for it.
+  if (Gehaltene().contains(pfad)) return Sperrstand::Frei;
+  std::optional<Stand> s;
+  return Ansehen(pfad, s);
+}
 
 // After this many seconds of waiting a waiter looks for the lock more often.
 constexpr double kLangeGewartet = 0.5;
@@ -259,11 +342,17 @@ Dateisperre::Dateisperre(const QString& pfad, double wartezeit) : mPfad(pfad) {
   Ende_einrichten();
   const QByteArray kennung = Eigene_Kennung();
   const double ende = uhr::monoton() + wartezeit;
+  // Made at the first pause: a lock had at once is no wait.
+  std::optional<Sperrwarten> warten;
   for (;;) {
     const int e = Anlegen(pfad, kennung);
     if (e == 0) {
-      gehalten.insert(pfad, Gehalten{kennung, 1, uhr::monoton()});
+      const double jetzt = uhr::monoton();
+      gehalten.insert(pfad, Gehalten{kennung, 1, jetzt});
+      mStand = Sperrstand::Frei;
+      sFällig = std::min(sFällig, jetzt + 1.0);
       Beobachtungen().remove(pfad);
+      Ereignisschleife_frisch_halten();
       mGehalten = true;
       return;
     }
@@ -273,8 +362,9 @@ Dateisperre::Dateisperre(const QString& pfad, double wartezeit) : mPfad(pfad) {
       return;
     }
     if (Unechte_Sperre_entfernen(pfad)) continue;
-    const std::optional<Stand> s = Stand_lesen(pfad);
-    if (s && Verlassen(pfad, *s) && Übernehmen(pfad, *s)) {
+    std::optional<Stand> s;
+    mStand = Ansehen(pfad, s);
+    if (mStand == Sperrstand::Verlassen && Übernehmen(pfad, *s)) {
       mÜbernommen = true;
       continue;
     }
@@ -289,7 +379,11 @@ Dateisperre::Dateisperre(const QString& pfad, double wartezeit) : mPfad(pfad) {
     // which waits for the disk): one that has waited a while looks more often, so that
     // it is not shut out until its time runs out.
     const bool lange = uhr::monoton() - (ende - wartezeit) >= kLangeGewartet;
+    if (!warten) warten.emplace();
     uhr::schlafen(lange || !s ? 0.001 + 0.004 * uhr::zufall() : 0.02 + 0.03 * uhr::zufall());
+    // Locks this program holds already stay fresh while it waits for this one.
+    Dateisperren_frisch_halten();
+    warten->weiter();
   }
 }
 
@@ -327,6 +421,8 @@ void Dateisperre::auffrischen() {
 }
 
 void Dateisperren_freigeben() { Alle_freigeben(); }
+
+bool Dateisperre_gehalten(const QString& pfad) { return Gehaltene().contains(pfad); }
 
 bool Unechte_Sperre_entfernen(const QString& pfad) {
   const QByteArray p = QFile::encodeName(pfad);

@@ -18,13 +18,28 @@
 //     writes its identity right after creating the file, so an empty lock is one
 //     whose holder ended in between (a holder slower than that finds its lock gone
 //     before it writes and gives up).
-// The holder freshens the file time during long work (auffrischen), and every held
-// lock is released on each end of the program that the program controls.
+// Every held lock is freshened while its holder works: the program's own file work
+// (the file channel, the waits for other locks) freshens each lock held for a second
+// or more, and so does any event loop that runs meanwhile (a question or a window
+// waiting for the user), so that no step, however long, can forget it. A freshening
+// touches only a lock whose file still holds this program's identity. Every held lock
+// is released on each end of the program that the program controls.
 #include <QByteArray>
 #include <QString>
 
+#include "platform/Haken.h"
+
 inline constexpr double kDateisperreVeraltet = 30.0;
 inline constexpr double kLeereSperreVeraltet = 2.0;
+
+// What a waiter sees of a lock it does not hold, at one look.
+enum class Sperrstand {
+  Frei,         // no lock file
+  Neu,          // there, and not watched before
+  Unverändert,  // as it was at the last look
+  Verändert,    // other than at the last look: its holder freshened or replaced it
+  Verlassen,    // left behind by the rule above: the next attempt takes it over
+};
 
 class Dateisperre {
  public:
@@ -49,9 +64,12 @@ class Dateisperre {
   // the holder alive.
   void auffrischen();
   const QString& pfad() const { return mPfad; }
+  // How the other holder's lock looked at the last attempt (Frei when it was had).
+  Sperrstand stand() const { return mStand; }
 
  private:
   QString mPfad;
+  Sperrstand mStand = Sperrstand::Frei;
   bool mGehalten = false;
   bool mÜbernommen = false;
   int mFehler = 0;
@@ -80,3 +98,38 @@ bool Unechte_Sperre_entfernen(const QString& pfad);
 
 // Releases every lock this program holds (planned ends; the test reset).
 void Dateisperren_freigeben();
+
+// Freshens every held lock whose last freshening (or making) is a second old or more.
+// The file channel calls it at each of its calls: when no lock is due, it costs one
+// look at the monotonic clock and nothing else, so that a save shorter than a second
+// makes no file-system call for it.
+void Dateisperren_frisch_halten();
+
+// The same look without an attempt to take the lock: the watch of a lock, kept across
+// attempts, is brought up to date.
+Sperrstand Dateisperre_beobachten(const QString& pfad);
+
+// A wait for another workstation's lock, as the user sees it: from
+// kSperrwartenAnzeigen seconds of waiting on, the slot is called with true at each turn
+// of the wait, and once with false when the wait ends. Set by the program's wiring to a
+// small window; empty in the store's worker processes and in tests that run without
+// windows, and then nothing is shown.
+inline constexpr double kSperrwartenAnzeigen = 1.0;
+extern Haken<void(bool wartet)> gSperrwarten;
+
+// One wait, reported through gSperrwarten once it has lasted long enough.
+class Sperrwarten {
+ public:
+  Sperrwarten();
+  ~Sperrwarten();
+  Sperrwarten(const Sperrwarten&) = delete;
+  Sperrwarten& operator=(const Sperrwarten&) = delete;
+  // A turn of the wait: shows (or keeps showing) the wait once it has lasted long enough.
+  void weiter();
+
+ private:
+  double mSeit = 0;
+  bool mGezeigt = false;
+};
+// Whether this program holds the lock of that path now (by the path as it was taken).
+bool Dateisperre_gehalten(const QString& pfad);

@@ -26,6 +26,7 @@
 #include "platform/Uhr.h"
 #include "platform/Umgebung.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Meldungen.h"
 #include "startup/Monatsversion.h"
 #include "startup/Programmabbruch.h"
@@ -130,6 +131,22 @@ bool Ist_eigene_Datendatei(const QString& pfad) {
   return Ist_Monatsdateiname(name);
 }
 
+// A month version of the data folder is removed or replaced only by a holder of its
+// month's lock: a save, the year change and the steps on the whole folder rely on no
+// one else touching a month whose lock they hold. Doing it without is a programming
+// error, raised as a run-time error that names the file, as an unset slot is.
+void Monatssperre_verlangen(const QString& pfad) {
+  if (gDatenordner.isEmpty()) return;
+  const QFileInfo fi(pfad);
+  const QString name = fi.fileName();
+  if (!Ist_Monatsdateiname(name)) return;
+  if (umgebung::mitSchrägstrich(fi.absolutePath()) !=
+      umgebung::mitSchrägstrich(QFileInfo(gDatenordner).absoluteFilePath()))
+    return;
+  if (Dateisperre_gehalten(gDatenordner + u'~' + name.left(4) + QStringLiteral(".vklock"))) return;
+  throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
+}
+
 // The error of a write that failed, by its cause: a full disk or quota is named as such.
 [[noreturn]] void Schreibfehler(int fehlernummer) {
   if (fehlernummer == ENOSPC || fehlernummer == EDQUOT || fehlernummer == EFBIG) fehler::auslösen(61);
@@ -200,6 +217,7 @@ constexpr int kErsetzenVersuche = 8;
 // ones, are tried again; "not there" only while the temporary file itself is there, for
 // without it no try can succeed.
 int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
+  Dateisperren_frisch_halten();
   const QByteArray von = QFile::encodeName(zwischen);
   const QByteArray nach = QFile::encodeName(ziel);
   return Wiederholt_versuchen([&] { return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno; },
@@ -362,6 +380,14 @@ void Kanal_abschließen() {
   }
   if (!k.datei) return;
   const QString zwischen = k.datei->fileName();
+  // Before anything is written out; the target stays as it was.
+  try {
+    Monatssperre_verlangen(k.pfad);
+  } catch (...) {
+    k.datei->close();
+    QFile::remove(zwischen);
+    throw;
+  }
   int ursache = 0;
   bool ok = Vollständig_schreiben(*k.datei, k.puffer, nullptr, &ursache);
   if (ok) ok = Auf_Platte(k.datei->handle(), &ursache);
@@ -482,6 +508,7 @@ void Rechte_Vorbild_vormerken(const QString& ziel, const QString& vorbild) { sVo
 [[noreturn]] void Öffnungsabbruch(const QString& pfad, const QString& modus);
 
 bool FOpen_anhängen_ohne_Anlegen(const QString& pfad) {
+  Dateisperren_frisch_halten();
   try {
     gOffeneDatei = pfad;
     sAusschreibfehler = false;
@@ -498,6 +525,9 @@ bool FOpen_anhängen_ohne_Anlegen(const QString& pfad) {
 }
 
 bool FOpen(const QString& pfad, const QString& modus, const QString& option) {
+  // Every call of the channel keeps the locks this program holds fresh (at most once a
+  // second, see Dateisperre.h): a long step made of file work cannot forget them.
+  Dateisperren_frisch_halten();
   gOffeneDatei = pfad;
   sAusschreibfehler = false;
   try {
@@ -550,6 +580,7 @@ void Öffnungsabbruch(const QString& pfad, const QString& modus) {
 }
 
 void FClose() {
+  Dateisperren_frisch_halten();
   const double t0 = uhr::monoton();
   // The name stays while the lines are written out: a write that fails (a full disk)
   // is reported with the file it concerns.
@@ -560,6 +591,8 @@ void FClose() {
     throw;
   }
   gOffeneDatei.clear();
+  // A long write out (a large file on a slow share) counts as work too.
+  Dateisperren_frisch_halten();
   const double dauer = uhr::monoton() - t0;
   if (static_cast<float>(dauer) > 0.2f) {
     gLangsamesNetz = true;
@@ -583,6 +616,7 @@ QByteArray Kanal_Zeile_lesen() { return Kanal_Zeile_sehen().toByteArray(); }
 QByteArray Kanal_Inhalt() { return gKanal.modus == Modus::Lesen ? gKanal.inhalt : QByteArray(); }
 
 QByteArrayView Kanal_Zeile_sehen() {
+  Dateisperren_frisch_halten();
   if (gKanal.modus != Modus::Lesen) fehler::auslösen(fehler::kFalscherDateimodus);
   if (gKanal.pos >= gKanal.inhalt.size()) fehler::auslösen(fehler::kEingabeHinterDateiende);
   const QByteArray& d = gKanal.inhalt;
@@ -618,6 +652,7 @@ void Datei_beschädigt(const QString& pfad, int zeile) {
 }
 
 void Kanal_Zeile_schreiben(const QByteArray& zeile) {
+  Dateisperren_frisch_halten();
   if (gKanal.modus != Modus::Schreiben && gKanal.modus != Modus::Anhängen)
     fehler::auslösen(gKanal.modus == Modus::Zu ? 52 : fehler::kFalscherDateimodus);
   gKanal.puffer += zeile;
@@ -625,6 +660,7 @@ void Kanal_Zeile_schreiben(const QByteArray& zeile) {
 }
 
 void Kanal_Bytes_schreiben(const QByteArray& bytes) {
+  Dateisperren_frisch_halten();
   if (gKanal.modus != Modus::Schreiben && gKanal.modus != Modus::Anhängen)
     fehler::auslösen(gKanal.modus == Modus::Zu ? 52 : fehler::kFalscherDateimodus);
   if (gKanal.puffer.isEmpty())
@@ -663,15 +699,13 @@ void Dateifehler(int code, const QString& pfad, const QString& header, const QSt
   }
 }
 
-bool Dateien_löschen(const QString& ordner, const QString& muster) {
-  return Prozedur(QStringLiteral("modVelkora - Dateien_löschen"), [&] {
-    const QString o = umgebung::mitSchrägstrich(ordner);
-    for (const QString& name : Dateiliste(o, muster)) Löschen(o + name);
-    return Dateiliste(o, muster).isEmpty();
-  });
+QString Monatsdatei_ohne_Sperre_Text(const QString& pfad) {
+  return QStringLiteral("Monatsdatei ohne ihre Monatssperre gelöscht oder ersetzt: ") + pfad;
 }
 
 void Löschen(const QString& pfad) {
+  Dateisperren_frisch_halten();
+  Monatssperre_verlangen(pfad);
   try {
     QString p = pfad;
     if (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
@@ -767,6 +801,7 @@ quint64 sDateilisten = 0;
 quint64 Dateilisten_bisher() { return sDateilisten; }
 
 QStringList Dateiliste(const QString& ordner, const QString& muster, Listenart art, QStringList* übrige) {
+  Dateisperren_frisch_halten();
   ++sDateilisten;
   QStringList r;
   // The folder's entries straight from the system (every save lists the data folder):
@@ -839,6 +874,7 @@ qint64 Dateigröße(const QString& pfad) {
 }
 
 QString Zwischendatei_schreiben(const QString& ziel, const QByteArray& inhalt) {
+  Dateisperren_frisch_halten();
   const QString zwischen = Zwischenname(ziel);
   QFile f(zwischen);
   if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return QString();
@@ -851,6 +887,7 @@ QString Zwischendatei_schreiben(const QString& ziel, const QByteArray& inhalt) {
 }
 
 bool Datei_sicher_schreiben(const QString& pfad, const QByteArray& inhalt) {
+  Monatssperre_verlangen(pfad);
   const QString zwischen = Zwischendatei_schreiben(pfad, inhalt);
   if (zwischen.isEmpty()) return false;
   const bool ok = Zwischendatei_einsetzen(zwischen, pfad) == 0;
@@ -868,6 +905,7 @@ int Wiederholt_versuchen(const std::function<int()>& versuch,
     // 10 to 30 ms after the first try, twice that after each further one, from the
     // sixth on 320 to 960 ms.
     uhr::schlafen(0.01 * static_cast<double>(1 << std::min(bisher - 1, 5)) * (1.0 + 2.0 * uhr::zufall()));
+    Dateisperren_frisch_halten();
   }
 }
 

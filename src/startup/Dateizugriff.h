@@ -4,7 +4,8 @@
 // encoding, or plain). A shared data folder means a file may be seen empty while
 // another workstation writes it, and a whole-file write must never be seen half
 // done: "Output" writes go to a temporary file in the same folder that replaces the
-// target on FClose.
+// target on FClose. Each call of the channel also keeps the locks the program holds
+// fresh (startup/Dateisperre.h), so that long work made of file work keeps them.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -65,8 +66,16 @@ QString LineInPlain();
 void LineOutPlain(const QString& text);
 
 void Dateifehler(int code, const QString& pfad, const QString& header, const QString& prozedur);
-bool Dateien_löschen(const QString& ordner, const QString& muster);
+// Removes a file, a link (never its target) or an empty folder; nothing when the path is
+// not there. A month version of the data folder ("yymm yymmdd Data.dat") only while this
+// program holds its month lock ("~yymm.vklock" in the data folder), as for the whole-file
+// writes ("Output", Datei_sicher_schreiben): anything else is a programming error, raised
+// as the run-time error kMonatsdateiOhneSperre with Monatsdatei_ohne_Sperre_Text.
 void Löschen(const QString& pfad);
+namespace fehler {
+inline constexpr int kMonatsdateiOhneSperre = 5;
+}
+QString Monatsdatei_ohne_Sperre_Text(const QString& pfad);
 // How Löschen removes one file and Verzeichnis_anlegen makes one folder: QFile::remove
 // and QDir::mkdir, unless a test puts an operation in their place that fails as the
 // file system would (no folder permission stops root).

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 
 #include "platform/Cp1252.h"
 #include "platform/Dialoge.h"
@@ -28,6 +29,35 @@ bool Ist_Administrator() { return gOrdnerdienste.ist_administrator(); }
 
 bool Hat_Monatsdateien(const QString& ordner) {
   return !ordner.isEmpty() && !Dateiliste(ordner, QStringLiteral("*Data.dat")).isEmpty();
+}
+
+// What another workstation made in the data folder while its data went: a workstation
+// ending at that moment writes its settings into "IniFiles" (the folder stays, with the
+// file or the write's temporary file), one starting makes its folders again. Those are
+// removed once more; the channel's temporary files go with their folder's files.
+void Reste_löschen() {
+  const QString ini = QStringLiteral("IniFiles/");
+  for (const QString& unter : {ini, QStringLiteral("Logs/"), QStringLiteral("Backups/")}) {
+    const QString o = gDatenordner + unter;
+    if (!Verzeichnis_vorhanden(o)) continue;
+    // The channel's listing leaves the temporary files out.
+    for (const QString& name : QDir(o).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+      const bool einstellungen = unter == ini && name.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
+      if (einstellungen || Ist_Zwischendatei(name)) Löschen(o + name);
+    }
+    Löschen(o);
+  }
+  Löschen(gDatenordner);
+}
+
+// Whether a data file or logbook is left in the folder or a folder below it. Empty
+// folders, or a user's settings file, that another workstation made again after the
+// deletion are no data that were not deleted.
+bool Daten_übrig(const QString& ordner) {
+  if (!Verzeichnis_vorhanden(ordner)) return false;
+  QDirIterator it(ordner, {QStringLiteral("*.dat"), QStringLiteral("*.log")}, QDir::Files | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories);
+  return it.hasNext();
 }
 
 // Window events between the files of a long copy or deletion, only on a slow share.
@@ -202,7 +232,8 @@ void Datenverzeichnis_löschen(bool fragen) {
     if (Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
     if (!fragen) return;
     Velkoradat_löschen(false);
-    if (Verzeichnis_vorhanden(gDatenordner))
+    if (Verzeichnis_vorhanden(gDatenordner)) Reste_löschen();
+    if (Daten_übrig(gDatenordner))
       Programmabbruch(QString(),
                       QStringLiteral("Es konnten nicht alle Daten gelöscht werden. Löschen Sie den Ordner ") +
                           ShowPfad(gDatenordner, 100) + QStringLiteral(" manuell"),

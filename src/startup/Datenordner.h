@@ -50,7 +50,9 @@ void Verzeichnis_löschen(const QString& ordner, const QString& muster);
 // Deletes all data: logbooks, per-user files, backups and data files, while no other
 // workstation can save into the folder (gOrdnerdienste.daten_räumen); a workstation still
 // running on it is stopped at its next save. With questions (fragen) the user confirms
-// twice, the pointer file goes too and the program ends with the result.
+// twice, the pointer file goes too and the program ends with the result: a failure only
+// when a data file or logbook is left, not for a folder or a settings file another
+// workstation made again meanwhile.
 void Datenverzeichnis_löschen(bool fragen);
 // At start: the data folder holds no data; offer to search for it or to reset.
 void Datenverzeichnis_suchen();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSysInfo>
 #include <cerrno>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "startup/Zeilencodierung.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Stammdatenstand.h"
 
 QStringList gAnzeigeberechtigungen{QString(), QStringLiteral("AllGroups")};
 QString gAnzeigeberechtigung;
@@ -130,6 +132,41 @@ Anzgru_Sperre::~Anzgru_Sperre() {
 
 // --- permissions and display groups ----------------------------------------------
 
+namespace {
+
+// The display groups whose dropping the user was told of in this run, as "user|group":
+// a group the file still holds is dropped again at every read, and told once.
+QSet<QString>& Gemeldete_Gruppen() {
+  static QSet<QString> s;
+  return s;
+}
+void Gemeldete_zurücksetzen() { Gemeldete_Gruppen().clear(); }
+VELKORA_ZUSTAND(Gemeldete_zurücksetzen);
+
+// Tells the user which of his display groups are gone: `nurEine` when he sees a single
+// employee group (display groups have no use then), otherwise each of `namen` was left
+// without an employee group he may see.
+void Anzeigegruppen_entfallen_melden(const QStringList& namen, bool nurEine) {
+  QStringList neu;
+  for (const QString& n : namen)
+    if (!Gemeldete_Gruppen().contains(gBenutzername.toLower() + u'|' + n)) neu << n;
+  if (neu.isEmpty()) return;
+  for (const QString& n : neu) Gemeldete_Gruppen().insert(gBenutzername.toLower() + u'|' + n);
+  QString liste;
+  for (const QString& n : neu) liste += (liste.isEmpty() ? QString() : QStringLiteral(", ")) + u'\'' + n + u'\'';
+  const bool eine = neu.size() == 1;
+  const QString gruppen = (eine ? QStringLiteral("Die Anzeigegruppe ") : QStringLiteral("Die Anzeigegruppen ")) +
+                          liste +
+                          (eine ? QStringLiteral(" wurde entfernt, da ") : QStringLiteral(" wurden entfernt, da "));
+  if (nurEine)
+    Meldung(gruppen + QStringLiteral("Ihnen nur eine Mitarbeitergruppe angezeigt wird."));
+  else
+    Meldung(gruppen + QStringLiteral("ihre Mitarbeitergruppen nicht mehr vorhanden sind oder Ihnen nicht mehr "
+                                     "angezeigt werden."));
+}
+
+}  // namespace
+
 int Anzeigegruppen_Anzahl() {
   if (Erster(gAnzeigegruppen) == kNoGroups) return 0;
   return std::max(0, static_cast<int>(gAnzeigegruppen.size()) - 1);
@@ -209,6 +246,7 @@ void Anzeigegruppen_bereinigen() {
   Prozedur(QStringLiteral("modVelkora - Anzeigegruppen_bereinigen"), [] {
     const QStringList überschriften = Gruppenüberschriften();
     QStringList neu{QString()};
+    QStringList ohneMitglieder, alle;
     for (int i = 1; i < gAnzeigegruppen.size(); ++i) {
       const QString& eintrag = gAnzeigegruppen[i];
       if (eintrag.isEmpty() || eintrag == kNoGroups) continue;
@@ -220,9 +258,18 @@ void Anzeigegruppen_bereinigen() {
       for (const QString& h : überschriften) {
         if (alt.contains(u':' + h + u':') && Anzeigeberechtigung_enthält(h)) mitglieder += h + u':';
       }
-      if (!mitglieder.isEmpty()) neu << name + u'|' + mitglieder;
+      alle << name;
+      if (!mitglieder.isEmpty())
+        neu << name + u'|' + mitglieder;
+      else
+        ohneMitglieder << name;
     }
     const bool nurEineGruppe = gAnzeigeberechtigung != kAllGroups && gAnzeigeberechtigung.count(u':') <= 1;
+    if (nurEineGruppe && neu.size() > 1) {
+      Anzeigegruppen_entfallen_melden(alle, true);
+    } else {
+      Anzeigegruppen_entfallen_melden(ohneMitglieder, false);
+    }
     if (neu.size() == 1 || nurEineGruppe) {
       gAnzeigegruppen = Einzeln(kNoGroups);
       Mitarbeiteranzgru_schreiben();
@@ -251,6 +298,14 @@ void Mitarbeiteranzber_lesen() {
     sAnzberKennzeile = kennzeile;
     if (gKennzeile.isEmpty()) gKennzeile = kennzeile;
     if (zeilen.size() > 1) gAnzeigeberechtigungen = zeilen;
+  });
+}
+
+void Mitarbeiteranzber_neu_lesen() {
+  Prozedur(QStringLiteral("modVelkora - Mitarbeiteranzber_neu_lesen"), [] {
+    if (Setting(1) != 2) return;
+    gAnzeigeberechtigungen = Einzeln(kNoGroups);
+    if (Datei_vorhanden(Anzberpfad())) Mitarbeiteranzber_lesen();
   });
 }
 
@@ -317,8 +372,8 @@ QString Anzgru_Sperre_Meldung() {
       "nicht gespeichert.\r\rBitte versuchen Sie es in einigen Sekunden erneut.");
 }
 
-bool Mitarbeiteranzgru_schreiben() {
-  return Prozedur(QStringLiteral("modVelkora - Mitarbeiteranzgru_schreiben"), []() -> bool {
+bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand) {
+  return Prozedur(QStringLiteral("modVelkora - Mitarbeiteranzgru_schreiben"), [stand]() -> bool {
     const QString pfad = Anzgrupfad();
     // Another workstation must not rewrite the file between our reading and writing;
     // without the lock nothing is written.
@@ -328,6 +383,10 @@ bool Mitarbeiteranzgru_schreiben() {
       Meldung(Anzgru_Sperre_Meldung());
       return false;
     }
+    // The employee editor carries renamed headings into every block inside this lock,
+    // after it wrote the employee file: asked here, inside the lock, whether that file
+    // changed, groups named by the old headings are never written after the carry.
+    if (stand && !stand->unverändert(true, false)) return false;
     QStringList alt;
     if (Datei_vorhanden(pfad)) alt = Alle_Zeilen_lesen(pfad);
     if (alt.isEmpty()) alt << kAnzgruKopf;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+class Stammdatenstand;
+
 // One line per employee group; the single entry "AllGroups" when permissions are not
 // in force, "NoGroups" when they are but none are defined.
 extern QStringList gAnzeigeberechtigungen;
@@ -30,17 +32,23 @@ void Anzber_und_Anzgru_init();
 // Works out gAnzeigeberechtigung; a user without a permission gets the start error.
 void Anzeigeberechtigungen_ermitteln();
 // Drops the employee groups that no longer exist or are no longer visible from the
-// user's display groups.
+// user's display groups; a display group dropped with them is named to the user in a
+// message (once in a run).
 void Anzeigegruppen_bereinigen();
 void Mitarbeiteranzber_lesen();
+// The permission lines as the file holds them now, while permissions are in force (the
+// single entry "NoGroups" without a file): for a dialog that starts from them.
+void Mitarbeiteranzber_neu_lesen();
 // Writes gAnzeigeberechtigungen; deletes the file when no line is left.
 void Mitarbeiteranzber_schreiben();
 // Reads the current user's block into gAnzeigegruppen.
 void Mitarbeiteranzgru_lesen();
 // Replaces the current user's block by gAnzeigegruppen and keeps every other user's
 // block, under the display-group lock. False, after Anzgru_Sperre_Meldung, when the
-// lock could not be had: nothing written.
-bool Mitarbeiteranzgru_schreiben();
+// lock could not be had: nothing written. With `stand` (a dialog's, holding the
+// headings its groups name), false as well, after the message, when another
+// workstation wrote the employee file since: its headings may have changed.
+bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand = nullptr);
 QString Anzgru_Sperre_Meldung();
 
 // The number of the user's display groups; 0 for "NoGroups".

@@ -25,6 +25,7 @@
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
 #include "store/Monatszeilen.h"
+#include "store/Planungsfenster.h"
 #include "store/Sicherung.h"
 
 Erfassungstabelle gErfassungsdaten;
@@ -459,10 +460,6 @@ bool Erfassungsversion_lesen(const QString& monatsschlüssel, const QString& nam
   });
 }
 
-bool Alte_Erfassungsdateien_löschen(const Monatsversion& version) {
-  return Versionen_unter_Sperre_löschen(version.schlüssel().toString(), version);
-}
-
 bool Erfassungsdaten_lesen(const QString& monatsschlüssel) {
   return Prozedur(QStringLiteral("modVelkora - Erfassungsdaten_lesen"), [&]() -> bool {
     Anmelden();
@@ -580,6 +577,28 @@ int AnAbwesenheitstage(int schaltfläche, const QDate& von, const QDate& bis, in
   });
 }
 
+namespace {
+
+// The lock files of months that no longer exist: no name of the month in the folder
+// (`namen`) and the month outside this program's window and the folder's. Nobody takes
+// such a lock again once its holder (a year change that dropped the month and was
+// killed) went away, so it would stay for good. Each is taken, tried once, and goes
+// with its release when it was left behind; a live holder keeps it.
+void Verwaiste_Monatssperren_entfernen(const QHash<QString, int>& namen) {
+  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("~*.vklock"), Listenart::NurDateien)) {
+    const QString schlüssel = name.mid(1, name.size() - 8);
+    const auto ziffer = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (schlüssel.size() != 4 || !std::all_of(schlüssel.begin(), schlüssel.end(), ziffer)) continue;
+    if (namen.contains(schlüssel)) continue;
+    const int jahr = 2000 + schlüssel.left(2).toInt();
+    if (jahr >= gPlanungsjahr && jahr <= gPlanungsjahr + 2) continue;
+    if (Monat_im_Fenster_des_Ordners(schlüssel)) continue;
+    const Monatssperre sperre(schlüssel, 0.0);
+  }
+}
+
+}  // namespace
+
 void Erfassungsdateien_checken() {
   Prozedur(QStringLiteral("modVelkora - Erfassungsdateien_checken"), [&] {
     Anmelden();
@@ -612,6 +631,7 @@ void Erfassungsdateien_checken() {
       if (Neueste_Version(schlüssel).version) continue;
       fehlend << Monatsangabe(schlüssel);
     }
+    Verwaiste_Monatssperren_entfernen(namen);
     if (fehlend.isEmpty()) return;
     const QString text =
         QStringLiteral("Keine Erfassungsdatei für An-/Abwesenheitsdaten für folgende(n) Monat(e) gefunden: ") +

@@ -73,9 +73,6 @@ QString Erfassungsversion_öffnen(const QString& monatsschlüssel, QString name)
 // Reads one named version of a month like Erfassungsdaten_lesen (a version gone
 // meanwhile gives the newest one then).
 bool Erfassungsversion_lesen(const QString& monatsschlüssel, const QString& name);
-// Deletes every other name of the version's month, under the month's lock, tried once:
-// false (nothing deleted) when another workstation holds it.
-bool Alte_Erfassungsdateien_löschen(const Monatsversion& version);
 // Reads and checks the newest version of a month into gMonatsEinträge,
 // gMonatsKommentare and gMonatsAusnahmen; true when it holds an entry line.
 bool Erfassungsdaten_lesen(const QString& monatsschlüssel);
@@ -94,7 +91,8 @@ bool Erfassungsdaten_zu_Monaten_vorhanden(int von, int bis);
 // button's code character; 0 for button 0.
 int AnAbwesenheitstage(int schaltfläche, const QDate& von, const QDate& bis, int zeile);
 // Start check: every month of the window from this year on has a record file; older
-// versions are removed.
+// versions are removed, and so are the lock files left behind of months that no longer
+// exist.
 void Erfassungsdateien_checken();
 
 // The month key "yymm" of a window month index 1 to 36.

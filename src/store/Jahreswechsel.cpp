@@ -36,6 +36,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Planungsfenster.h"
 #include "store/Sicherung.h"
 #include "store/Velkoraini.h"
@@ -392,6 +393,11 @@ void Jahreswechsel_vollenden_gesperrt(bool sperreVorgefunden) {
     Logbuch_ergänzen(2, QStringLiteral("Erfassungsdateien des Jahres ") + QString::number(gPlanungsjahr - 1) +
                             QStringLiteral(" und älter nach abgebrochenem Jahreswechsel gelöscht"));
   if (standDa && stand.jahr != gPlanungsjahr + 1 && alt.alle) Löschen(gDatenordner + kStanddatei);
+  // The change is complete once its note is gone with the dropped year: saves into any
+  // month of the window are free again.
+  if (alt.alle && !Datei_vorhanden(gDatenordner + kStanddatei))
+    if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen(); a && a->art == Ordnerart::Jahreswechsel)
+      Ordnerarbeit_beenden();
 }
 
 // The year change proper, under the lock.
@@ -432,6 +438,22 @@ bool Jahr_wechseln_gesperrt() {
   Wechselstand stand = Wechselstand_lesen();
   if (stand.jahr != gPlanungsjahr + 1) stand = {gPlanungsjahr + 1, gHeuteText};
   const QStringList fehlend = Fehlende_Monate(gPlanungsjahr + 3);
+  // From here until the dropped year is gone no workstation writes into it, also not
+  // after a kill: the record stays until the next start completed the change.
+  Ordnerarbeit arbeit;
+  arbeit.art = Ordnerart::Jahreswechsel;
+  arbeit.vorgang = QStringLiteral("Der Jahreswechsel");
+  arbeit.jahr = gPlanungsjahr + 1;
+  if (const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(arbeit)) {
+    Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da ") + weg->vorgang +
+                            QStringLiteral(" noch nicht abgeschlossen ist"));
+    return false;
+  }
+  if (!Ordnerarbeit_beginnen(arbeit)) {
+    Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da die Datei ") +
+                            ShowPfad(Ordnerarbeit_Datei(), 100) + QStringLiteral(" nicht geschrieben werden konnte"));
+    return false;
+  }
   Wechselstand_schreiben(stand);
   {
     const Fenster_des_Jahreswechsels fenster(gPlanungsjahr + 1);
@@ -442,6 +464,8 @@ bool Jahr_wechseln_gesperrt() {
     Logbuch_ergänzen(
         2, QStringLiteral("Jahreswechsel nicht durchgeführt, da Schreiben der Mitarbeiterdaten nicht möglich"));
     Mitarbeiterdaten_lesen();
+    // The employee file kept the old year: every month is still the folder's.
+    Ordnerarbeit_beenden();
     return false;
   }
   Wechsel_melden(stand, false);
@@ -453,6 +477,7 @@ bool Jahr_wechseln_gesperrt() {
       Logbuch_ergänzen(2, QStringLiteral("Erfassungsdateien des Jahres ") + QString::number(gPlanungsjahr - 1) +
                               QStringLiteral(" und älter gelöscht"));
     Löschen(gDatenordner + kStanddatei);
+    Ordnerarbeit_beenden();
   }
 
   Mitarbeiterdaten_lesen();

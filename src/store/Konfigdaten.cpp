@@ -17,6 +17,7 @@
 #include "startup/Zeilencodierung.h"
 #include "store/Anzeigeberechtigungen.h"
 #include "store/Feiertage.h"
+#include "store/Stammdatenstand.h"
 #include "store/Velkoraini.h"
 
 namespace {
@@ -446,6 +447,15 @@ void Konfigdaten_lesen() {
 
 void Konfigdaten_schreiben() {
   Prozedur(QStringLiteral("modVelkora - Konfigdaten_schreiben"), [] { Schreiben(); });
+}
+
+bool Konfigdaten_schreiben(const Stammdatenstand& stand) {
+  return stand.schreiben(false, true, [] {
+    Konfigdaten_schreiben();
+    // Taken inside the lock: the file as written is what this workstation holds, so a
+    // further checked write of the same dialog is not refused for its own.
+    gKonfigdatenZeit = Dateizeit(Konfigpfad());
+  });
 }
 
 void CheckKonfigdaten() {

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <array>
 
+class Stammdatenstand;
+
 // The opaque second line of every data file of the data folder. Readers take it from
 // their file while it is empty; writers write it back. Emptied before a reload so
 // that the reload takes the line of the file as it now is.
@@ -71,6 +73,10 @@ void Konfigdaten_lesen();
 // the same rules as Konfigdaten_lesen reads the file.
 bool Konfigdaten_lesbar(const QStringList& zeilen);
 void Konfigdaten_schreiben();
+// The write of a dialog that took `stand` when it opened: asked again under the file's
+// short lock, and written inside it, unless another workstation wrote the file since
+// (then false, after the message, and nothing written).
+bool Konfigdaten_schreiben(const Stammdatenstand& stand);
 void CheckKonfigdaten();
 void Versionsnr_checken();
 // "/setting" followed by a position, "=" and one digit; ends the program.

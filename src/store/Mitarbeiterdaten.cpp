@@ -355,9 +355,9 @@ bool Mitarbeiterdaten_schreiben(const QString& modus) {
 
 bool Mitarbeiterdatei_gelesen() { return gMitarbeiterdatenZeit.isValid(); }
 
-void Bei_verlassenem_Datenordner_beenden() {
+void Bei_verlassenem_Datenordner_beenden(bool eingabe) {
   if (Mitarbeiterdatei_gelesen() && !Datei_öffnenbar(Pfad()))
-    Programmabbruch(QString(), Datenordner_verlassen_Meldung(false), QStringLiteral("NoLog"));
+    Programmabbruch(QString(), Datenordner_verlassen_Meldung(eingabe), QStringLiteral("NoLog"));
 }
 
 QString Datenordner_verlassen_Meldung(bool eingabe) {

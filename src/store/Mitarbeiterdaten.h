@@ -44,7 +44,8 @@ bool Mitarbeiterdatei_gelesen();
 // gone) has lost its data to a move or a deletion at another workstation: nothing may be
 // read from it as damage to repair, nor written into it. Ends the program then with
 // Datenordner_verlassen_Meldung; asks the server, not a share's cached attributes.
-void Bei_verlassenem_Datenordner_beenden();
+// `eingabe`: the look before an entry, whose message says the entry was not saved.
+void Bei_verlassenem_Datenordner_beenden(bool eingabe = false);
 // The message of that end; `eingabe`: a save was refused.
 QString Datenordner_verlassen_Meldung(bool eingabe);
 // Whether the lines of an employee file (a copy in a backup) read without damage by the

@@ -43,6 +43,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsstand.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Monatszeilen.h"
 #include "store/Planungsfenster.h"
 #include "store/Sicherung.h"
@@ -507,19 +508,63 @@ bool Monatssperre::noch_eigen() const {
   return Sperre_noch_eigen(mSchlüssel);
 }
 
-Monatssperren::Monatssperren(QStringList monatsschlüssel, double wartezeit) {
-  // Always in key order, so two workstations taking several locks never wait for each
-  // other crosswise.
+Monatssperren::Monatssperren(QStringList monatsschlüssel, double wartezeit, double höchstens) {
   std::sort(monatsschlüssel.begin(), monatsschlüssel.end());
   monatsschlüssel.removeDuplicates();
-  for (const QString& s : monatsschlüssel) {
-    auto sperre = std::make_unique<Monatssperre>(s, wartezeit);
-    if (!sperre->gehalten()) {
+  const qsizetype anzahl = monatsschlüssel.size();
+  const double anfang = uhr::monoton();
+  const double ende = anfang + wartezeit;
+  const double grenze = anfang + std::max(wartezeit, höchstens);
+  // What each missing month's lock looked like last, and the months whose lock was seen
+  // freshened or taken anew during this wait: another workstation is at work there.
+  QHash<QString, Sperrstand> zuletzt;
+  QSet<QString> lebendig;
+  const auto sehen = [&](const QString& s, Sperrstand stand) {
+    zuletzt.insert(s, stand);
+    if (stand == Sperrstand::Verändert) lebendig.insert(s);
+  };
+  double rundschau = anfang;  // when the later locks are looked at next
+  std::optional<Sperrwarten> warten;
+  for (;;) {
+    // In key order, each tried once; a lock that counts as left behind is taken over.
+    int fehler = 0;
+    while (std::ssize(mSperren) < anzahl) {
+      const QString& s = monatsschlüssel[std::ssize(mSperren)];
+      auto sperre = std::make_unique<Monatssperre>(s, 0);
+      if (!sperre->gehalten()) {
+        sehen(s, sperre->stand());
+        fehler = sperre->fehler();
+        break;
+      }
+      mSperren.push_back(std::move(sperre));
+    }
+    if (std::ssize(mSperren) == anzahl) return;
+    const qsizetype erste = std::ssize(mSperren);
+    const double jetzt = uhr::monoton();
+    // The later months' locks are watched meanwhile (not taken: see above), so that
+    // their stale periods run together with the first one's; twice a second is enough
+    // for that.
+    if (jetzt >= rundschau) {
+      for (qsizetype i = erste + 1; i < anzahl; ++i)
+        sehen(monatsschlüssel[i], Dateisperre_beobachten(Monatssperre_Datei(monatsschlüssel[i])));
+      rundschau = jetzt + 0.5;
+    }
+    bool amWerk = false;
+    for (qsizetype i = erste; i < anzahl && !amWerk; ++i)
+      amWerk = lebendig.contains(monatsschlüssel[i]) && zuletzt.value(monatsschlüssel[i]) != Sperrstand::Frei;
+    // A lock file that cannot be made (full disk, no rights) is no wait.
+    if (fehler != 0 || jetzt >= (amWerk ? ende : grenze)) {
+      mFehlend = monatsschlüssel[erste];
       while (!mSperren.empty()) mSperren.pop_back();
-      mFehlend = s;
       return;
     }
-    mSperren.push_back(std::move(sperre));
+    if (!warten) warten.emplace();
+    // As a single lock's wait (startup/Dateisperre.cpp): short, slightly random, and
+    // more often once it has waited a while.
+    uhr::schlafen(jetzt - anfang >= 0.5 ? 0.001 + 0.004 * uhr::zufall() : 0.02 + 0.03 * uhr::zufall());
+    // The locks already had stay fresh while the others are waited for.
+    Dateisperren_frisch_halten();
+    warten->weiter();
   }
 }
 
@@ -556,7 +601,8 @@ QStringList Monate_des_Ordners() {
 }
 }  // namespace
 
-Alle_Monatssperren::Alle_Monatssperren() : Monatssperren(Monate_des_Ordners()) {}
+Alle_Monatssperren::Alle_Monatssperren(double wartezeit, double höchstens)
+    : Monatssperren(Monate_des_Ordners(), wartezeit, höchstens) {}
 
 bool Monatsnamen_löschen(const Monatssperre& sperre, const QStringList& namen) {
   if (!sperre.gehalten()) return false;
@@ -943,6 +989,11 @@ bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<M
       Meldung(Monatssperre_Meldung(monatsschlüssel));
       return false;
     }
+    // Work on the whole folder waits for this lock before it begins, so what the record
+    // says now holds until the write is done: such work running (or killed half-way), or
+    // one that gave the folder new codes or user names since this workstation read its
+    // tables, keeps the line out.
+    if (!Ordnerstand_erlaubt_Speichern(monatsschlüssel)) return false;
     // A month without any version may be one the year change at another workstation
     // removed after this program started, or lie in a folder whose data went elsewhere:
     // it is never written again. Nor is a month whose lock was left behind and lies

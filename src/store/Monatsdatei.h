@@ -52,6 +52,8 @@ class Monatssperre {
   const QString& schlüssel() const { return mSchlüssel; }
   // The lock was taken over from a workstation that went away while it held it.
   bool übernommen() const { return mÜbernommen; }
+  // How the other workstation's lock looked at the last attempt (Frei when it was had).
+  Sperrstand stand() const { return mSperre->stand(); }
   // Whether the lock is still this program's, asked of the folder (freshened when so):
   // work inside it that took longer than the stale time may have lost it.
   bool noch_eigen() const;
@@ -65,12 +67,22 @@ class Monatssperre {
   int mFehler = 0;
 };
 
-// Holds the month locks of several months, taken one after the other in key order (each
-// waited for as the month writer waits; a lock left behind is taken over). While held
-// no other workstation writes any of these months.
+// Holds the month locks of several months. While held no other workstation writes any
+// of these months. They are taken in key order: a later month's lock is never taken
+// while an earlier one is missing, so two workstations taking several locks never wait
+// for each other crosswise. But they are watched together: while the first missing
+// lock is waited for, every later one that stands there is watched too, so that a set
+// of locks left behind by workstations that went away counts as left behind after one
+// stale period in all, and is then taken over in one go (startup/Dateisperre.h).
 class Monatssperren {
  public:
-  explicit Monatssperren(QStringList monatsschlüssel, double wartezeit = kMonatssperreWartezeit);
+  // Waits at most `wartezeit` seconds while another workstation is seen at work on a
+  // missing month (its lock freshened or taken anew). While every missing lock has
+  // stood unchanged since it was first seen, and so may have been left behind, it waits
+  // up to `höchstens` seconds (never less than `wartezeit`): long enough for such locks
+  // to be taken over, when it is longer than the stale time. Nothing is held when it
+  // gives up.
+  explicit Monatssperren(QStringList monatsschlüssel, double wartezeit = kMonatssperreWartezeit, double höchstens = 0);
   virtual ~Monatssperren();
   Monatssperren(const Monatssperren&) = delete;
   Monatssperren& operator=(const Monatssperren&) = delete;
@@ -91,10 +103,14 @@ class Monatssperren {
 };
 
 // The month lock of every month that has a record file in the data folder and of every
-// month of the window. While held no workstation writes a month file.
+// month of the window. While held no workstation writes a month file. A workstation at
+// work on a month refuses it after the writer's usual wait; locks that stand unchanged
+// (left behind by a workstation that went away, so the work must not be refused for
+// them again and again) are waited for until they are taken over.
 class Alle_Monatssperren : public Monatssperren {
  public:
-  Alle_Monatssperren();
+  explicit Alle_Monatssperren(double wartezeit = kMonatssperreWartezeit,
+                              double höchstens = kMonatssperreÜbernahmezeit);
 };
 
 // The one way names of a month's pattern leave the data folder: each of `namen` (file

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 #if defined(__SSE2__)
@@ -32,6 +32,7 @@
 #include "store/Monatsdatei.h"
 #include "store/Monatsreparatur.h"
 #include "store/Monatszeilen.h"
+#include "store/Ordnerarbeit.h"
 
 QString gSicherungsdatei;
 std::function<void(const QString& pfad)> gSicherung_vor_dem_Lesen;
@@ -44,10 +45,10 @@ const QString kKeineSicherung =
 // Held while a workstation checks for and makes the start's backup. Its name matches no
 // pattern the program lists in the backup folder.
 const QString kSperrdatei = QStringLiteral("Velkora Sicherung.lock");
-// A lock older than this whose holder cannot be asked (another workstation) is taken
-// as left behind by a crashed start.
-constexpr int kSperreVeraltetMs = 30000;
-constexpr int kSperreWartenMs = 45000;
+// How long a start waits for another start making its backup. When the lock counts as
+// left behind by a start that went away is the lock file's rule (startup/Dateisperre.h):
+// an empty one, left by a start killed right after making it, after a few seconds.
+constexpr double kSperreWartezeit = 45.0;
 
 void Zustand_zurücksetzen() {
   gSicherungsdatei.clear();
@@ -589,7 +590,8 @@ bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
 // its target as a temporary file, read back, and only then put in place; with
 // `ersetzen` the data files and logbooks the backup does not hold go too.
 Übernahme Zurückschreiben(const QString& sicherung, const QString& filter, bool ersetzen,
-                          const std::function<void()>& vor_dem_Ersetzen = {}) {
+                          const std::function<bool()>& vor_dem_Ersetzen = {}, const Monatssperren* sperren = nullptr,
+                          const std::function<bool()>& nach_der_Prüfung = {}) {
   const QString pfad = sicherung.isEmpty() ? Neueste_Sicherung() : sicherung;
   if (pfad.isEmpty()) return Übernahme::Unverändert;
   Sanduhr_bei_langsamem_Netz sanduhr;
@@ -635,6 +637,30 @@ bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
   }
   // A single file that the backup does not hold was not restored.
   if (liste.empty() && !alle && !ohneLogs) return Übernahme::Unverändert;
+  // Every month replaced or removed is held: the caller holds the folder's months, and a
+  // month only the backup knows (an older window) is taken here, so that no save of another
+  // workstation can cut through the switch of any month.
+  std::vector<std::unique_ptr<Monatssperre>> zusätzlich;
+  if (sperren) {
+    for (const Umstellung& u : liste) {
+      const std::optional<Monatsversion> v = Monatsversion::aus_Name(QFileInfo(u.ziel).fileName());
+      if (!v || !u.ziel.startsWith(gDatenordner)) continue;
+      const QString schlüssel = v->schlüssel().toString();
+      if (sperren->sperre(schlüssel)) continue;
+      if (std::any_of(zusätzlich.begin(), zusätzlich.end(),
+                      [&](const auto& z) { return z->schlüssel() == schlüssel; }))
+        continue;
+      auto sperre = std::make_unique<Monatssperre>(schlüssel);
+      if (!sperre->gehalten()) {
+        Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), schlüssel));
+        return Übernahme::Unverändert;
+      }
+      zusätzlich.push_back(std::move(sperre));
+    }
+  }
+  // From here on the step is sure to begin: what has to be noted before the first file is
+  // written beside its target goes here.
+  if (nach_der_Prüfung && !nach_der_Prüfung()) return Übernahme::Unverändert;
   const auto verwerfen = [&] {
     for (const Umstellung& u : liste)
       if (!u.neu.isEmpty()) QFile::remove(u.neu);
@@ -659,6 +685,8 @@ bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
     // the rest, so that no older state shows through.
     for (const auto& [ordner, muster] :
          {std::pair{gDatenordner, QStringLiteral("*.dat")}, std::pair{gLogordner, QStringLiteral("*.log")}}) {
+      // Without the logbooks they stay as they are, every line written since included.
+      if (ohneLogs && muster == u"*.log") continue;
       for (const QString& name : Dateiliste(ordner, muster)) {
         const QString z = ordner + name;
         const bool gehalten = std::any_of(liste.begin(), liste.end(), [&](const Umstellung& u) {
@@ -668,7 +696,10 @@ bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
       }
     }
   }
-  if (vor_dem_Ersetzen) vor_dem_Ersetzen();
+  if (vor_dem_Ersetzen && !vor_dem_Ersetzen()) {
+    verwerfen();
+    return Übernahme::Unverändert;
+  }
   bool zurück = true;
   if (Umstellen(liste, zurück)) return Übernahme::Ersetzt;
   if (!zurück) return Übernahme::Inkonsistent;
@@ -710,12 +741,9 @@ bool Backup_erstellen(const QString& art) {
 bool Backup_erstellen_wenn_fehlend(const QString& art, const QStringList& muster) {
   return Prozedur(QStringLiteral("modVelkora - Backup_erstellen"), [&]() -> bool {
     if (!Verzeichnis_vorhanden(gSicherungsordner) || !Kein_Treffer(muster)) return false;
-    Unechte_Sperre_entfernen(gSicherungsordner + kSperrdatei);
-    QLockFile sperre(gSicherungsordner + kSperrdatei);
-    sperre.setStaleLockTime(kSperreVeraltetMs);
     // Without the lock (a folder that takes no file, a holder that never lets go) the
     // second look below still keeps most starts from repeating the backup.
-    sperre.tryLock(kSperreWartenMs);
+    const Dateisperre sperre(gSicherungsordner + kSperrdatei, kSperreWartezeit);
     if (!Kein_Treffer(muster)) return false;
     return Backup_erstellen(art);
   });
@@ -730,7 +758,45 @@ bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter) {
                                const std::function<void()>& vor_dem_Ersetzen) {
   return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
     if (!sperren.gehalten()) return Übernahme::Unverändert;
-    return Zurückschreiben(sicherung, QString(), true, vor_dem_Ersetzen);
+    // From before the first file is prepared beside its target until the step has ended,
+    // the record says what finishes it: taking this backup over once more. A kill at any
+    // point leaves a folder the next start completes from the same file, and removes what
+    // was prepared.
+    bool begonnen = false;
+    const auto beginnen = [&]() -> bool {
+      Ordnerarbeit arbeit;
+      arbeit.art = Ordnerart::Vollenden;
+      arbeit.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+      arbeit.quelle = sicherung;
+      arbeit.neueTabellen = true;
+      if (const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(arbeit)) {
+        Meldung(Ordnerarbeit_im_Weg_Meldung(arbeit.vorgang, *weg));
+        return false;
+      }
+      if (!Ordnerarbeit_beginnen(arbeit)) {
+        Meldung(QStringLiteral("Die Sicherung ") + ShowPfad(sicherung, 100) +
+                QStringLiteral(" kann nicht übernommen werden: die Datei ") + ShowPfad(Ordnerarbeit_Datei(), 100) +
+                QStringLiteral(" kann nicht geschrieben werden. Es wurde keine Datei verändert."));
+        return false;
+      }
+      begonnen = true;
+      return true;
+    };
+    const auto ersetzen = [&]() -> bool {
+      if (vor_dem_Ersetzen) vor_dem_Ersetzen();
+      return true;
+    };
+    const Übernahme ergebnis = Zurückschreiben(sicherung, QString(), true, ersetzen, &sperren, beginnen);
+    // Nothing changed after all: the folder's tables are the ones every workstation read.
+    if (ergebnis == Übernahme::Unverändert && begonnen) Ordnerarbeit_beenden(false);
+    return ergebnis;
+  });
+}
+
+Übernahme Sicherung_zurücknehmen(const QString& sicherung, const Monatssperren& sperren) {
+  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
+    if (!sperren.gehalten()) return Übernahme::Unverändert;
+    return Zurückschreiben(sicherung, QStringLiteral("NoLogs"), true, {}, &sperren);
   });
 }
 

@@ -51,6 +51,11 @@ enum class Übernahme { Ersetzt, Unverändert, Inkonsistent };
 // none.
 Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren,
                                const std::function<void()>& vor_dem_Ersetzen = {});
+// The data files as the backup holds them, and no other (a month version written since
+// goes), the logbooks left as they are: the way back for a step on the whole folder that
+// made the backup first and was killed half-way. Checked and put in place as
+// Sicherung_übernehmen does, under every month's lock held by the caller.
+Übernahme Sicherung_zurücknehmen(const QString& sicherung, const Monatssperren& sperren);
 // One file held in a backup: its name and its lines.
 struct Sicherungsblock {
   QString name;

@@ -4,8 +4,15 @@
 // when it opens, and before it changes anything it asks whether the files still
 // carry them. When another workstation wrote one of them meanwhile, writing the
 // dialog's copy would undo that workstation's change, so the dialog changes nothing.
+//
+// Asked once before the work, the answer may be out of date by the time of the write:
+// `schreiben` asks again under the files' short locks (store/Stammdatensperre.h) and
+// writes while it holds them, so that of two workstations writing at the same moment
+// one is kept and the other refused, or both are kept.
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <functional>
 
 inline constexpr char16_t kStammdatenGeändert[] =
     u"Änderungen können nicht gespeichert werden, da die Daten inzwischen an einem anderen Arbeitsplatz geändert "
@@ -15,14 +22,29 @@ class Stammdatenstand {
  public:
   // The stamps of the last own read or write (gMitarbeiterdatenZeit, gKonfigdatenZeit).
   Stammdatenstand();
+  // Keeps as well the stamp a further file of the data folder carries now (none when
+  // it is missing), for a dialog that reads it just after: the file is asked about
+  // with every question below. Taken before the read, a write that falls between
+  // makes the stamp differ, never the copy.
+  void dazu(const QString& dateiname);
   // False, after the message, when another workstation wrote the employee file (with
   // mitarbeiter) or the configuration (with konfiguration) since. Always true while
   // settings position 39 is 1.
   bool unverändert(bool mitarbeiter, bool konfiguration) const;
   // The same question without the message: true when a file no longer carries its stamp.
   bool fremdGeschrieben(bool mitarbeiter, bool konfiguration) const;
+  // Runs `schreibe` under the short locks of the files asked about, once they have
+  // been asked again inside the locks. False, after the message and with nothing
+  // written, when another workstation wrote one of them since or is writing one just
+  // now.
+  bool schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe) const;
 
  private:
+  struct Weitere {
+    QString name;
+    QDateTime zeit;
+  };
   QDateTime mMitarbeiter;
   QDateTime mKonfiguration;
+  QList<Weitere> mWeitere;
 };

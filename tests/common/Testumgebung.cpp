@@ -10,6 +10,7 @@
 #include "platform/Gebietsschema.h"
 #include "platform/Umgebung.h"
 #include "platform/Zustand.h"
+#include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "startup/Zeilencodierung.h"
 #include "store/Konfigdaten.h"
@@ -100,6 +101,15 @@ void schreiben(const QString& pfad, const QByteArray& inhalt) {
   QFile f(pfad);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(pfad);
   f.write(inhalt);
+}
+
+bool Dateien_löschen(const QString& ordner, const QString& muster) {
+  const QString o = umgebung::mitSchrägstrich(ordner);
+  for (const QString& name : Dateiliste(o, muster)) {
+    QFile::setPermissions(o + name, QFile::permissions(o + name) | QFileDevice::WriteOwner);
+    QFile::remove(o + name);
+  }
+  return Dateiliste(o, muster).isEmpty();
 }
 
 // Written from the description of the encoding, not from the program's codec, so

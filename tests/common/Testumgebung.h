@@ -79,6 +79,10 @@ inline QString tage(const QString& anfang) { return anfang.leftJustified(31, u' 
 // Files as bytes.
 QByteArray lesen(const QString& pfad);
 void schreiben(const QString& pfad, const QByteArray& inhalt);
+// Removes every file of a folder that matches the pattern (as Dateiliste lists it),
+// straight from the file system as another workstation or a user would; true when none
+// is left.
+bool Dateien_löschen(const QString& ordner, const QString& muster);
 // An independent reading of the line encoding, for checking written files.
 QStringList dekodierteZeilen(const QString& pfad);
 QByteArray kodiert(const QStringList& zeilen, unsigned char schlüssel = 'K');

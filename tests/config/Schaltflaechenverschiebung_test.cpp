@@ -224,8 +224,9 @@ TEST_F(VerschiebungTest, EineAnderswoGeschriebeneKonfigurationWirdNichtUeberschr
 }
 
 // Another workstation holds March's month lock longer than one wait for it lasts: the
-// move waits until it is free and rewrites March too, instead of skipping it.
-TEST_F(VerschiebungTest, EineVonEinemAnderenProzessGehalteneMonatssperreWirdAbgewartet) {
+// move is work on the whole folder, so it changes nothing, writes no program lock and
+// says so; once the lock is free the move goes through and rewrites March too.
+TEST_F(VerschiebungTest, EineVonEinemAnderenProzessGehalteneMonatssperreLaesstAllesUnveraendert) {
   echteWartezeiten();
   QProcess halter;
   halter.setProgram(QStringLiteral(VELKORA_BIN_DIR) + QStringLiteral("/velkora_monatsdatei_helfer"));
@@ -236,25 +237,35 @@ TEST_F(VerschiebungTest, EineVonEinemAnderenProzessGehalteneMonatssperreWirdAbge
   ASSERT_TRUE(halter.waitForReadyRead(60000));
   ASSERT_EQ(halter.readLine().trimmed(), QByteArray("bereit"));
   ASSERT_TRUE(Datei_vorhanden(Monatssperre_Datei(QStringLiteral("2603"))));
-  // The other workstation lets go only after more than one full wait for the lock.
-  bool freigegeben = false;
-  QTimer::singleShot(static_cast<int>((kMonatssperreWartezeit + 1.5) * 1000), [&] {
-    freigegeben = true;
-    halter.terminate();
-  });
+  const QByteArray konfig = lesen(konfigpfad());
+  const QByteArray märz = lesen(gDatenordner + kMärzAlt);
+  // No program lock stands at any moment of the refused move.
+  bool programmsperre = false;
+  QTimer wächter;
+  QObject::connect(&wächter, &QTimer::timeout,
+                   [&] { programmsperre = programmsperre || QFile::exists(gDatenordner + "Lockfile.txt"); });
+  wächter.start(20);
   QString summen(24, u'0');
 
-  EXPECT_TRUE(Schaltflächen_verschieben(QStringLiteral("2"), QStringLiteral("5"), summen));
+  EXPECT_FALSE(Schaltflächen_verschieben(QStringLiteral("2"), QStringLiteral("5"), summen));
 
-  EXPECT_TRUE(freigegeben) << "the move did not wait for the month lock";
-  if (halter.state() != QProcess::NotRunning) {
-    EXPECT_TRUE(halter.waitForFinished(60000));
-  }
+  wächter.stop();
+  EXPECT_FALSE(programmsperre);
+  EXPECT_FALSE(QFile::exists(gDatenordner + "Lockfile.txt"));
+  EXPECT_EQ(lesen(konfigpfad()), konfig);
+  EXPECT_EQ(lesen(gDatenordner + kMärzAlt), märz);
+  ASSERT_EQ(skript->texte().size(), 1u);
+  EXPECT_TRUE(skript->texte().front().startsWith(
+      QStringLiteral("Das Verschieben der Schaltflächen wurde nicht durchgeführt: Die Monatsdatei 03.2026 wird gerade "
+                     "von einem anderen Arbeitsplatz geschrieben.")));
+
+  halter.terminate();
+  EXPECT_TRUE(halter.waitForFinished(60000));
+  EXPECT_TRUE(Schaltflächen_verschieben(QStringLiteral("2"), QStringLiteral("5"), summen));
   EXPECT_EQ(
       dekodierteZeilen(gDatenordner + kMärzHeute).value(4),
       QStringLiteral("A:ANNA:") + Codes({{2, '1'}, {3, '2'}, {4, '4'}, {5, '8'}, {12, '1'}, {19, '8'}, {26, '1'}}));
   EXPECT_FALSE(Datei_vorhanden(gDatenordner + kMärzAlt));
-  EXPECT_EQ(skript->texte().size(), 1u);
 }
 
 }  // namespace

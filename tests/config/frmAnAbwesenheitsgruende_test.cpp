@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 #include <memory>
@@ -463,7 +464,8 @@ TEST_F(KnopfeditorTest, VerbergenspalteWennDieFunktionEingerichtetIst) {
 }
 
 // Another workstation appends to March while the buttons are saved: its saves wait
-// for the month lock and none of its lines is lost by the restore of the remapped copy.
+// for the month lock and none of its lines is lost by the restore of the remapped copy;
+// once the new table stands, its next save is refused and ends it.
 TEST_F(KnopfeditorTest, SpeicherungenEinesAnderenArbeitsplatzesWaehrendDesUmbildensBleiben) {
   // Enough saves that the other workstation is still at it when this save is done,
   // also on a busy machine.
@@ -472,7 +474,7 @@ TEST_F(KnopfeditorTest, SpeicherungenEinesAnderenArbeitsplatzesWaehrendDesUmbild
   echteWartezeiten();
   QProcess p;
   p.setProgram(QStringLiteral(VELKORA_BIN_DIR) + QStringLiteral("/velkora_monatsdatei_helfer"));
-  p.setArguments({gDatenordner, QStringLiteral("anhaengen"), QStringLiteral("0"), QStringLiteral("1"),
+  p.setArguments({gDatenordner, QStringLiteral("netz"), QStringLiteral("0"), QStringLiteral("1"),
                   QString::number(kSpeicherungen), QStringLiteral("260310")});
   const QString märz = gDatenordner + QStringLiteral("2603 260310 Data.dat");
   const int anfang = static_cast<int>(dekodierteZeilen(märz).size());
@@ -481,7 +483,7 @@ TEST_F(KnopfeditorTest, SpeicherungenEinesAnderenArbeitsplatzesWaehrendDesUmbild
   // The save begins while the other workstation is under way.
   for (int i = 0; i < 2000 && dekodierteZeilen(märz).size() < anfang + 20; ++i) QThread::msleep(5);
   öffnen();
-  füllen(7, QStringLiteral("N"), QStringLiteral("Neu"));  // "8" becomes "9"; the other's codes keep their meaning
+  füllen(7, QStringLiteral("N"), QStringLiteral("Neu"));  // "8" becomes "9"
   ok();
   const bool nochDabei = p.state() != QProcess::NotRunning;
   // The other workstation was still saving when the save was done.
@@ -490,16 +492,25 @@ TEST_F(KnopfeditorTest, SpeicherungenEinesAnderenArbeitsplatzesWaehrendDesUmbild
     ASSERT_TRUE(p.waitForFinished(120000));
   }
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
   EXPECT_EQ(Schaltflächen_Anzahl(), 8) << skript->texte().size()
                                        << (skript->texte().empty() ? "" : qPrintable(skript->texte()[0]));
+  // Its saves after the change were coded by the table it had read: the first of them
+  // ended it with the message, and nothing of it was written.
+  EXPECT_EQ(p.exitCode(), 5);
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                  .contains(QStringLiteral("Die An-/Abwesenheitsgründe oder die Mitarbeiterdaten wurden an einem "
+                                           "anderen Arbeitsplatz geändert. Die Eingabe wurde nicht gespeichert.")));
 
+  // Every save it was told was done is in the month; no other of its lines is.
+  QSet<QString> gemeldet;
+  for (const QByteArray& z : p.readAllStandardOutput().split('\n'))
+    if (z.startsWith("ok ")) gemeldet.insert(QStringLiteral("A:w0s") + QString::fromLatin1(z.mid(3).trimmed()) + u':');
+  EXPECT_FALSE(gemeldet.isEmpty());
+  QSet<QString> geschrieben;
   const QStringList zeilen = dekodierteZeilen(märz);
-  for (int j = 0; j < kSpeicherungen; ++j) {
-    QString codes = QStringLiteral("1");
-    for (int v = j; v > 0; v /= 5) codes += QChar(u'1' + v % 5);
-    EXPECT_TRUE(zeilen.contains(QStringLiteral("A:w0u%1:").arg(j % 5) + codes.leftJustified(31, u' '))) << "save " << j;
-  }
+  for (const QString& z : zeilen)
+    if (z.startsWith(QStringLiteral("A:w0s"))) geschrieben.insert(z.section(u':', 0, 1) + u':');
+  EXPECT_EQ(geschrieben, gemeldet);
   // The fixture's own entries were remapped: anna's marks "8" are now "9".
   EXPECT_TRUE(zeilen.contains(QStringLiteral("A:ANNA:") +
                               Codes({{2, '1'}, {3, '3'}, {4, '5'}, {5, '9'}, {12, '1'}, {19, '9'}, {26, '1'}})));

@@ -11,16 +11,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
 #include "launch/Programmstart.h"
 #include "platform/Einzelinstanz.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Erfassungsdaten.h"
@@ -72,6 +75,7 @@ class Startreparatur : public VelkoraTest {
     zustand::alleZurücksetzen();
     Starthaken_setzen();
     Fensterhaken_ohne_Fenster();
+    gSperrwarten = sperrwarten;
     gFensterhaken.hauptfenster_laden = [] {
       Alle_Erfassungsdaten_einlesen(false);
       Erfassungsdaten_lesen(gHeuteText.left(4));
@@ -192,6 +196,9 @@ class Startreparatur : public VelkoraTest {
     QStringList konfig, mitarbeiter, monat;
   } gut;
   QString daten;
+  // What the window of a wait for another workstation's lock would show: true while the
+  // start waits, false when the wait ends. Empty: no window.
+  std::function<void(bool wartet)> sperrwarten;
 };
 
 // The next start after a repair: no question, no stop, the month read whole.
@@ -650,9 +657,22 @@ TEST_F(Startreparatur, BeschaedigterMonatNurUnterSeinerSperre) {
         schreiben(los, "los");
       });
     const std::map<QString, QByteArray> vorher = Ordnerstand(daten);
+    // After "Ja" the start waits for the holder: a window says so, from a moment on,
+    // and goes when the wait ends.
+    std::vector<bool> gezeigt;
+    sperrwarten = [&](bool wartet) { gezeigt.push_back(wartet); };
 
     const bool durch = starten(10, QTime(10, 0), dialoge::kJa);
+    sperrwarten = nullptr;
     if (speichern.joinable()) speichern.join();
+    if (f.halter != Halter::Keiner && f.halter != Halter::Beendet) {
+      ASSERT_GE(gezeigt.size(), 2u);
+      EXPECT_TRUE(gezeigt.front());
+      EXPECT_FALSE(gezeigt.back());
+      EXPECT_EQ(std::count(gezeigt.begin(), gezeigt.end(), false), 1);
+    } else {
+      EXPECT_TRUE(gezeigt.empty());
+    }
     EXPECT_FALSE(durch);
     EXPECT_EQ(fragen(), 1);
     QStringList erwartet = fünf;

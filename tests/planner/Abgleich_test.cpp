@@ -3,6 +3,7 @@
 // looks for a foreign change before it saves, and an employee table read again lays
 // the window out.
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -53,7 +54,7 @@ class AbgleichTest : public PlanerFensterTest {
   // Today's version as another workstation writes it: the shown lines plus its own.
   void fremdSchreiben(const QStringList& zeilen) {
     monatSchreiben(QStringLiteral("2603 260312 Data.dat"), zeilen);
-    Löschen(gDatenordner + QStringLiteral("2603 260310 Data.dat"));
+    QFile::remove(gDatenordner + QStringLiteral("2603 260310 Data.dat"));
   }
 };
 

@@ -2,6 +2,8 @@
 // untouched default data and the report of a data-file problem at start.
 #include "planner/Datenexport.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -26,6 +28,7 @@
 #include "planner/Umzug.h"
 #include "platform/Uhr.h"
 #include "platform/Umgebung.h"
+#include "startup/Dateisperre.h"
 #include "startup/Datenordner.h"
 #include "startup/Logbuch.h"
 #include "startup/Ordner.h"
@@ -36,6 +39,7 @@
 #include "store/Erfassungsdaten.h"
 #include "store/Jahreswechsel.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
 #include "widgets/QtDialoge.h"
 #include "widgets/Rasteransicht.h"
@@ -152,7 +156,10 @@ TEST_F(DatenexportTest, ExportUndImportGebenDieselbenDateien) {
   EXPECT_TRUE(log.last().endsWith(QStringLiteral("Datenimport durchgeführt mit Datei 'A.vel'")));
   EXPECT_FALSE(QFile::exists(gSicherungsordner + QStringLiteral("000000 000000 I.dat")));
   EXPECT_FALSE(QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt")));
-  EXPECT_FALSE(gDateiGeschrieben);
+  // The import is done: its record says so, for the next start and every save.
+  const std::optional<Ordnerarbeit> aufgezeichnet = Ordnerarbeit_lesen();
+  ASSERT_TRUE(aufgezeichnet);
+  EXPECT_EQ(aufgezeichnet->art, Ordnerart::Keine);
 }
 
 // An export whose blocks would replace months by empty ones or leave the folder
@@ -439,6 +446,58 @@ TEST_F(ImportMitArbeitsplatzTest, EinSpeichernWaehrendDesImportsWirdGestoppt) {
   EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
 }
 
+// A restore or an import keeps what the folder holds, whoever wrote it: after a restore
+// another workstation enters an absence, and the next restore makes a "T" backup first
+// that holds it. A restore right after another, with nothing written in between, makes
+// none.
+TEST_F(ImportMitArbeitsplatzTest, EinWiederherstellenSichertWasEinAndererArbeitsplatzSeitherSpeicherte) {
+  ASSERT_NO_FATAL_FAILURE(neben_Berta());
+  // The point restored: the folder with berta's row, outside the backup folder.
+  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  const QString punkt = unterordner(QStringLiteral("Punkt")) + QStringLiteral("260415 070000 T.dat");
+  ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, punkt));
+  const auto tagessicherungen = [] { return Dateiliste(gSicherungsordner, QStringLiteral("*T.dat")); };
+  const auto wiederherstellen = [&] {
+    skript = &dialoge::skript();
+    skript->antworte(dialoge::kJa);
+    ASSERT_TRUE(Datenimport(punkt)) << Protokoll(*skript);
+  };
+
+  ASSERT_NO_FATAL_FAILURE(wiederherstellen());
+  ASSERT_TRUE(Dateien_löschen(gSicherungsordner, QStringLiteral("*T.dat")));
+  ASSERT_NO_FATAL_FAILURE(wiederherstellen());
+  EXPECT_TRUE(tagessicherungen().isEmpty()) << "nothing written since the last restore";
+
+  {
+    Arbeitsplatz andere(QStringLiteral("berta"), basis, QStringLiteral("150426"));
+    ASSERT_EQ(andere.zeile(), u"ready 2604") << andere.fehlerausgabe();
+    const int zeile = andere.zeileVon(QStringLiteral("berta"));
+    ASSERT_GT(zeile, 0);
+    andere.eintragen(zeile, 20, 21, 1);
+    EXPECT_EQ(andere.beenden(), 0) << andere.fehlerausgabe();
+  }
+  // The workstation's own start may have made the day's backup, before the entry.
+  const QStringList davor = tagessicherungen();
+  ASSERT_NO_FATAL_FAILURE(wiederherstellen());
+  QStringList t = tagessicherungen();
+  t.removeIf([&](const QString& n) { return davor.contains(n); });
+  ASSERT_EQ(t.size(), 1) << qPrintable(tagessicherungen().join(u' '));
+  std::vector<Sicherungsblock> blöcke;
+  ASSERT_TRUE(Sicherung_einlesen(gSicherungsordner + t.first(), blöcke));
+  QString april;
+  for (const Sicherungsblock& b : blöcke)
+    if (b.name.startsWith(u"2604"))
+      for (const QString& z : b.zeilen)
+        if (z.startsWith(u"A:berta:")) april = z.mid(8);
+  ASSERT_GE(april.size(), 21);
+  EXPECT_NE(april[19], u' ');
+  EXPECT_NE(april[20], u' ');
+  // The restore itself put the folder back to the point, without the entry.
+  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("2604*Data.dat")))
+    for (const QString& z : dekodierteZeilen(gDatenordner + name))
+      EXPECT_FALSE(z.startsWith(u"A:berta:") && z.mid(8).trimmed().size() > 0) << z.toStdString();
+}
+
 // Another workstation stopped inside a save of April (a real process holding the month
 // lock past the wait): restore and import take every month's lock before anything else,
 // so they give up with a message naming the month, replace nothing and never write the
@@ -579,6 +638,83 @@ TEST_F(DatenexportTest, VerschiebenBehaeltJedeDateiUndIhreZeit) {
   EXPECT_TRUE(QFile::exists(ziel + QStringLiteral("Lies mich - Velkora.txt")));
   EXPECT_TRUE(QFile::exists(gBasisordner + QStringLiteral("Velkora.dat")));
   EXPECT_EQ(skript->protokoll.back().text, QStringLiteral("Der Datenordner wurde geändert auf ") + ShowPfad(ziel, 100));
+}
+
+// A move refused for a month lock another workstation holds leaves the chosen folder
+// as it was, empty: chosen again once the lock is gone, it takes the data.
+TEST_F(DatenexportTest, EinAbgelehntesVerschiebenLaesstDenGewaehltenOrdnerLeer) {
+  const QString alt = gDatenordner;
+  const QString sperre = Monatssperre_Datei(QStringLiteral("2603"));
+  schreiben(sperre, Dateisperre_Kennung(::getppid()));
+  Sperre_lebendig_halten(uhr, sperre);
+  const QString ziel = unterordner(QStringLiteral("Neu"));
+  Datenordner_verschieben_nach(*skript, ziel);
+  ASSERT_FALSE(skript->protokoll.empty());
+  EXPECT_EQ(skript->protokoll.back().text,
+            Monatssperre_Vorgang_Meldung(QStringLiteral("Das Verschieben des Datenordners"), QStringLiteral("2603")));
+  EXPECT_EQ(gDatenordner, alt);
+  EXPECT_TRUE(Check_ob_Ordner_leer(ziel))
+      << QDir(ziel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u',').toStdString();
+
+  ASSERT_TRUE(QFile::remove(sperre));
+  skript = &dialoge::skript();
+  Datenordner_verschieben_nach(*skript, ziel);
+  EXPECT_EQ(gDatenordner, ziel + QStringLiteral("Data/")) << Protokoll(*skript);
+  EXPECT_TRUE(QFile::exists(ziel + QStringLiteral("Lies mich - Velkora.txt")));
+  EXPECT_EQ(skript->protokoll.back().text, QStringLiteral("Der Datenordner wurde geändert auf ") + ShowPfad(ziel, 100));
+}
+
+// Deleting all data beside a workstation that ends or starts at that moment: what it
+// makes again in the data folder (its settings folder, empty or with its settings file
+// or the temporary file of that write) is removed or at least not taken for data that
+// could not be deleted. A data file that stays is.
+TEST_F(DatenexportTest, AllesLoeschenZaehltNurUebrigeDatenAlsFehlschlag) {
+  const struct {
+    const char* fall;
+    const char* datei;  // made in "IniFiles" again once the data files go; "" for none
+    bool datenBleiben;  // "Feiertage.dat" cannot be removed
+  } fälle[] = {
+      {"an empty settings folder made again", "", false},
+      {"a settings file written again", "Velkora_berta.ini", false},
+      {"the temporary file of that write", "~Velkora_berta.ini.pc.4711.x1.vktmp", false},
+      {"a data file that stays", "", true},
+  };
+  const QString daten = gDatenordner;
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    for (const QString& unter : {QStringLiteral("Logs"), QStringLiteral("Backups"), QStringLiteral("IniFiles")})
+      QDir().mkpath(daten + unter);
+    Setup_Datenordner();
+    ASSERT_TRUE(QFile::exists(daten + QStringLiteral("Konfigdaten.dat")));
+    gDateiEntfernen = [&](const QString& pfad) {
+      if (f.datenBleiben && pfad.endsWith(u"/Feiertage.dat")) return false;
+      const bool weg = QFile::remove(pfad);
+      // Another workstation ends right now and stores its settings.
+      if (pfad == daten + QStringLiteral("Konfigdaten.dat")) {
+        QDir().mkpath(daten + QStringLiteral("IniFiles"));
+        if (*f.datei) schreiben(daten + QStringLiteral("IniFiles/") + QString::fromLatin1(f.datei), "x");
+      }
+      return weg;
+    };
+    skript = &dialoge::skript();
+    skript->antworte(dialoge::kJa);
+    skript->antworte(dialoge::kJa);
+    EXPECT_THROW(Datenverzeichnis_löschen(true), ProgrammBeendet);
+    gDateiEntfernen = [](const QString& pfad) { return QFile::remove(pfad); };
+    ASSERT_FALSE(skript->protokoll.empty());
+    EXPECT_EQ(skript->protokoll.back().text,
+              f.datenBleiben
+                  ? QStringLiteral("Es konnten nicht alle Daten gelöscht werden. Löschen Sie den Ordner ") +
+                        ShowPfad(daten, 100) + QStringLiteral(" manuell.\r\rDas Programm wird beendet.")
+                  : QStringLiteral("Es wurden alle Daten erfolgreich gelöscht.\r\rDas Programm wird beendet."))
+        << Protokoll(*skript);
+    if (!f.datenBleiben) {
+      EXPECT_FALSE(QDir(daten).exists())
+          << QDir(daten + QStringLiteral("IniFiles")).entryList().join(u',').toStdString();
+    }
+    QDir(daten).removeRecursively();
+    QDir().mkpath(daten);
+  }
 }
 
 TEST_F(DatenexportTest, DerselbeOrdnerAendertNichts) {

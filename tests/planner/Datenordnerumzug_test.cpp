@@ -4,7 +4,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -14,11 +17,15 @@
 #include "planner/Umzug.h"
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
+#include "platform/Zustand.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Datenordner.h"
+#include "startup/Ordner.h"
 #include "startup/Start.h"
+#include "store/Erfassungsdaten.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
 
 namespace {
 
@@ -186,7 +193,7 @@ TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernWaehrendDesVerschiebensLandetImN
 
 // A workstation started before the data folder was moved elsewhere, or before all data
 // were deleted, saves once afterwards: it is ended with the message that its folder's data
-// went away, and nothing of it reaches any folder.
+// went away and that the entry was not saved, and nothing of it reaches any folder.
 TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernNachDemUmzugOderLoeschenEndetOhneZuSchreiben) {
   if (HasFatalFailure()) return;
   const struct {
@@ -227,10 +234,8 @@ TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernNachDemUmzugOderLoeschenEndetOhn
     EXPECT_NE(antwort, u"ok");
     EXPECT_EQ(berta.endeAbwarten(), 1) << antwort.toStdString();
     const std::string aus = berta.fehlerausgabe();
-    const std::string weg = "Programmende: Die Daten im Ordner " +
-                            ShowPfad(basis + QStringLiteral("Daten/"), 100).toStdString() +
-                            " wurden an einem anderen Arbeitsplatz verschoben oder gelöscht.";
-    EXPECT_NE(aus.find(weg), std::string::npos) << aus;
+    // The look before the entry finds the folder's data gone, and says the entry was not saved.
+    EXPECT_NE(aus.find("Programmende: " + verlassen.toStdString()), std::string::npos) << aus;
     EXPECT_EQ(aus.find("Es ist folgendes Problem aufgetreten"), std::string::npos) << "no repair offered" << aus;
     altOhneMonate();
     EXPECT_FALSE(QDir(daten).exists() && QFile::exists(daten + QStringLiteral("Lockfile.txt")));
@@ -238,6 +243,114 @@ TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernNachDemUmzugOderLoeschenEndetOhn
       EXPECT_EQ(Zeile_von_Berta(neu, QStringLiteral("2604")), QString());
     }
   }
+}
+
+// ---- a move killed at any of its file changes -----------------------------------------
+
+class GetoeteterUmzugTest : public VelkoraTest {
+ protected:
+  void SetUp() override {
+    VelkoraTest::SetUp();
+    const QString ablage = ordner() + QStringLiteral("Ablage/");
+    Arbeitsplatzordner_anlegen(ablage);
+    if (HasFatalFailure()) return;
+    Datenordner_durch_ersten_Start(ablage);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(Als_Anna_mit_Berta(ablage + QStringLiteral("Daten/Data/")));
+    // Entries in months of all three years of the window.
+    for (const char* monat : {"2501", "2604", "2605", "2712"})
+      ASSERT_TRUE(Monatsdatei_speichern(QString::fromLatin1(monat),
+                                        {QStringLiteral("A:berta:") + tage(QString::fromLatin1(monat).right(2))}));
+    for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*.dat")))
+      vorher[name] = dekodierteZeilen(gDatenordner + name);
+    ASSERT_EQ(std::count_if(vorher.begin(), vorher.end(), [](const auto& d) { return d.first.endsWith(u" Data.dat"); }),
+              36);
+  }
+  // The copy of "Ablage" each run works on.
+  QString lauf() const { return ordner() + QStringLiteral("Lauf/"); }
+  QString alt() const { return lauf() + QStringLiteral("Daten/Data/"); }
+  QString neu() const { return lauf() + QStringLiteral("Neu/Data/"); }
+  // The move by a process of its own on a fresh copy, killed instead of making its n-th
+  // file change; whether it ran to its end (then reported done).
+  bool Getöteter_Umzug(int n) {
+    EXPECT_TRUE(QDir(lauf()).removeRecursively());
+    EXPECT_EQ(
+        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ordner() + QStringLiteral("Ablage/"), lauf()}),
+        0);
+    QDir().mkpath(lauf() + QStringLiteral("Neu"));
+    // The pointer file of the copy names the copy's data folder.
+    zustand::alleZurücksetzen();
+    gBasisordner = lauf() + QStringLiteral("Programm/");
+    gDatenordner = alt();
+    gLogordner = alt() + QStringLiteral("Logs/");
+    Velkoradat_schreiben();
+    QProcess p;
+    QStringList env = QProcess::systemEnvironment();
+    env << QStringLiteral("LD_PRELOAD=" VELKORA_BIN_DIR "/velkora_stoerungen.so")
+        << QStringLiteral("VELKORA_TOT_NACH=%1").arg(n);
+    p.setEnvironment(env);
+    p.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_umzug_helfer"),
+            {lauf() + QStringLiteral("Programm"), alt(), lauf() + QStringLiteral("Neu"), QStringLiteral("150426")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const bool vollständig = p.exitStatus() == QProcess::NormalExit;
+    if (vollständig) {
+      EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+    return vollständig;
+  }
+
+  std::map<QString, QStringList> vorher;  // every data file of the folder before the move
+};
+
+// The move killed at each of its file changes, then the next start: the pointer file
+// names a folder in which every data file is as before the move (the old folder while the
+// copy was not complete, the new one from then on), every month of the window has its
+// version, and the start's month check finds nothing to repair. A run that is not killed
+// leaves the old folder without data.
+TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerdatei) {
+  if (HasFatalFailure()) return;
+  bool vollständig = false;
+  int neuBenannt = 0;
+  int n = 1;
+  for (; n <= 3000 && !vollständig; ++n) {
+    SCOPED_TRACE(n);
+    vollständig = Getöteter_Umzug(n);
+    if (HasFailure()) break;
+
+    // The next start, as far as the data folder concerns it.
+    zustand::alleZurücksetzen();
+    skript = &dialoge::skript();
+    gBasisordner = lauf() + QStringLiteral("Programm/");
+    gProgrammordner = gBasisordner;
+    gBenutzername = QStringLiteral("anna");
+    gHeute = QDate(2026, 4, 15);
+    gHeuteText = QStringLiteral("260415");
+    gDatumstrennzeichen = QStringLiteral(".");
+    gDezimaltrennzeichen = QStringLiteral(",");
+    Velkoradat_lesen();
+    ASSERT_TRUE(gDatenordner == alt() || gDatenordner == neu()) << gDatenordner.toStdString();
+    if (gDatenordner == neu()) ++neuBenannt;
+    gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
+    gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");
+    try {
+      Konfigdaten_lesen();
+      Mitarbeiterdaten_lesen();
+      Erfassungsdateien_checken();
+    } catch (const ProgrammBeendet&) {
+      FAIL() << "the start ended: " << (skript->texte().empty() ? QString() : skript->texte().back()).toStdString();
+    }
+    EXPECT_TRUE(skript->texte().empty()) << skript->texte().front().toStdString();
+    for (const auto& [name, zeilen] : vorher) {
+      const QString pfad = gDatenordner + name;
+      ASSERT_TRUE(QFile::exists(pfad)) << name.toStdString() << " in " << gDatenordner.toStdString();
+      EXPECT_EQ(dekodierteZeilen(pfad), zeilen) << name.toStdString();
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_TRUE(vollständig) << "the move did not end within " << n << " file changes";
+  EXPECT_GT(neuBenannt, 1) << "no kill fell after the pointer file named the new folder";
+  EXPECT_EQ(gDatenordner, neu());
+  EXPECT_TRUE(Dateiliste(alt(), QStringLiteral("*.dat")).isEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // gets its own comment back, days without a comment stay without, the comment lines
 // written are one per run of days with the same text, and the restored comment is
 // painted in the comment box during its pause.
+#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -187,8 +188,9 @@ TEST_F(UndoKommentarTest, JederTagBekommtSeinenKommentarZurueckUndDieZeilenSindE
 
     fenster.reset();
     skript->protokoll.clear();
-    Löschen(heute());
-    Löschen(gDatenordner + QStringLiteral("2603 260311 Data.dat"));
+    // Back to the case's start, as the folder was before it.
+    QFile::remove(heute());
+    QFile::remove(gDatenordner + QStringLiteral("2603 260311 Data.dat"));
   }
 }
 

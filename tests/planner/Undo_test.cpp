@@ -181,8 +181,9 @@ TEST_F(UndoTest, SchrittDessenMitarbeiterEinAndererArbeitsplatzAenderteWirdAbgel
 
     fenster.reset();
     skript->protokoll.clear();
-    Löschen(heute());
-    Löschen(gDatenordner + QStringLiteral("2603 260311 Data.dat"));
+    // Back to the case's start, as the folder was before it.
+    QFile::remove(heute());
+    QFile::remove(gDatenordner + QStringLiteral("2603 260311 Data.dat"));
   }
 }
 

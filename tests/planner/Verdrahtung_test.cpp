@@ -35,6 +35,7 @@
 #include "platform/Signale.h"
 #include "platform/Zustand.h"
 #include "printing/Monatsdruck.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Datenordner.h"
 #include "startup/Logbuch.h"
@@ -103,6 +104,7 @@ Slots Startslots() {
       slot(gFensterhaken.hauptfenster_zeigen),
       slot(gFensterhaken.hauptfenster_neu_zeichnen),
       slot(gFensterhaken.titel_setzen),
+      slot(gSperrwarten),
       slot(gOrdnerdienste.ist_administrator),
       slot(gOrdnerdienste.daten_räumen),
       slot(gWartehaken.eingabe_sperren),

@@ -3,6 +3,7 @@
 // same employees. One table of cases, each from a copy in March 2026 to a paste.
 #include "planner/Zwischenablage.h"
 
+#include <QFile>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -180,7 +181,7 @@ TEST_F(ZwischenablageTest, KopierenUndEinfuegen) {
     fenster.reset();
     skript->protokoll.clear();
     for (const QString& datei : Dateiliste(gDatenordner, QStringLiteral("* 260312 Data.dat")))
-      Löschen(gDatenordner + datei);
+      QFile::remove(gDatenordner + datei);
     Mitarbeiter_setzen({{u"Frei Vera", u"vera", u"000000", u"999999"},
                         {u"Verwaltung", u"", u"", u""},
                         {u"Meier Anna", u"anna", u"000000", u"999999"},

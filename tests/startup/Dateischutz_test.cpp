@@ -10,6 +10,7 @@
 
 #include "common/Testumgebung.h"
 #include "platform/Laufzeitfehler.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Logbuch.h"
 #include "startup/Programmabbruch.h"
@@ -114,6 +115,9 @@ TEST_F(Dateischutz, LoeschenEinesVerweisesEntferntDenVerweisSelbst) {
 TEST_F(Dateischutz, GanzesSchreibenBehaeltRechteUndGruppeDerErsetztenDatei) {
   const QString kanal = gDatenordner + QStringLiteral("2603 260310 Data.dat");
   const QString sicher = gDatenordner + QStringLiteral("Feiertage.dat");
+  // A month version is written only under its month's lock.
+  const Dateisperre sperre(gDatenordner + QStringLiteral("~2603.vklock"), 0.0);
+  ASSERT_TRUE(sperre.gehalten());
   const mode_t maske = ::umask(022);
   for (const QString& pfad : {kanal, sicher}) {
     schreiben(pfad, kodiert({QStringLiteral("alt")}));

@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QProcess>
 #include <csignal>
+#include <functional>
+#include <optional>
 
 #include "common/Testumgebung.h"
 #include "platform/Laufzeitfehler.h"
 #include "platform/Umgebung.h"
+#include "startup/Dateisperre.h"
 #include "startup/Meldungen.h"
 #include "startup/Start.h"
 #include "startup/Zeilencodierung.h"
@@ -273,12 +276,12 @@ TEST(Pfade, ShowPfadParentDirShowDatei) {
 
 TEST_F(Dateizugriff, DateienUndOrdnerLoeschen) {
   const QString o = unterordner(QStringLiteral("weg"));
-  EXPECT_TRUE(Dateien_löschen(o, QStringLiteral("*.dat")));
+  Löschen(o + QStringLiteral("nicht da.dat"));
   schreiben(o + QStringLiteral("a.dat"), "1");
   schreiben(o + QStringLiteral("B.DAT"), "2");
   schreiben(o + QStringLiteral("c.log"), "3");
   QFile::setPermissions(o + QStringLiteral("a.dat"), QFileDevice::ReadOwner);
-  EXPECT_TRUE(Dateien_löschen(o, QStringLiteral("*.dat")));
+  for (const QString& name : Dateiliste(o, QStringLiteral("*.dat"))) Löschen(o + name);
   EXPECT_EQ(QDir(o).entryList(QDir::Files), QStringList{QStringLiteral("c.log")});
   Löschen(o + QStringLiteral("c.log"));
   QDir::setCurrent(o);
@@ -360,3 +363,67 @@ TEST_F(Dateizugriff, ListeNurDateienLaesstVerweiseAus) {
   EXPECT_EQ(Dateiliste(ordner(), QStringLiteral("*.dat"), Listenart::NurDateien, &übrige), QStringList{u"a.dat"_qs});
   EXPECT_EQ(übrige, QStringList{u"b.dat"_qs});
 }
+
+namespace {
+
+// A month version of the data folder is removed or replaced by the channel only while
+// this program holds the month's lock: without it, deleting, a whole-file write and a
+// safe write stop with the programming error naming the file, and the file stays as it
+// was. Other names, and month names outside the data folder, are no concern of the lock.
+TEST_F(Dateizugriff, MonatsdateiNurUnterIhrerSperreGeloeschtOderErsetzt) {
+  const QString monat = gDatenordner + QStringLiteral("2603 260310 Data.dat");
+  const QString sperre = gDatenordner + QStringLiteral("~2603.vklock");
+  QDir().mkpath(gSicherungsordner);
+  const struct {
+    const char* was;
+    std::function<void(const QString&)> tun;
+    bool danachDa;  // the file is there after the step
+  } arten[] = {
+      {"delete", [](const QString& p) { Löschen(p); }, false},
+      {"whole-file write",
+       [](const QString& p) {
+         FOpen(p, QStringLiteral("Output"));
+         LineOutPlain(QStringLiteral("neu"));
+         FClose();
+       },
+       true},
+      {"safe write", [](const QString& p) { Datei_sicher_schreiben(p, "neu\r\n"); }, true},
+  };
+  for (const auto& a : arten) {
+    SCOPED_TRACE(a.was);
+    // Without the lock (and with another month's lock held): refused, nothing changed.
+    for (const bool andereSperre : {false, true}) {
+      schreiben(monat, "alt\r\n");
+      std::optional<Dateisperre> andere;
+      if (andereSperre) andere.emplace(gDatenordner + QStringLiteral("~2604.vklock"), 0.0);
+      try {
+        a.tun(monat);
+        ADD_FAILURE() << "no error";
+      } catch (const Laufzeitfehler& e) {
+        EXPECT_EQ(e.nummer(), fehler::kMonatsdateiOhneSperre);
+        EXPECT_EQ(e.beschreibung(), Monatsdatei_ohne_Sperre_Text(monat));
+      }
+      FVerwerfen();
+      EXPECT_EQ(lesen(monat), "alt\r\n");
+      EXPECT_EQ(QDir(gDatenordner).entryList({QStringLiteral("*.vktmp")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+    // Under the month's lock.
+    {
+      const Dateisperre gehalten(sperre, 0.0);
+      ASSERT_TRUE(gehalten.gehalten());
+      a.tun(monat);
+    }
+    EXPECT_EQ(QFile::exists(monat), a.danachDa);
+    // Not a month version of the data folder: no lock asked for.
+    for (const QString& pfad :
+         {gDatenordner + QStringLiteral("Konfigdaten.dat"), gDatenordner + QStringLiteral("2603 kopie Data.dat"),
+          gSicherungsordner + QStringLiteral("2603 260310 Data.dat"),
+          ordner() + QStringLiteral("2603 260310 Data.dat")}) {
+      schreiben(pfad, "alt\r\n");
+      EXPECT_NO_THROW(a.tun(pfad)) << pfad.toStdString();
+    }
+    QFile::remove(monat);
+  }
+}
+
+}  // namespace

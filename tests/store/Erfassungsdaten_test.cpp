@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <vector>
 
 #include "common/Testnamen.h"
@@ -105,7 +107,12 @@ TEST_F(ErfassungsdatenTest, VersionenWerdenInJederSchreibweiseGefunden) {
   EXPECT_EQ(Aktuelle_Erfassungsdatei(QStringLiteral("2503")).value().stamm(), u"2503 250302");
   ASSERT_TRUE(Erfassungsdaten_lesen(QStringLiteral("2503")));
   EXPECT_EQ(gMonatsEinträge[1], QStringLiteral("HMueller:") + tage(QStringLiteral("3")));
-  EXPECT_TRUE(Alte_Erfassungsdateien_löschen(Monatsversion::zu(u"2503", u"250302")));
+  {
+    // Every other name of the month goes, under the month's lock.
+    const Monatssperre sperre(QStringLiteral("2503"), 0.0);
+    ASSERT_TRUE(sperre.gehalten());
+    EXPECT_TRUE(Monat_löschen(sperre, Monatsversion::zu(u"2503", u"250302").name()));
+  }
   EXPECT_EQ(dateien(), QStringList{QStringLiteral("2503 250302 DATA.DAT")});
 }
 
@@ -677,6 +684,49 @@ TEST_F(ErfassungsdatenTest, MonatNurMitFremdemNamenFehlt) {
   ERWARTE_PROGRAMMENDE(Erfassungsdateien_checken());
   ASSERT_FALSE(meldungen().isEmpty());
   EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("03.2026"))) << qPrintable(meldungen().join(u'|'));
+}
+
+}  // namespace
+
+namespace {
+
+// The lock file of a month that no longer exists (no name of it in the folder, outside
+// the window), left behind by a holder that went away (a year change killed after it
+// dropped the month), is removed by the start's month check; a live holder's lock, the
+// lock of a month that still has a version, and one of a window month stay.
+TEST_F(ErfassungsdatenTest, StartpruefungEntferntZurueckgelasseneSperrenVergangenerMonate) {
+  // 15.03.2026, planning year 2025: the window is 2025 to 2027.
+  alleMonate();
+  monat(QStringLiteral("2411 241101"), {});
+  const qint64 weg = [] {
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    p.waitForFinished();
+    return p.processId() > 0 ? p.processId() : 999999;
+  }();
+  const struct {
+    const char* fall;
+    QString schlüssel;
+    qint64 halter;  // the holder's process id
+    bool bleibt;
+  } fälle[] = {
+      {"a dropped month, holder gone", QStringLiteral("2412"), weg, false},
+      {"a month before, holder gone", QStringLiteral("2301"), weg, false},
+      {"a month after the window, holder gone", QStringLiteral("2801"), weg, false},
+      {"a dropped month, holder alive", QStringLiteral("2410"), ::getppid(), true},
+      {"a month with a version, holder gone", QStringLiteral("2411"), weg, true},
+      {"a window month, holder gone", QStringLiteral("2507"), weg, true},
+  };
+  for (const auto& f : fälle) schreiben(Monatssperre_Datei(f.schlüssel), Dateisperre_Kennung(f.halter));
+  schreiben(gDatenordner + QStringLiteral("~Ordnerarbeit.vklock"), Dateisperre_Kennung(weg));
+
+  Erfassungsdateien_checken();
+  EXPECT_TRUE(meldungen().isEmpty()) << qPrintable(meldungen().join(u'|'));
+  for (const auto& f : fälle) EXPECT_EQ(QFile::exists(Monatssperre_Datei(f.schlüssel)), f.bleibt) << f.fall;
+  // Not a month's lock: not this check's to judge.
+  EXPECT_TRUE(QFile::exists(gDatenordner + QStringLiteral("~Ordnerarbeit.vklock")));
+  // No month was made for a lock.
+  EXPECT_TRUE(dateien().filter(QRegularExpression(QStringLiteral("^(2412|2301|2801|2410) "))).isEmpty());
 }
 
 }  // namespace

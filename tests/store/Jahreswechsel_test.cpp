@@ -911,6 +911,26 @@ TEST_F(FrueherGestartet, WechseltNurMitDenSperrenDerWegfallendenMonate) {
   }
 }
 
+// A year change killed on another machine leaves the dropped year's twelve month locks,
+// which nobody freshens: the next start takes them over together, after one stale
+// period in all, not one after the other.
+TEST_F(FrueherGestartet, ZwoelfZurueckgelasseneSperrenHaltenDenWechselNurEineFristAuf) {
+  einrichten(QStringLiteral("zwoelf"));
+  personen(1, {{"2412", "1"}});
+  QStringList sperren;
+  for (int m = 1; m <= 12; ++m) sperren << Monatssperre_Datei(QStringLiteral("24%1").arg(m, 2, 10, QChar(u'0')));
+  for (const QString& p : sperren) schreiben(p, "abgestuerzt|anderer-kern|1|x");
+  heute(QDate(2026, 1, 10));
+  const double anfang = uhr.sekunden;
+  EXPECT_TRUE(Jahreswechsel_nachholen());
+  EXPECT_GE(uhr.sekunden - anfang, kDateisperreVeraltet);
+  EXPECT_LT(uhr.sekunden - anfang, 45.0);
+  EXPECT_EQ(gPlanungsjahr, 2025);
+  EXPECT_TRUE(monatsdateien(QStringLiteral("24")).isEmpty());
+  for (const QString& p : sperren) EXPECT_FALSE(QFile::exists(p)) << qPrintable(p);
+  EXPECT_TRUE(abbruchzeilen().isEmpty());
+}
+
 // Workstation A saves into December 2024 in a loop while workstation B, a process of
 // its own, changes the year to 2025. What A was told is saved must be in B's year-change
 // backup (a save between the backup and the deletion of the month would be lost without

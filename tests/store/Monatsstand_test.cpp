@@ -70,6 +70,7 @@ TEST_F(MonatsstandTest, JedeArtFremdenSchreibensAendertDenStand) {
          const QDateTime zeit = QFileInfo(pfad(QStringLiteral("260310"))).lastModified();
          const QByteArray neu = kodiert({QStringLiteral("[2603]"), kKennzeile, QStringLiteral("NoEx:NoEx"),
                                          QStringLiteral("A:eschmidt:") + tage(QStringLiteral("2"))});
+         const Monatssperre sperre(QStringLiteral("2603"));
          ASSERT_TRUE(Datei_sicher_schreiben(pfad(QStringLiteral("260310")), neu));
          zeitSetzen(pfad(QStringLiteral("260310")), zeit);
        }},

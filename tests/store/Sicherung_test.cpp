@@ -5,10 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSemaphore>
 #include <QThread>
 #include <algorithm>
 #include <map>
@@ -17,7 +15,9 @@
 #include "common/Testumgebung.h"
 #include "launch/Programmstart.h"
 #include "platform/Einzelinstanz.h"
+#include "platform/Uhr.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "startup/Umrechnungen.h"
@@ -622,29 +622,150 @@ TEST_F(Sicherung, Auswahlliste) {
 TEST_F(Sicherung, GleichzeitigStartendeArbeitsplaetzeMachenEinTagesbackup) {
   datenAnlegen();
   const QStringList muster{gHeuteText + QStringLiteral("*M.dat"), gHeuteText + QStringLiteral("*T.dat")};
-  QSemaphore gesperrt;
+  const QString sperre = gSicherungsordner + QStringLiteral("Velkora Sicherung.lock");
   const QString andere = gSicherungsordner + QStringLiteral("260310 092959 T.dat");
-  std::thread arbeitsplatz([&] {
-    QLockFile sperre(gSicherungsordner + QStringLiteral("Velkora Sicherung.lock"));
-    ASSERT_TRUE(sperre.lock());
-    gesperrt.release();
-    QThread::msleep(300);
-    QFile f(andere);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kodiert({QStringLiteral("[VelkoraBackup]")}));
-    f.close();
-    sperre.unlock();
-  });
-  gesperrt.acquire();
+  // The other workstation, alive on this machine, works on its backup for a second of
+  // this one's waiting (freshening its lock), then writes it and lets go.
+  schreiben(sperre, Dateisperre_Kennung(::getppid()));
+  const double anfang = uhr.sekunden;
+  uhr::Quellen q;
+  q.schlafen = [&](double sekunden) {
+    uhr.sekunden += sekunden;
+    if (!QFile::exists(sperre)) return;
+    if (uhr.sekunden - anfang < 1.0) {
+      QFile f(sperre);
+      if (f.open(QIODevice::ReadWrite))
+        f.setFileTime(QDateTime::currentDateTime().addSecs(static_cast<qint64>(uhr.sekunden)),
+                      QFileDevice::FileModificationTime);
+      return;
+    }
+    schreiben(andere, kodiert({QStringLiteral("[VelkoraBackup]")}));
+    QFile::remove(sperre);
+  };
+  uhr::setze(q);
   EXPECT_FALSE(Backup_erstellen_wenn_fehlend(QStringLiteral("T"), muster));
-  arbeitsplatz.join();
+  EXPECT_GE(uhr.sekunden - anfang, 1.0);
   EXPECT_EQ(Dateiliste(gSicherungsordner, QStringLiteral("*.dat")), QStringList{QStringLiteral("260310 092959 T.dat")});
+  EXPECT_FALSE(QFile::exists(sperre));
 
   // With the lock free and no backup of today, this one makes it, once.
+  uhr.einsetzen();
   QFile::remove(andere);
   EXPECT_TRUE(Backup_erstellen_wenn_fehlend(QStringLiteral("T"), muster));
   EXPECT_FALSE(Backup_erstellen_wenn_fehlend(QStringLiteral("T"), muster));
   EXPECT_EQ(Dateiliste(gSicherungsordner, QStringLiteral("*.dat")), QStringList{QStringLiteral("260310 093000 T.dat")});
+  EXPECT_FALSE(QFile::exists(sperre));
+}
+
+// A start killed while it held the backup folder's lock leaves it behind: the next
+// start waits no longer than that lock's own stale time before it makes the backup (an
+// empty one, left right after it was made, a few seconds; one of this machine whose
+// process ended, not at all).
+TEST_F(Sicherung, EineZurueckgelasseneSicherungssperreHaeltDenStartNurKurzAuf) {
+  QProcess p;
+  p.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  const qint64 beendet = p.processId();
+  ASSERT_TRUE(p.waitForFinished(10000));
+  const struct {
+    const char* fall;
+    QByteArray inhalt;
+    double mindestens, höchstens;
+  } fälle[] = {
+      {"empty", QByteArray(), kLeereSperreVeraltet, kLeereSperreVeraltet + 1.0},
+      {"of an ended process of this machine", Dateisperre_Kennung(beendet), 0.0, 0.0},
+      {"of another machine's start that went away", "start|anderer-kern|7|x", kDateisperreVeraltet,
+       kDateisperreVeraltet + 1.0},
+  };
+  datenAnlegen();
+  const QStringList muster{gHeuteText + QStringLiteral("*T.dat")};
+  const QString sperre = gSicherungsordner + QStringLiteral("Velkora Sicherung.lock");
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    for (const QString& n : Dateiliste(gSicherungsordner, QStringLiteral("*.dat")))
+      QFile::remove(gSicherungsordner + n);
+    schreiben(sperre, f.inhalt);
+    const double anfang = uhr.sekunden;
+    EXPECT_TRUE(Backup_erstellen_wenn_fehlend(QStringLiteral("T"), muster));
+    EXPECT_GE(uhr.sekunden - anfang, f.mindestens);
+    EXPECT_LE(uhr.sekunden - anfang, f.höchstens);
+    EXPECT_EQ(Dateiliste(gSicherungsordner, QStringLiteral("*T.dat")).size(), 1);
+    EXPECT_FALSE(QFile::exists(sperre));
+  }
+}
+
+// A backup made while every month's lock is held (a restore's preparation, a year
+// change's backup) that takes far longer than the stale time, as on a slow share: its
+// own file work keeps every lock fresh, so a workstation watching them never sees one
+// unchanged long enough to take it over. Without that work (a holder that went away)
+// the same watch finds them left behind.
+TEST_F(Sicherung, EineLangeSicherungHaeltJedeMonatssperreFrisch) {
+  datenAnlegen();
+  for (int m = 4; m <= 12; ++m) {
+    const QString s = QStringLiteral("26%1").arg(m, 2, 10, QChar(u'0'));
+    datei(gDatenordner + s + QStringLiteral(" 260301 Data.dat"),
+          {u'[' + s + u']', QStringLiteral("K"), QStringLiteral("NoEx:NoEx")});
+  }
+  const struct {
+    const char* fall;
+    double schritt;  // seconds each file's read takes
+    double mindestens;
+    bool arbeitet;
+  } fälle[] = {
+      {"a preparation of 40 s", 3.5, 40.0, true},
+      {"a preparation of 120 s", 10.0, 120.0, true},
+      {"a holder that went away", 3.5, 40.0, false},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    const Alle_Monatssperren sperren;
+    ASSERT_TRUE(sperren.gehalten());
+    // The watch of a waiting workstation: how long it has seen each lock unchanged. The
+    // file time is set back after each look (the test's steps take no real time, and a
+    // file system's clock may not tell them apart), so a freshening since shows.
+    const QDateTime zurück(QDate(2020, 1, 1), QTime(0, 0));
+    std::map<QString, std::pair<QByteArray, double>> gesehen;
+    double längste = 0;
+    const auto schauen = [&] {
+      for (const QString& s : sperren.schlüssel()) {
+        const QString p = Monatssperre_Datei(s);
+        QFile d(p);
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        const bool aufgefrischt = d.fileTime(QFileDevice::FileModificationTime) != zurück;
+        const QByteArray inhalt = d.readAll();
+        ASSERT_TRUE(d.setFileTime(zurück, QFileDevice::FileModificationTime));
+        auto it = gesehen.find(s);
+        if (it == gesehen.end() || it->second.first != inhalt || aufgefrischt) {
+          gesehen[s] = {inhalt, uhr.sekunden};
+          continue;
+        }
+        längste = std::max(längste, uhr.sekunden - it->second.second);
+      }
+    };
+    schauen();
+    const double anfang = uhr.sekunden;
+    if (f.arbeitet) {
+      gSicherung_vor_dem_Lesen = [&](const QString&) {
+        uhr.sekunden += f.schritt;
+        schauen();
+      };
+      ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+      gSicherung_vor_dem_Lesen = nullptr;
+    } else {
+      while (uhr.sekunden - anfang < f.mindestens) {
+        uhr.sekunden += f.schritt;
+        schauen();
+      }
+    }
+    schauen();
+    EXPECT_GE(uhr.sekunden - anfang, f.mindestens);
+    if (f.arbeitet) {
+      EXPECT_LT(längste, kDateisperreVeraltet);
+      for (const QString& s : sperren.schlüssel()) EXPECT_TRUE(sperren.sperre(s)->noch_eigen()) << qPrintable(s);
+    } else {
+      EXPECT_GE(längste, kDateisperreVeraltet);
+    }
+  }
 }
 
 // Another workstation writing a month anew between the backup's listing and its read

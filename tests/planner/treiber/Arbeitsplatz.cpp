@@ -33,7 +33,19 @@
 //   beeps              -> "ok N" of the beeps so far (messages beep too)
 //   prompts            -> "ok " and the prompt texts since the last call, " | " between them
 //   await PATH         -> "waiting", then "go" once PATH exists (to act together)
+//   codemove A B       -> moves code button A to the place of button B, as the settings
+//                         topic "Schaltflächen-Anordnung ändern" does; "ok"
+//   codedelete N       -> deletes code button N in the code-button editor and saves
+//                         (the check first, its questions answered Yes); "ok"
+//   restore PATH       -> restores the data folder from the backup PATH (the rest of
+//                         the line, blanks included); "ok"
+//   rename OLD NEW     -> in the employee editor, types NEW over the user name OLD and
+//                         applies; "ok" ("error no user OLD" when no row shows it)
 //   quit               -> closes the main window; "bye"
+//
+// The steps on the whole data folder (codemove, codedelete, restore, rename) run with
+// VELKORA_TOT_ZAEHLEN set, so that the fault module (VELKORA_TOT_GESCHALTET) counts the
+// file changes of the step alone.
 #include <unistd.h>
 
 #include <QApplication>
@@ -41,6 +53,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -49,8 +62,12 @@
 #include <QThread>
 #include <cstdio>
 
+#include "config/Schaltflaechen_speichern.h"
+#include "config/Schaltflaechenverschiebung.h"
 #include "launch/Programmstart.h"
+#include "people/frmMitarbeiter.h"
 #include "planner/Aenderungspruefung.h"
+#include "planner/Datenexport.h"
 #include "planner/Eingabe.h"
 #include "planner/Programm.h"
 #include "planner/frmVelkora.h"
@@ -59,6 +76,8 @@
 #include "platform/Umgebung.h"
 #include "startup/Start.h"
 #include "store/Feiertage.h"
+#include "store/Konfigdaten.h"
+#include "store/Velkoraini.h"
 #include "widgets/Rasteransicht.h"
 
 namespace {
@@ -103,6 +122,49 @@ class Erstes_Bild : public QObject {
  private:
   frmVelkora& mF;
 };
+
+// The code-button editor holding the stored table, with one row emptied: what a user
+// leaves after clearing that row's letter and caption.
+class Knopfeditor_ohne_Zeile : public Knopfeditor {
+ public:
+  explicit Knopfeditor_ohne_Zeile(int leer) : mLeer(leer) {
+    mBreitenCode = SettingStr(48, 1);
+    if (mBreitenCode.isEmpty()) mBreitenCode = QStringLiteral("0");
+  }
+  Knopfzeile zeile(int r) const override {
+    Knopfzeile z;
+    if (r == mLeer || r < 1 || r >= Schaltflächen_Anzahl()) return z;
+    z.buchstabe = gSFKennbuchstaben[r];
+    z.text = gSFTexte[r];
+    z.textfarbe = gSFTextfarben[r];
+    z.hintergrund = gSFHintergrundfarben[r];
+    z.nurAdmins = gSFNurAdmins[r];
+    z.verbergen = gSFVerbergen[r];
+    return z;
+  }
+  bool ersteSeiteSichtbar() const override { return true; }
+  void seiteZeigen(bool) override {}
+  void fokusBuchstabe(int) override {}
+  void fokusText(int) override {}
+  void zeileZurücksetzen(int) override {}
+  QString breitenCode() const override { return mBreitenCode; }
+  int breite() const override {
+    return mBreitenCode == u"0" ? gSFBreite : 1800 + 30 * (mBreitenCode.toInt(nullptr, 16) - 1);
+  }
+
+ private:
+  int mLeer;
+  QString mBreitenCode;
+};
+
+// Runs a step on the whole data folder with the fault module's count on.
+template <class F>
+auto gezählt(F&& schritt) {
+  qputenv("VELKORA_TOT_ZAEHLEN", "1");
+  auto r = schritt();
+  qunsetenv("VELKORA_TOT_ZAEHLEN");
+  return r;
+}
 
 void antworten(const QString& text) {
   std::fprintf(stdout, "%s\n", text.toUtf8().constData());
@@ -201,6 +263,24 @@ class Arbeitsplatz {
       QDeadlineTimer frist(120000);
       while (!QFile::exists(w[1]) && !frist.hasExpired()) QThread::usleep(200);
       antworten(QFile::exists(w[1]) ? QStringLiteral("go") : QStringLiteral("error timeout"));
+    } else if (befehl == u"codemove" && w.size() == 3) {
+      QString summen = gTaSum[1].leftJustified(24, u'0').left(24);
+      gezählt([&] { return Schaltflächen_verschieben(w[1], w[2], summen); });
+      antworten(QStringLiteral("ok"));
+    } else if (befehl == u"codedelete" && w.size() == 2) {
+      Knopfeditor_ohne_Zeile editor(zahl(1));
+      gezählt([&] {
+        if (Plausibilitätsprüfung(editor)) Schaltflächen_aktualisieren(editor);
+        return 0;
+      });
+      antworten(QStringLiteral("ok"));
+    } else if (befehl == u"restore" && w.size() >= 2) {
+      // The path may hold blanks (a backup's name does).
+      const QString pfad = zeile.trimmed().section(u' ', 1);
+      gezählt([&] { return Datenimport(pfad); });
+      antworten(QStringLiteral("ok"));
+    } else if (befehl == u"rename" && w.size() == 3) {
+      umbenennen(w[1], w[2]);
     } else if (befehl == u"quit") {
       mF.close();
       antworten(QStringLiteral("bye"));
@@ -221,6 +301,37 @@ class Arbeitsplatz {
     QMouseEvent e(QEvent::MouseMove, QPointF(p), vp()->mapToGlobal(QPointF(p)), Qt::NoButton, knöpfe, Qt::NoModifier);
     QApplication::sendEvent(vp(), &e);
   }
+  // The employee editor opened, a user name typed over and applied, as a user does.
+  void umbenennen(const QString& alt, const QString& neu) {
+    frmMitarbeiter editor(&mF);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    if (!QTest::qWaitForWindowActive(&editor)) {
+      antworten(QStringLiteral("error the employee editor did not become active"));
+      return;
+    }
+    int zeile = 0;
+    for (int r = 1; r <= frmMitarbeiter::kZeilen && zeile == 0; ++r)
+      if (editor.txtBenutzerID[r]->text() == alt) zeile = r;
+    if (zeile == 0) {
+      antworten(QStringLiteral("error no user ") + alt);
+      return;
+    }
+    QLineEdit* feld = editor.txtBenutzerID[zeile];
+    feld->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    feld->selectAll();
+    QTest::keyClicks(feld, neu);
+    QTest::keyClick(feld, Qt::Key_Tab);
+    gezählt([&] {
+      QTest::mouseClick(editor.cmdAuswahl[6], Qt::LeftButton);
+      return 0;
+    });
+    editor.close();
+    QApplication::setActiveWindow(&mF);
+    antworten(QStringLiteral("ok"));
+  }
+
   // Press on the first day, move with the button held to the last, release there.
   void ziehen(int r, int von, int bis) {
     const QPoint a = punkt(r, von), b = punkt(r, bis);

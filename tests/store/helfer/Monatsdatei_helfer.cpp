@@ -25,7 +25,8 @@
 // (flushed), and saves until the file VELKORA_STOPP exists (at least <count> times).
 // In "netz" and "anhaengen" a workstation left running past midnight moves on to the
 // next day: VELKORA_TAGESWECHSEL=n after every n-th save, VELKORA_MITTERNACHT=j once,
-// after save j. "halten" with VELKORA_LOS waits for that file instead of a signal,
+// after save j. "halten" keeps its lock fresh as a workstation at work does (its
+// event loop, or its wait); with VELKORA_LOS it waits for that file instead of a signal,
 // then deletes the month file VELKORA_LOESCHEN (the version its save had read) and
 // ends, releasing the lock; with VELKORA_ANHAENGEN=<user> it first saves one entry line
 // of that user (code "1" on day 1) inside the lock it still holds, as a workstation
@@ -50,6 +51,7 @@
 #include "platform/Laufzeitfehler.h"
 #include "platform/Programmende.h"
 #include "platform/Signale.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Monatsversion.h"
 #include "startup/Programmabbruch.h"
@@ -247,8 +249,12 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
       Programmabbruch(QStringLiteral("Test"), QStringLiteral("Halt im Schreiben"), QStringLiteral("NoLog"));
     const QString los = qEnvironmentVariable("VELKORA_LOS");
     if (los.isEmpty()) return app.exec();
-    // A save between its write and its deletion of the version it read.
-    while (!QFile::exists(los)) QThread::usleep(1000);
+    // A save between its write and its deletion of the version it read: a workstation
+    // at work, whose work keeps its lock fresh.
+    while (!QFile::exists(los)) {
+      QThread::usleep(1000);
+      Dateisperren_frisch_halten();
+    }
     const QString eigene = qEnvironmentVariable("VELKORA_ANHAENGEN");
     if (!eigene.isEmpty() && !Monatsdatei_speichern(monat, {QStringLiteral("A:") + eigene + u':' + Codes(0)})) return 2;
     const QString weg = qEnvironmentVariable("VELKORA_LOESCHEN");

@@ -21,6 +21,11 @@
 // and a workstation that dies in the middle of its work:
 //   VELKORA_TOT_NACH=<n>           the process kills itself (SIGKILL) instead of making
 //                                  its n-th file change (write, rename, link, unlink).
+//   VELKORA_TOT_GESCHALTET=1       only the changes made while VELKORA_TOT_ZAEHLEN is
+//                                  set count (the process sets and clears it itself,
+//                                  around the step it is to die in), and of writes only
+//                                  those into regular files: a program's start and
+//                                  its answers on a pipe are not counted.
 //
 // and a file that goes away under a writer (another workstation deleted it, or wrote
 // it afresh under a newer name) between the writer's look at it and its opening:
@@ -200,14 +205,27 @@ int Alte_Attribute(struct stat* st) {
   return 0;
 }
 
-// Counts one file change; the one named by VELKORA_TOT_NACH is never made.
-void Änderung() {
+// Whether the changes to count are gated by VELKORA_TOT_ZAEHLEN.
+bool Geschaltet() {
+  static const bool g = Umgebung("VELKORA_TOT_GESCHALTET") != nullptr;
+  return g;
+}
+
+// Counts one file change; the one named by VELKORA_TOT_NACH is never made. `fd`: the
+// file a write goes to (-1 for the other changes).
+void Änderung(int fd = -1) {
   static const long tot = [] {
     const char* e = std::getenv("VELKORA_TOT_NACH");
     return e ? std::atol(e) : 0L;
   }();
   static long n = 0;
-  if (tot > 0 && ++n >= tot) ::raise(SIGKILL);
+  if (tot <= 0) return;
+  if (Geschaltet()) {
+    if (!Umgebung("VELKORA_TOT_ZAEHLEN")) return;
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) return;
+  }
+  if (++n >= tot) ::raise(SIGKILL);
 }
 
 // The wait of a slow network after a sync (VELKORA_LANGSAM).
@@ -376,7 +394,7 @@ int statx(int dirfd, const char* pfad, int flags, unsigned int maske, struct sta
 ssize_t write(int fd, const void* daten, size_t n) {
   using F = ssize_t (*)(int, const void*, size_t);
   static F f = Original<F>("write");
-  Änderung();
+  Änderung(fd);
   if (std::strcmp(Fehler(), "voll") == 0 && Sperrdatei_fd(fd)) {
     errno = ENOSPC;
     return -1;

@@ -1,0 +1,196 @@
+// A step on the whole data folder that a workstation began and did not end, met by the
+// next real start of another user: finished or undone in every month alike, its program
+// lock and its left-behind month locks gone, and said so.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <optional>
+
+#include "common/Testumgebung.h"
+#include "launch/Programmstart.h"
+#include "platform/Einzelinstanz.h"
+#include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
+#include "startup/Dateizugriff.h"
+#include "startup/Start.h"
+#include "store/Erfassungsdaten.h"
+#include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
+#include "store/Sicherung.h"
+
+namespace {
+
+const QString kMonate[] = {u"2601"_qs, u"2602"_qs, u"2603"_qs, u"2604"_qs, u"2605"_qs, u"2606"_qs};
+
+class AbgebrocheneOrdnerarbeit : public VelkoraTest {
+ public:
+  void SetUp() override {
+    VelkoraTest::SetUp();
+    schreiben(unterordner(QStringLiteral("Programm")) + QStringLiteral("VelkoraFtg.dat"),
+              kodiert({QStringLiteral("[VelkoraFeiertageDat]")}));
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+  }
+  void TearDown() override {
+    einzelinstanz::freigeben();
+    VelkoraTest::TearDown();
+  }
+
+  // One start of the program on the folder on the given day of March 2026; true when it
+  // ran through to the main window, false when it ended.
+  bool starten(const char* benutzer, int tag = 10) {
+    uhr.datum = QDate(2026, 3, tag);
+    uhr.uhrzeit = QTime(9, 0);
+    einzelinstanz::freigeben();
+    zustand::alleZurücksetzen();
+    qputenv("USERNAME", benutzer);
+    Starthaken_setzen();
+    Fensterhaken_ohne_Fenster();
+    skript = &dialoge::skript();
+    Kommandozeile_setzen(
+        {QStringLiteral("/path:") + ordner() + QStringLiteral("Ablage"), QStringLiteral("/nowelcomescreen")});
+    try {
+      Main();
+    } catch (const ProgrammBeendet&) {
+      return false;
+    }
+    return true;
+  }
+  // Every month of kMonate with the code `code` on day 1 for user p1.
+  void eintragen(QChar code, int bis = 6) {
+    for (int i = 0; i < bis; ++i)
+      ASSERT_TRUE(Monatsdatei_speichern(kMonate[i], {QStringLiteral("A:p1:") + tage(QString(code))}));
+  }
+  // The code of p1 on day 1 of each month of kMonate, as the month's only version holds it.
+  QString codes() const {
+    QString r;
+    for (const QString& m : kMonate) {
+      const QStringList v = QDir(daten).entryList({m + QStringLiteral(" *Data.dat")}, QDir::Files);
+      EXPECT_EQ(v.size(), 1) << qPrintable(m);
+      QChar c = u'-';
+      for (const QString& z : v.isEmpty() ? QStringList() : dekodierteZeilen(daten + v.first()))
+        if (z.startsWith(QStringLiteral("A:p1:"))) c = z.at(5);
+      r += c;
+    }
+    return r;
+  }
+  QStringList meldungen() const {
+    QStringList r;
+    for (const auto& a : skript->protokoll) r << a.text;
+    return r;
+  }
+  QString admin_logbuch() const {
+    return dekodierteZeilen(daten + QStringLiteral("Logs/2603 Velkora.log")).join(u'\n');
+  }
+
+  QString daten;
+};
+
+// A step killed half-way: the months its record names the way back for, the folder left
+// half changed, its program lock in its user's name and the locks of two months left by
+// its process. The next start of another user puts every month back or finishes it.
+TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengigGemacht) {
+  struct Fall {
+    const char* name;
+    Ordnerart art;
+    bool quelleDa;
+    const char* erwartet;  // p1's codes afterwards
+    const char* wie;
+  };
+  const Fall fälle[] = {
+      {"changed code buttons, undone from their backup", Ordnerart::Rückgängig, true, "111111", "rückgängig gemacht"},
+      {"a restore, taken over again", Ordnerart::Vollenden, true, "333333", "zu Ende geführt"},
+      {"a restore whose copy went after the switch", Ordnerart::Vollenden, false, "333333", "zu Ende geführt"},
+  };
+  QProcess p;
+  p.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  const qint64 beendet = p.processId();
+  ASSERT_TRUE(p.waitForFinished(10000));
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+    // The entries of an earlier day: the step's rewrites make versions of their own day,
+    // which the way back must remove again.
+    ASSERT_TRUE(starten("admin2", 8));
+    eintragen(u'1');
+    ASSERT_TRUE(starten("admin2"));
+    ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
+    const QString rückweg = gSicherungsordner + gSicherungsdatei;
+    eintragen(u'3');
+    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+    const QString ziel = gSicherungsordner + gSicherungsdatei;
+    // Half-way: the first three months are what the step makes of them, the rest are not.
+    eintragen(u'1');
+    eintragen(u'3', f.art == Ordnerart::Vollenden && !f.quelleDa ? 6 : 3);
+    Ordnerarbeit a;
+    a.art = f.art;
+    a.vorgang = f.art == Ordnerart::Rückgängig ? QStringLiteral("Das Ändern der An-/Abwesenheitsgründe")
+                                               : QStringLiteral("Das Wiederherstellen des Datenordners");
+    a.quelle = f.art == Ordnerart::Rückgängig ? rückweg : ziel;
+    a.neueTabellen = true;
+    a.programmsperre = true;
+    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    if (!f.quelleDa) QFile::remove(a.quelle);
+    schreiben(daten + QStringLiteral("Lockfile.txt"),
+              "Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|admin2\r\n");
+    for (const char* m : {"2602", "2605"})
+      schreiben(daten + u'~' + QString::fromLatin1(m) + QStringLiteral(".vklock"), Dateisperre_Kennung(beendet));
+    // A temporary file the step's process left beside a month, and one of another.
+    const QString liegengeblieben =
+        daten + QStringLiteral("~2601 260310 Data.dat.") + Ordnerarbeit_lesen()->prozess + QStringLiteral(".x1.vktmp");
+    const QString fremd = daten + QStringLiteral("~2601 260310 Data.dat.anderer.4711.x2.vktmp");
+    schreiben(liegengeblieben, "halb");
+    schreiben(fremd, "halb");
+
+    ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
+    EXPECT_EQ(codes(), QString::fromLatin1(f.erwartet));
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+    EXPECT_FALSE(QFile::exists(liegengeblieben));
+    EXPECT_TRUE(QFile::exists(fremd));
+    QFile::remove(fremd);
+    for (const char* m : {"2602", "2605"})
+      EXPECT_FALSE(QFile::exists(daten + u'~' + QString::fromLatin1(m) + QStringLiteral(".vklock")));
+    const std::optional<Ordnerarbeit> danach = Ordnerarbeit_lesen();
+    ASSERT_TRUE(danach);
+    EXPECT_EQ(danach->art, Ordnerart::Keine);
+    const QString text = a.vorgang +
+                         QStringLiteral(
+                             " wurde an einem Arbeitsplatz des Benutzers 'admin2' abgebrochen "
+                             "und beim Programmstart ") +
+                         QString::fromUtf8(f.wie) + u'.';
+    EXPECT_TRUE(meldungen().contains(text)) << qPrintable(meldungen().join(u'|'));
+    EXPECT_TRUE(admin_logbuch().contains(text));
+    // The next start finds nothing left to do.
+    ASSERT_TRUE(starten("tester"));
+    EXPECT_FALSE(meldungen().join(u'|').contains(QStringLiteral("abgebrochen")));
+  }
+}
+
+// Deleting all data killed after some of the months were gone: the next start deletes
+// the rest instead of writing empty months over the gaps, and ends saying so.
+TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenesLoeschenWirdZuEndeGefuehrt) {
+  ASSERT_TRUE(starten("admin2"));
+  eintragen(u'1');
+  Ordnerarbeit a;
+  a.art = Ordnerart::Löschen;
+  a.vorgang = QStringLiteral("Das Löschen aller Daten");
+  a.programmsperre = true;
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  for (const QString& name :
+       QDir(daten).entryList({QStringLiteral("2601*Data.dat"), QStringLiteral("2602*Data.dat")}, QDir::Files))
+    ASSERT_TRUE(QFile::remove(daten + name));
+  schreiben(daten + QStringLiteral("Lockfile.txt"),
+            "Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht möglich|admin2\r\n");
+
+  EXPECT_FALSE(starten("tester"));
+  EXPECT_TRUE(QDir(daten).entryList({QStringLiteral("*.dat")}, QDir::Files).isEmpty());
+  EXPECT_FALSE(QFile::exists(Ordnerarbeit_Datei()));
+  ASSERT_FALSE(meldungen().isEmpty());
+  EXPECT_EQ(meldungen().back().toStdString(),
+            QStringLiteral("Das Löschen aller Daten wurde an einem Arbeitsplatz des Benutzers 'admin2' abgebrochen und "
+                           "beim Programmstart zu Ende geführt.\r\rDas Programm wird beendet.")
+                .toStdString());
+}
+
+}  // namespace

@@ -1,0 +1,552 @@
+// Work on the whole data folder killed at each of its file changes: a workstation
+// process deletes or moves a code button, restores a backup or changes an employee's
+// user name, and dies (the fault module) instead of making its n-th file change of
+// that step. The next start, by
+// another user, must open a folder in which every entry means what it meant before the
+// step or what the finished step made of it, in every month alike; it removes the
+// step's program lock and temporary files, marks the record done and says that the
+// step broke off. A step refused for another workstation's month lock writes nothing,
+// not even the program lock.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/Arbeitsplatzprozess.h"
+#include "common/Testumgebung.h"
+#include "config/Codeabbildung.h"
+#include "startup/Dateizugriff.h"
+#include "startup/Start.h"
+#include "store/Konfigdaten.h"
+#include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
+#include "store/Sicherung.h"
+
+namespace {
+
+// What the entries of each month mean: month key -> "user day caption" of every coded
+// day of every employee's row, sorted. A code that names no button of the table reads
+// as "?" and the code.
+using Bedeutung = std::map<QString, QStringList>;
+
+// The captions of the stored button table (index = button number; the erase button
+// last), read straight from the configuration file.
+QStringList Knopftexte(const QString& daten) {
+  const QStringList z = dekodierteZeilen(daten + QStringLiteral("Konfigdaten.dat"));
+  const qsizetype a = z.indexOf(QStringLiteral("[Schaltflächen]"));
+  const qsizetype b = z.indexOf(QStringLiteral("[Administratoren]"));
+  QStringList texte{QString()};
+  if (a < 0 || b < a) return texte;
+  for (qsizetype i = a + 1; i < b; ++i) texte << z[i].section(u':', 4);
+  return texte;
+}
+
+// The newest version of every month in the folder, by key; from the listing alone, so
+// that it can be read beside other threads.
+std::map<QString, QString> Neueste_Monate(const QString& daten) {
+  static const QRegularExpression muster(QStringLiteral("^(\\d{4}) (\\d{6}) Data\\.dat$"));
+  std::map<QString, QString> neueste;
+  for (const QString& name : QDir(daten).entryList(QDir::Files)) {
+    const QRegularExpressionMatch m = muster.match(name);
+    if (!m.hasMatch()) continue;
+    QString& n = neueste[m.captured(1)];
+    if (n.isEmpty() || name.left(11) > n.left(11)) n = name;
+  }
+  return neueste;
+}
+
+// The user names of the employee file, in lower case.
+QStringList Benutzer_der_Mitarbeiterdatei(const QString& daten) {
+  QStringList r;
+  const QStringList z = dekodierteZeilen(daten + QStringLiteral("Mitarbeiterdaten.dat"));
+  for (qsizetype i = 3; i < z.size(); ++i)
+    if (z[i].contains(u':')) r << z[i].section(u':', -1).toLower();
+  return r;
+}
+
+// An entry of a user the employee file does not name shows nowhere: it reads as "?" and
+// the user name.
+Bedeutung Bedeutung_lesen(const QString& daten) {
+  const QStringList texte = Knopftexte(daten);
+  const QStringList benutzer = Benutzer_der_Mitarbeiterdatei(daten);
+  Bedeutung b;
+  for (const auto& [schlüssel, name] : Neueste_Monate(daten)) {
+    // Every employee's newest row counts.
+    std::map<QString, QString> zeilen;
+    for (const QString& z : dekodierteZeilen(daten + name))
+      if (z.startsWith(u"A:")) zeilen[z.section(u':', 1, 1)] = z.section(u':', 2);
+    QStringList einträge;
+    for (const auto& [name, codes] : zeilen) {
+      const QString wer = benutzer.contains(name.toLower()) ? name : QStringLiteral("?") + name;
+      for (int tag = 1; tag <= codes.size(); ++tag) {
+        const QChar c = codes[tag - 1];
+        if (c == u' ') continue;
+        QString text = QStringLiteral("?") + c;
+        for (int k = 1; k < texte.size() - 1; ++k)
+          if (Codezeichen(k) == c) text = texte[k];
+        einträge << QStringLiteral("%1 %2 %3").arg(wer).arg(tag).arg(text);
+      }
+    }
+    einträge.sort();
+    b[schlüssel] = einträge;
+  }
+  return b;
+}
+
+// The months whose meaning differs between two readings.
+QStringList Abweichende_Monate(const Bedeutung& a, const Bedeutung& b) {
+  QStringList r;
+  for (const auto& [schlüssel, einträge] : a) {
+    const auto it = b.find(schlüssel);
+    if (it == b.end() || it->second != einträge) r << schlüssel;
+  }
+  for (const auto& [schlüssel, einträge] : b)
+    if (!a.count(schlüssel)) r << schlüssel;
+  return r;
+}
+
+// The kind of work the record names ("frei", "zurueck", ...); empty without a record.
+QString Aufgezeichnete_Art(const QString& daten) {
+  QFile f(daten + QStringLiteral("~Ordnerarbeit.vkstand"));
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  const QList<QByteArray> z = f.readAll().split('\n');
+  return z.size() > 2 ? QString::fromLatin1(z[2]).trimmed() : QStringLiteral("?");
+}
+
+// The whole record, its lines joined by "/", for messages.
+QString Aufzeichnung(const QString& daten) {
+  QFile f(daten + QStringLiteral("~Ordnerarbeit.vkstand"));
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromLatin1(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("/"));
+}
+
+// Every line of every logbook in the folder.
+QStringList Logbuchzeilen(const QString& daten) {
+  QStringList r;
+  const QString logs = daten + QStringLiteral("Logs/");
+  for (const QString& name : QDir(logs).entryList({QStringLiteral("*.log")}, QDir::Files))
+    r += dekodierteZeilen(logs + name);
+  return r;
+}
+
+// One step on the whole folder as a driver command; `basis` is the workstations' folder.
+struct Schritt {
+  const char* name;
+  std::function<QString(const QString& basis)> befehl;
+  // Whether the finished step changes what the entries mean (a move only renumbers).
+  bool neueBedeutung;
+};
+
+const QString kRestorepunkt = QStringLiteral("260415 070000 T.dat");
+const QString kText = QStringLiteral("abgebrochen und beim Programmstart");
+
+class AbgebrocheneOrdnerarbeitTest : public VelkoraTest {
+ protected:
+  void SetUp() override {
+    VelkoraTest::SetUp();
+    basis = ordner();
+    Arbeitsplatzordner_anlegen(basis);
+    if (HasFatalFailure()) return;
+    Datenordner_durch_ersten_Start(basis);
+    if (HasFatalFailure()) return;
+    daten = basis + QStringLiteral("Daten/Data/");
+    ASSERT_NO_FATAL_FAILURE(Als_Anna_mit_Berta(daten));
+    // A third employee, whose user name a test changes.
+    Mitarbeitertabelle_dimensionieren(3);
+    gMitarbeiterNamen = {QString(), QStringLiteral("Admin Anna"), QStringLiteral("Beispiel Berta"),
+                         QStringLiteral("Christ Carla")};
+    gBenutzerIDs = {QString(), QStringLiteral("anna"), QStringLiteral("berta"), QStringLiteral("carla")};
+    for (int i = 1; i <= 3; ++i) {
+      gEintrittsdaten[i] = QStringLiteral("000000");
+      gAustrittsdaten[i] = QStringLiteral("999999");
+      gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
+      gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
+    }
+    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    krank = Knopf(QStringLiteral("Krank"));
+    ASSERT_GT(krank, 2);
+    anzahl = Schaltflächen_Anzahl() - 1;
+    ASSERT_GE(anzahl, krank + 1);
+  }
+
+  int Knopf(const QString& text) const {
+    for (int k = 1; k < Schaltflächen_Anzahl(); ++k)
+      if (gSFTexte[k] == text) return k;
+    return 0;
+  }
+
+  // Entries in every month of the window: anna "Krank" on day 1 and the first button
+  // on day 2, berta the button after "Krank" on day 3 and the second one on day 4 (with
+  // `anders`, other days), carla "Krank" on day 5; each month gets entries of its own day
+  // too, so that no two months read alike.
+  void Einträge_schreiben(bool anders = false) {
+    QStringList monate;
+    for (const auto& [schlüssel, name] : Neueste_Monate(daten)) monate << schlüssel;
+    ASSERT_GE(monate.size(), 12);
+    for (const QString& m : monate) {
+      const int eigener = 5 + m.right(2).toInt();
+      QString a = tage(QString()), b = tage(QString());
+      a[anders ? 10 : 0] = Codezeichen(krank);
+      a[1] = Codezeichen(1);
+      b[anders ? 11 : 2] = Codezeichen(krank + 1);
+      b[3] = Codezeichen(2);
+      b[eigener] = Codezeichen(krank);
+      QString c = tage(QString());
+      c[4] = Codezeichen(krank);
+      ASSERT_TRUE(Monatsdatei_speichern(
+          m, {QStringLiteral("A:anna:") + a, QStringLiteral("A:berta:") + b, QStringLiteral("A:carla:") + c}))
+          << m.toStdString();
+    }
+  }
+
+  // Keeps the prepared folder as "Ablage"; each run works on a copy of it.
+  void Ablegen() {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), basis + QStringLiteral("Daten"),
+                                                       basis + QStringLiteral("Ablage")}),
+              0);
+  }
+
+  QString Ablage() const { return basis + QStringLiteral("Ablage/Data/"); }
+
+  // A fresh copy of the prepared folder below the workstations' folder `platz`.
+  void Frische_Kopie(const QString& platz) {
+    QDir(platz + QStringLiteral("Daten")).removeRecursively();
+    EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), basis + QStringLiteral("Ablage"),
+                                                       platz + QStringLiteral("Daten")}),
+              0);
+  }
+
+  // The folder of workstation set `k`: a program folder of its own and the data folder
+  // copies.
+  QString Platz(int k) {
+    const QString p = basis + QStringLiteral("Platz%1/").arg(k);
+    if (!QDir(p + QStringLiteral("Programm")).exists()) {
+      QDir().mkpath(p + QStringLiteral("Programm"));
+      QFile::copy(QStringLiteral(VELKORA_BIN_DIR "/VelkoraFtg.dat"), p + QStringLiteral("Programm/VelkoraFtg.dat"));
+    }
+    return p;
+  }
+
+  // What a run of the step left: whether the step ended by itself, and what failed.
+  struct Lauf {
+    bool vollständig = false;
+    // The workstation running the step did not even start: the loop stops.
+    bool ohneStart = false;
+    // The next start found the step's record and finished or undid it.
+    bool abgeschlossen = false;
+    // The next start left the folder as the finished step makes it.
+    bool wieNachher = false;
+    std::vector<std::string> fehler;
+  };
+
+  // The step run by "anna" on a fresh copy at `platz`, killed instead of its n-th file
+  // change (n = 0: not at all); then the next start, by "berta", and the checks.
+  Lauf Einmal(const QString& platz, const Schritt& s, int n) {
+    Lauf lauf;
+    const auto fehler = [&](const QString& t) {
+      lauf.fehler.push_back(QStringLiteral("%1 n=%2: ").arg(QString::fromLatin1(s.name)).arg(n).toStdString() +
+                            t.toStdString());
+    };
+    Frische_Kopie(platz);
+    const QString d = platz + QStringLiteral("Daten/Data/");
+    {
+      QProcessEnvironment env;
+      if (n > 0) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
+        env.insert(QStringLiteral("VELKORA_TOT_NACH"), QString::number(n));
+        env.insert(QStringLiteral("VELKORA_TOT_GESCHALTET"), QStringLiteral("1"));
+      }
+      Arbeitsplatz anna(QStringLiteral("anna"), platz, QStringLiteral("150426"), {}, env);
+      const QString bereit = anna.zeile();
+      if (bereit != u"ready 2604") {
+        fehler(QStringLiteral("anna not ready: ") + bereit + QString::fromStdString(anna.fehlerausgabe()));
+        lauf.ohneStart = true;
+        return lauf;
+      }
+      const QString antwort = anna.befehl(s.befehl(platz));
+      lauf.vollständig = !antwort.isEmpty();
+      if (lauf.vollständig) {
+        if (antwort != u"ok") fehler(QStringLiteral("step answered ") + antwort);
+        const QString meldungen = anna.befehl(QStringLiteral("prompts"));
+        if (meldungen.contains(QStringLiteral("nicht durchgeführt")) || meldungen.contains(u"nicht möglich"))
+          fehler(QStringLiteral("the step was refused: ") + meldungen);
+        if (anna.beenden() != 0) fehler(QStringLiteral("anna did not end cleanly"));
+      } else if (anna.endeAbwarten() != -1) {
+        fehler(QStringLiteral("anna ended without the kill") + QString::fromStdString(anna.fehlerausgabe()));
+      }
+    }
+    const QString art = Aufgezeichnete_Art(d);
+    const QString aufzeichnung = Aufzeichnung(d);
+    const bool abgebrochen = !art.isEmpty() && art != u"frei";
+
+    // The next start, by another user, on that folder.
+    QString meldungen;
+    {
+      Arbeitsplatz berta(QStringLiteral("berta"), platz, QStringLiteral("150426"));
+      const QString bereit = berta.zeile();
+      if (bereit == u"ready 2604") {
+        meldungen = berta.befehl(QStringLiteral("prompts"));
+        if (berta.beenden() != 0) fehler(QStringLiteral("berta did not end cleanly"));
+      } else {
+        // The folder is checked all the same: what the start did before it ended.
+        fehler(QStringLiteral("the next start did not open (record '") + aufzeichnung + QStringLiteral("'): ") +
+               bereit + QString::fromStdString(berta.fehlerausgabe()));
+        meldungen = bereit;
+      }
+    }
+    lauf.abgeschlossen = abgebrochen;
+    if (abgebrochen != meldungen.contains(kText))
+      fehler(QStringLiteral("record '") + art + QStringLiteral("', the next start said: ") + meldungen);
+    if (abgebrochen) {
+      bool geloggt = false;
+      for (const QString& z : Logbuchzeilen(d)) geloggt = geloggt || z.contains(kText);
+      if (!geloggt) fehler(QStringLiteral("the logbook does not say that the step broke off"));
+    }
+    if (lauf.vollständig && abgebrochen) fehler(QStringLiteral("a step that ended left its record: ") + art);
+
+    const Bedeutung jetzt = Bedeutung_lesen(d);
+    const QStringList alsVorher = Abweichende_Monate(vorher, jetzt);
+    const QStringList alsNachher = Abweichende_Monate(nachher, jetzt);
+    if (!alsVorher.isEmpty() && !alsNachher.isEmpty()) {
+      QString t = QStringLiteral("months unlike before: ") + alsVorher.join(u',') + QStringLiteral("; unlike after: ") +
+                  alsNachher.join(u',') + QStringLiteral(" (record was '") + art + QStringLiteral("'); table: ") +
+                  Knopftexte(d).join(u'/');
+      const QString m = alsNachher.first();
+      if (jetzt.count(m)) t += QStringLiteral("; ") + m + QStringLiteral(" reads ") + jetzt.at(m).join(u',');
+      fehler(t);
+    }
+    lauf.wieNachher = alsNachher.isEmpty() && (s.neueBedeutung || Knopftexte(d) != Knopftexte(Ablage()));
+    if (lauf.vollständig && !alsNachher.isEmpty())
+      fehler(QStringLiteral("the finished step did not change the months"));
+    if (QFile::exists(d + QStringLiteral("Lockfile.txt"))) fehler(QStringLiteral("Lockfile.txt left"));
+    const QStringList tmp = QDir(d).entryList({QStringLiteral("*.vktmp")}, QDir::Files | QDir::Hidden);
+    if (!tmp.isEmpty())
+      fehler(QStringLiteral("temporary files left: ") + tmp.join(u',') + QStringLiteral(" (record was '") + art +
+             QStringLiteral("')"));
+    const QString danach = Aufgezeichnete_Art(d);
+    if (!danach.isEmpty() && danach != u"frei") fehler(QStringLiteral("the record still says ") + danach);
+    return lauf;
+  }
+
+  // The step killed at its first, second, ... file change, until it ends by itself. Every
+  // point is run (a step has some 150 to 250), spread over `parallel` workstation sets.
+  void Getötet_an_jeder_Änderung(const Schritt& s) {
+    // What the finished step makes of the folder, from a run without a kill.
+    {
+      const QString platz = Platz(0);
+      Frische_Kopie(platz);
+      vorher = Bedeutung_lesen(platz + QStringLiteral("Daten/Data/"));
+      Arbeitsplatz anna(QStringLiteral("anna"), platz, QStringLiteral("150426"));
+      ASSERT_EQ(anna.zeile().toStdString(), "ready 2604") << anna.fehlerausgabe();
+      ASSERT_EQ(anna.befehl(s.befehl(platz)).toStdString(), "ok");
+      const QString meldungen = anna.befehl(QStringLiteral("prompts"));
+      EXPECT_FALSE(meldungen.contains(QStringLiteral("nicht"))) << meldungen.toStdString();
+      ASSERT_EQ(anna.beenden(), 0);
+      nachher = Bedeutung_lesen(platz + QStringLiteral("Daten/Data/"));
+      ASSERT_FALSE(vorher.empty());
+      // Every month reads otherwise after the step: a month left in the other state
+      // cannot pass for either. A move keeps every meaning and changes the table.
+      if (s.neueBedeutung) {
+        EXPECT_EQ(Abweichende_Monate(vorher, nachher).size(), vorher.size());
+      } else {
+        EXPECT_TRUE(Abweichende_Monate(vorher, nachher).isEmpty());
+        EXPECT_NE(Knopftexte(Ablage()), Knopftexte(platz + QStringLiteral("Daten/Data/")));
+      }
+      // And a folder with one month as before the step and the others as after it reads
+      // as neither.
+      const QString d = platz + QStringLiteral("Daten/Data/");
+      const std::map<QString, QString> alt = Neueste_Monate(Ablage()), neu = Neueste_Monate(d);
+      const QString monat = alt.rbegin()->first;
+      ASSERT_TRUE(QFile::remove(d + neu.at(monat)));
+      ASSERT_TRUE(QFile::copy(Ablage() + alt.at(monat), d + alt.at(monat)));
+      const Bedeutung gemischt = Bedeutung_lesen(d);
+      EXPECT_FALSE(Abweichende_Monate(vorher, gemischt).isEmpty());
+      EXPECT_EQ(Abweichende_Monate(nachher, gemischt), QStringList{monat});
+    }
+    constexpr int parallel = 4;
+    std::atomic<int> nächstes{1};
+    std::atomic<int> ende{1 << 30};  // the first n at which the step ended by itself
+    std::atomic<bool> gescheitert{false};
+    std::mutex m;
+    std::map<int, Lauf> läufe;
+    std::vector<std::thread> fäden;
+    for (int k = 1; k <= parallel; ++k)
+      fäden.emplace_back([&, k] {
+        const QString platz = Platz(k);
+        for (;;) {
+          const int n = nächstes++;
+          if (n >= ende || n > 5000 || gescheitert) return;
+          Lauf l = Einmal(platz, s, n);
+          if (l.ohneStart) gescheitert = true;
+          if (l.vollständig) {
+            int e = ende;
+            while (n < e && !ende.compare_exchange_weak(e, n)) {
+            }
+          }
+          std::lock_guard<std::mutex> g(m);
+          läufe[n] = std::move(l);
+        }
+      });
+    for (std::thread& t : fäden) t.join();
+    if (gescheitert) {
+      for (const auto& [n, l] : läufe)
+        for (const std::string& f : l.fehler) ADD_FAILURE() << f;
+      return;
+    }
+    ASSERT_LT(ende, 5000) << "the step never ended by itself";
+    int getötet = 0, abgeschlossen = 0, wieNachher = 0;
+    QStringList falsch;
+    for (const auto& [n, l] : läufe) {
+      if (n > ende) continue;
+      if (n < ende) {
+        ++getötet;
+        abgeschlossen += l.abgeschlossen ? 1 : 0;
+        wieNachher += l.wieNachher ? 1 : 0;
+      }
+      for (const std::string& f : l.fehler) ADD_FAILURE() << f;
+      if (!l.fehler.empty()) falsch << QString::number(n);
+    }
+    EXPECT_TRUE(falsch.isEmpty()) << s.name
+                                  << ": kill points that leave the folder wrong: " << falsch.join(u',').toStdString()
+                                  << " of " << ende - 1;
+    // Many kills fall after the record was written: the next start had work to do.
+    EXPECT_GT(abgeschlossen, getötet / 3) << s.name;
+    std::printf(
+        "%s: %d kill points, %d left a step the next start completed or undid, %d left the folder as "
+        "after the step\n",
+        s.name, getötet, abgeschlossen, wieNachher);
+  }
+
+  QString basis, daten;
+  int krank = 0, anzahl = 0;
+  Bedeutung vorher, nachher;
+};
+
+TEST_F(AbgebrocheneOrdnerarbeitTest, LoeschenEinerSchaltflaecheGetoetetAnJederDateiaenderung) {
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
+  ASSERT_NO_FATAL_FAILURE(Ablegen());
+  // The first button goes: "Krank" and every button after it move down by one.
+  Getötet_an_jeder_Änderung({"codedelete", [](const QString&) { return QStringLiteral("codedelete 1"); }, true});
+}
+
+TEST_F(AbgebrocheneOrdnerarbeitTest, VerschiebenEinerSchaltflaecheGetoetetAnJederDateiaenderung) {
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
+  ASSERT_NO_FATAL_FAILURE(Ablegen());
+  // "Krank" goes to the first place; the buttons before it move up by one.
+  const int k = krank;
+  Getötet_an_jeder_Änderung(
+      {"codemove", [k](const QString&) { return QStringLiteral("codemove %1 1").arg(k); }, false});
+}
+
+TEST_F(AbgebrocheneOrdnerarbeitTest, WiederherstellenGetoetetAnJederDateiaenderung) {
+  if (HasFatalFailure()) return;
+  // The backup point holds the first entries; every month has others since.
+  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
+  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, gSicherungsordner + kRestorepunkt));
+  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben(true));
+  ASSERT_NO_FATAL_FAILURE(Ablegen());
+  Getötet_an_jeder_Änderung({"restore",
+                             [](const QString& platz) {
+                               return QStringLiteral("restore ") + platz + QStringLiteral("Daten/Data/Backups/") +
+                                      kRestorepunkt;
+                             },
+                             true});
+}
+
+TEST_F(AbgebrocheneOrdnerarbeitTest, UmbenennenEinesMitarbeitersGetoetetAnJederDateiaenderung) {
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
+  ASSERT_NO_FATAL_FAILURE(Ablegen());
+  // carla's entries in every month go with her new user name.
+  Getötet_an_jeder_Änderung({"rename", [](const QString&) { return QStringLiteral("rename carla carola"); }, true});
+}
+
+// Every file below a folder but the month locks, by path, with its contents.
+std::map<QString, QByteArray> Dateistand(const QString& ordner) {
+  std::map<QString, QByteArray> r;
+  QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString pfad = it.next();
+    if (!pfad.endsWith(QStringLiteral(".vklock"))) r[pfad] = lesen(pfad);
+  }
+  return r;
+}
+
+// Another workstation holds the lock of one month: deleting or moving a code button, or
+// changing a user name, is refused after the usual wait, with the whole-folder message, and writes nothing, not
+// even the program lock for a moment.
+TEST_F(AbgebrocheneOrdnerarbeitTest, EineGehalteneMonatssperreLaesstNichtsSchreiben) {
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
+  ASSERT_NO_FATAL_FAILURE(Ablegen());
+  const struct {
+    QString befehl;
+    QString meldung;
+  } fälle[] = {
+      {QStringLiteral("codedelete 1"),
+       QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde nicht durchgeführt: Die Monatsdatei 05.2026 ")},
+      {QStringLiteral("codemove %1 1").arg(krank),
+       QStringLiteral("Das Verschieben der Schaltflächen wurde nicht durchgeführt: Die Monatsdatei 05.2026 ")},
+      {QStringLiteral("rename carla carola"),
+       QStringLiteral("Das Ändern der Mitarbeiterdaten wurde nicht durchgeführt: Die Monatsdatei 05.2026 ")},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.befehl.toStdString());
+    const QString platz = Platz(0);
+    Frische_Kopie(platz);
+    const QString d = platz + QStringLiteral("Daten/Data/");
+    QProcess halter;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELKORA_MONAT"), QStringLiteral("2605"));
+    halter.setProcessEnvironment(env);
+    halter.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_monatsdatei_helfer"),
+                 {d, QStringLiteral("halten"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"),
+                  QStringLiteral("260415")});
+    ASSERT_TRUE(halter.waitForStarted(10000));
+    ASSERT_TRUE(halter.waitForReadyRead(60000));
+    ASSERT_EQ(halter.readLine().trimmed(), QByteArray("bereit"));
+    ASSERT_TRUE(QFile::exists(d + QStringLiteral("~2605.vklock")));
+
+    Arbeitsplatz anna(QStringLiteral("anna"), platz, QStringLiteral("150426"));
+    ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
+    const auto vorher = Dateistand(d);
+    // The program lock is watched for while the step waits and gives up.
+    std::atomic<bool> fertig{false}, gesperrt{false};
+    std::thread wache([&] {
+      while (!fertig) {
+        if (QFile::exists(d + QStringLiteral("Lockfile.txt"))) gesperrt = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    const QString antwort = anna.befehl(f.befehl);
+    fertig = true;
+    wache.join();
+    EXPECT_EQ(antwort, u"ok");
+    const QStringList meldungen = anna.ok(QStringLiteral("prompts")).split(QStringLiteral(" | "));
+    EXPECT_TRUE(meldungen.last().startsWith(f.meldung)) << meldungen.join(u'\n').toStdString();
+    EXPECT_FALSE(gesperrt) << "the program lock was written";
+    const auto nachher = Dateistand(d);
+    EXPECT_EQ(nachher.size(), vorher.size());
+    for (const auto& [pfad, inhalt] : nachher) {
+      const auto it = vorher.find(pfad);
+      EXPECT_TRUE(it != vorher.end() && it->second == inhalt) << "written: " << pfad.toStdString();
+    }
+    EXPECT_EQ(anna.beenden(), 0);
+    halter.terminate();
+    EXPECT_TRUE(halter.waitForFinished(60000));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// A held lock stays fresh for as long as its holder works: the file channel's calls
+// freshen it at most once a second, an event loop (a question waiting for the user)
+// does too, and so does a wait for another lock. A lock that is no longer ours is
+// never touched. A wait that lasts longer than a moment is shown through gSperrwarten.
+#include "startup/Dateisperre.h"
+
+#include <sys/stat.h>
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "common/Testumgebung.h"
+#include "startup/Dateizugriff.h"
+#include "startup/Start.h"
+
+namespace {
+
+// The modification time of a file in nanoseconds; -1 when it is missing.
+qint64 Zeit_ns(const QString& pfad) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(pfad).constData(), &st) != 0) return -1;
+  return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Sets a file's time back to a day long gone, so that a freshening shows.
+void Zurückstellen(const QString& pfad) {
+  QFile f(pfad);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+}
+
+class DateisperreTest : public VelkoraTest {
+ protected:
+  void SetUp() override {
+    VelkoraTest::SetUp();
+    ordnerEinrichten();
+    schreiben(probe(), "Zeile\r\n");
+  }
+  QString sperre() const { return gDatenordner + QStringLiteral("~probe.vklock"); }
+  QString probe() const { return gDatenordner + QStringLiteral("Probe.txt"); }
+};
+
+// Each kind of the channel's file work freshens a held lock once it is a second old,
+// and not before: a save shorter than a second touches no lock.
+TEST_F(DateisperreTest, DieDateiarbeitDesKanalsHaeltJedeGehalteneSperreFrisch) {
+  const std::vector<std::pair<const char*, std::function<void()>>> arbeiten = {
+      {"reading a file",
+       [this] {
+         FOpen(probe(), QStringLiteral("Input"));
+         FClose();
+       }},
+      {"writing a file",
+       [this] {
+         FOpen(probe(), QStringLiteral("Output"));
+         LineOutPlain(QStringLiteral("Zeile"));
+         FClose();
+       }},
+      {"appending", [this] { ASSERT_TRUE(FOpen_anhängen_ohne_Anlegen(probe())); }},
+      {"a whole-file write", [this] { ASSERT_TRUE(Datei_sicher_schreiben(probe(), "Zeile\r\n")); }},
+      {"listing a folder", [] { Dateiliste(gDatenordner, QStringLiteral("*.txt")); }},
+      {"deleting a file", [] { Löschen(gDatenordner + QStringLiteral("fehlt.txt")); }},
+  };
+  for (const auto& [fall, arbeit] : arbeiten) {
+    SCOPED_TRACE(fall);
+    Dateisperre s(sperre(), 0);
+    ASSERT_TRUE(s.gehalten());
+    const QByteArray eigen = lesen(sperre());
+    Zurückstellen(sperre());
+    const qint64 alt = Zeit_ns(sperre());
+    uhr.sekunden += 0.9;
+    arbeit();
+    FVerwerfen();
+    EXPECT_EQ(Zeit_ns(sperre()), alt) << "freshened before a second had passed";
+    uhr.sekunden += 0.2;
+    arbeit();
+    FVerwerfen();
+    EXPECT_NE(Zeit_ns(sperre()), alt);
+    EXPECT_EQ(lesen(sperre()), eigen);
+  }
+}
+
+// A lock that another workstation took over (its file holds another identity) is not
+// ours to freshen: it stays as that one made it.
+TEST_F(DateisperreTest, EineUebernommeneSperreWirdNichtAufgefrischt) {
+  Dateisperre s(sperre(), 0);
+  ASSERT_TRUE(s.gehalten());
+  QFile::remove(sperre());
+  schreiben(sperre(), "anderer|anderer-kern|1|x");
+  Zurückstellen(sperre());
+  const qint64 alt = Zeit_ns(sperre());
+  uhr.sekunden += 5;
+  FOpen(probe(), QStringLiteral("Input"));
+  FClose();
+  EXPECT_EQ(Zeit_ns(sperre()), alt);
+  EXPECT_FALSE(s.noch_eigen());
+  EXPECT_EQ(lesen(sperre()), QByteArray("anderer|anderer-kern|1|x"));
+}
+
+// While a question or message waits for its user, the program does no file work: the
+// event loop that the dialog runs keeps the lock fresh.
+TEST_F(DateisperreTest, WaehrendEinerFrageHaeltDieEreignisschleifeDieSperreFrisch) {
+  Dateisperre s(sperre(), 0);
+  ASSERT_TRUE(s.gehalten());
+  Zurückstellen(sperre());
+  const qint64 alt = Zeit_ns(sperre());
+  uhr.sekunden += 2;
+  QEventLoop schleife;
+  QTimer::singleShot(800, &schleife, &QEventLoop::quit);
+  schleife.exec();
+  EXPECT_NE(Zeit_ns(sperre()), alt);
+  EXPECT_TRUE(s.noch_eigen());
+}
+
+// A program that waits for one lock keeps the locks it holds already fresh.
+TEST_F(DateisperreTest, WerAufEineSperreWartetHaeltSeineAnderenFrisch) {
+  const QString fremd = gDatenordner + QStringLiteral("~fremd.vklock");
+  schreiben(fremd, "anderer|anderer-kern|1|x");
+  Dateisperre eigene(sperre(), 0);
+  ASSERT_TRUE(eigene.gehalten());
+  Zurückstellen(sperre());
+  const qint64 alt = Zeit_ns(sperre());
+  Sperre_lebendig_halten(uhr, fremd);
+  const Dateisperre warten(fremd, 5);
+  EXPECT_FALSE(warten.gehalten());
+  EXPECT_NE(Zeit_ns(sperre()), alt);
+}
+
+// A wait that lasts longer than a moment is shown while it lasts and hidden at its end;
+// a lock had at once, or soon, shows nothing.
+TEST_F(DateisperreTest, EinLangesWartenWirdGezeigtBisEsEndet) {
+  enum class Halter { Keiner, Beendet, Leer, Lebendig };
+  const struct {
+    const char* fall;
+    Halter halter;
+    bool gehalten;
+    bool gezeigt;
+  } fälle[] = {
+      {"a free lock", Halter::Keiner, true, false},
+      {"a lock of a process of this machine that ended", Halter::Beendet, true, false},
+      {"an empty lock, left behind after a few seconds", Halter::Leer, true, true},
+      {"a live holder, for the whole wait", Halter::Lebendig, false, true},
+  };
+  QProcess p;
+  p.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  const qint64 beendet = p.processId();
+  ASSERT_TRUE(p.waitForFinished(10000));
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    uhr.einsetzen();
+    QFile::remove(sperre());
+    if (f.halter == Halter::Beendet) schreiben(sperre(), Dateisperre_Kennung(beendet));
+    if (f.halter == Halter::Leer) schreiben(sperre(), "");
+    if (f.halter == Halter::Lebendig) {
+      schreiben(sperre(), "anderer|anderer-kern|1|x");
+      Sperre_lebendig_halten(uhr, sperre());
+    }
+    std::vector<std::pair<bool, double>> gemeldet;
+    const double anfang = uhr.sekunden;
+    gSperrwarten = [&](bool wartet) { gemeldet.emplace_back(wartet, uhr.sekunden - anfang); };
+    {
+      const Dateisperre s(sperre(), 5);
+      EXPECT_EQ(s.gehalten(), f.gehalten);
+      if (f.gezeigt) {
+        ASSERT_FALSE(gemeldet.empty());
+        EXPECT_TRUE(gemeldet.front().first);
+        EXPECT_GE(gemeldet.front().second, kSperrwartenAnzeigen);
+        EXPECT_LT(gemeldet.front().second, kSperrwartenAnzeigen + 0.1);
+      }
+    }
+    if (f.gezeigt) {
+      ASSERT_GE(gemeldet.size(), 2u);
+      EXPECT_FALSE(gemeldet.back().first) << "the window stays after the wait";
+      for (size_t i = 0; i + 1 < gemeldet.size(); ++i) EXPECT_TRUE(gemeldet[i].first);
+    } else {
+      EXPECT_TRUE(gemeldet.empty());
+    }
+    gSperrwarten = nullptr;
+  }
+}
+
+}  // namespace

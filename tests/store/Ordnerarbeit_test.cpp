@@ -1,0 +1,210 @@
+// The record of work on the whole data folder, as a save meets it under its month lock:
+// a step running or killed half-way keeps every line out, a step that gave the folder
+// new code tables or user names since this workstation read its own ends it, and a year
+// change running closes only the months it drops.
+#include "store/Ordnerarbeit.h"
+
+#include <QDir>
+
+#include "common/Testumgebung.h"
+#include "platform/Dialoge.h"
+#include "platform/Zustand.h"
+#include "startup/Dateizugriff.h"
+#include "startup/Start.h"
+#include "store/Monatsdatei.h"
+
+namespace {
+
+class OrdnerarbeitTest : public VelkoraTest {
+ protected:
+  void SetUp() override {
+    VelkoraTest::SetUp();
+    monatsbestand({u"U"_qs, u"K"_qs, u"Löschen"_qs}, {{u"Schmidt Eva"_qs, u"eschmidt"_qs}});
+    schreiben(pfad(), kodiert({QStringLiteral("[2603]"), kKennzeile, QStringLiteral("W:NoEx"),
+                               QStringLiteral("A:eschmidt:") + tage(QStringLiteral("1"))}));
+  }
+  QString pfad() const { return gDatenordner + QStringLiteral("2603 260310 Data.dat"); }
+  QStringList versionen() const { return Dateiliste(gDatenordner, QStringLiteral("2603*Data.dat")); }
+  bool speichern() {
+    return Monatsdatei_speichern(QStringLiteral("2603"), {QStringLiteral("A:eschmidt:") + tage(QStringLiteral("12"))});
+  }
+  // A step of another workstation, begun (and with `beenden` ended) on the folder after
+  // this workstation noted the state it read its tables with.
+  static void anderswo(Ordnerart art, bool neueTabellen, bool beenden, int jahr = 0) {
+    const QByteArray gelesen = lesen(Ordnerarbeit_Datei());
+    Ordnerarbeit a;
+    a.art = art;
+    a.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    a.neueTabellen = neueTabellen;
+    a.jahr = jahr;
+    a.benutzer = QStringLiteral("anderer");
+    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    if (!beenden) return;
+    // The end as the other workstation writes it; what this one noted stays its own.
+    ASSERT_TRUE(Ordnerarbeit_beenden());
+    const QByteArray danach = lesen(Ordnerarbeit_Datei());
+    if (gelesen.isEmpty())
+      QFile::remove(Ordnerarbeit_Datei());
+    else
+      schreiben(Ordnerarbeit_Datei(), gelesen);
+    Ordnerstand_merken();
+    schreiben(Ordnerarbeit_Datei(), danach);
+  }
+};
+
+TEST_F(OrdnerarbeitTest, OhneAufzeichnungWirdGespeichert) {
+  Ordnerstand_merken();
+  EXPECT_TRUE(speichern());
+  EXPECT_FALSE(QFile::exists(Ordnerarbeit_Datei()));
+  EXPECT_TRUE(skript->texte().empty());
+}
+
+// The cases a save meets after this workstation read its tables: what another
+// workstation did on the whole folder meanwhile.
+TEST_F(OrdnerarbeitTest, SpeichernNachDemGelesenenStand) {
+  struct Fall {
+    const char* name;
+    Ordnerart art;
+    bool neueTabellen;
+    bool beendet;
+    bool gespeichert;  // false: the program ends, nothing written
+    const char* meldung;
+  };
+  const Fall fälle[] = {
+      {"a step running (or killed half-way)", Ordnerart::Rückgängig, true, false, false,
+       "Die Daten werden gerade an einem anderen Arbeitsplatz geändert (Das Ändern der "
+       "An-/Abwesenheitsgründe). Die Eingabe wurde nicht gespeichert."},
+      {"a restore running", Ordnerart::Vollenden, true, false, false, "Die Eingabe wurde nicht gespeichert."},
+      {"a step that gave new tables, ended", Ordnerart::Rückgängig, true, true, false,
+       "Die An-/Abwesenheitsgründe oder die Mitarbeiterdaten wurden an einem anderen Arbeitsplatz geändert. Die "
+       "Eingabe wurde nicht gespeichert."},
+      {"a step that left the tables, ended", Ordnerart::Vollenden, false, true, true, ""},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    QFile::remove(Ordnerarbeit_Datei());
+    skript->protokoll.clear();
+    Ordnerstand_merken();
+    anderswo(f.art, f.neueTabellen, f.beendet);
+    const QByteArray vorher = lesen(gDatenordner + versionen().value(0));
+    const QStringList namenVorher = versionen();
+    if (f.gespeichert) {
+      EXPECT_TRUE(speichern());
+      EXPECT_TRUE(skript->texte().empty());
+      continue;
+    }
+    ERWARTE_PROGRAMMENDE(speichern());
+    EXPECT_EQ(versionen(), namenVorher);
+    EXPECT_EQ(lesen(gDatenordner + versionen().value(0)), vorher);
+    ASSERT_FALSE(skript->texte().empty());
+    EXPECT_TRUE(skript->texte().back().contains(QString::fromUtf8(f.meldung))) << qPrintable(skript->texte().back());
+  }
+}
+
+// Read afresh after the step, the tables are the folder's: saving goes on.
+TEST_F(OrdnerarbeitTest, NachDemNeuLesenDerTabellenWirdWiederGespeichert) {
+  Ordnerstand_merken();
+  anderswo(Ordnerart::Rückgängig, true, true);
+  Ordnerstand_merken();
+  EXPECT_TRUE(speichern());
+  EXPECT_TRUE(skript->texte().empty());
+}
+
+// A year change to 2027 running (or killed half-way) closes the months of 2026 to every
+// workstation, whether it takes a lock over or not; the months both windows share stay
+// open, and once the change is complete nothing is closed any more.
+TEST_F(OrdnerarbeitTest, EinLaufenderJahreswechselSchliesstNurDieWegfallendenMonate) {
+  Ordnerstand_merken();
+  anderswo(Ordnerart::Jahreswechsel, false, false, 2027);
+  const QByteArray vorher = lesen(pfad());
+  EXPECT_FALSE(speichern());
+  EXPECT_EQ(lesen(pfad()), vorher);
+  ASSERT_EQ(skript->texte().size(), 1u);
+  EXPECT_TRUE(skript->texte().front().startsWith(
+      QStringLiteral("Der Jahreswechsel wurde an einem anderen Arbeitsplatz durchgeführt. Die Monatsdatei 03.2026")));
+
+  skript->protokoll.clear();
+  anderswo(Ordnerart::Jahreswechsel, false, false, 2026);
+  EXPECT_TRUE(speichern());
+  EXPECT_TRUE(skript->texte().empty());
+
+  ASSERT_TRUE(Ordnerarbeit_beenden());
+  EXPECT_TRUE(speichern());
+}
+
+// The record is written whole and read back; the generation goes on only after a step
+// that gave new tables, and a deletion of all data takes the record with it.
+TEST_F(OrdnerarbeitTest, GenerationZaehltNurNeueTabellen) {
+  Ordnerarbeit a;
+  a.art = Ordnerart::Rückgängig;
+  a.vorgang = QStringLiteral("Das Verschieben der Schaltflächen");
+  a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
+  a.neueTabellen = true;
+  a.programmsperre = true;
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  std::optional<Ordnerarbeit> gelesen = Ordnerarbeit_lesen();
+  ASSERT_TRUE(gelesen);
+  EXPECT_EQ(gelesen->art, Ordnerart::Rückgängig);
+  EXPECT_EQ(gelesen->vorgang, a.vorgang);
+  EXPECT_EQ(gelesen->quelle, a.quelle);
+  EXPECT_EQ(gelesen->benutzer, gBenutzername);
+  EXPECT_TRUE(gelesen->programmsperre);
+  EXPECT_EQ(gelesen->generation, 0);
+  ASSERT_TRUE(Ordnerarbeit_beenden());
+  gelesen = Ordnerarbeit_lesen();
+  ASSERT_TRUE(gelesen);
+  EXPECT_EQ(gelesen->art, Ordnerart::Keine);
+  EXPECT_EQ(gelesen->generation, 1);
+
+  a.neueTabellen = false;
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  EXPECT_EQ(Ordnerarbeit_lesen()->generation, 1);
+  ASSERT_TRUE(Ordnerarbeit_beenden());
+  EXPECT_EQ(Ordnerarbeit_lesen()->generation, 1);
+
+  a.art = Ordnerart::Löschen;
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  ASSERT_TRUE(Ordnerarbeit_beenden());
+  EXPECT_FALSE(QFile::exists(Ordnerarbeit_Datei()));
+}
+
+}  // namespace
+
+namespace {
+
+// A step killed half-way at another workstation keeps its record until a start has
+// completed it: no other step writes over it (its way back would be lost), but the
+// completion, which begins the same step again, does.
+TEST_F(OrdnerarbeitTest, EinAbgebrochenerVorgangWirdNichtUeberschrieben) {
+  Ordnerarbeit wiederherstellen;
+  wiederherstellen.art = Ordnerart::Vollenden;
+  wiederherstellen.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+  wiederherstellen.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
+  wiederherstellen.benutzer = QStringLiteral("anderer");
+  ASSERT_TRUE(Ordnerarbeit_beginnen(wiederherstellen));
+  const QByteArray aufgezeichnet = lesen(Ordnerarbeit_Datei());
+  // Killed: this program is not the one that began it.
+  zustand::alleZurücksetzen();
+  ordnerEinrichten();
+
+  Ordnerarbeit knöpfe;
+  knöpfe.art = Ordnerart::Rückgängig;
+  knöpfe.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+  const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(knöpfe);
+  ASSERT_TRUE(weg);
+  EXPECT_EQ(Ordnerarbeit_im_Weg_Meldung(knöpfe.vorgang, *weg),
+            QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde nicht durchgeführt: Das Wiederherstellen des "
+                           "Datenordners wurde an einem Arbeitsplatz des Benutzers 'anderer' abgebrochen und ist noch "
+                           "nicht abgeschlossen.\r\rBitte starten Sie das Programm neu, damit der Programmstart ihn "
+                           "abschließt."));
+  EXPECT_FALSE(Ordnerarbeit_beginnen(knöpfe));
+  EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufgezeichnet);
+
+  wiederherstellen.benutzer.clear();
+  EXPECT_FALSE(Ordnerarbeit_im_Weg(wiederherstellen));
+  EXPECT_TRUE(Ordnerarbeit_beginnen(wiederherstellen));
+  EXPECT_TRUE(Ordnerarbeit_beenden());
+  EXPECT_FALSE(Ordnerarbeit_im_Weg(knöpfe));
+}
+
+}  // namespace

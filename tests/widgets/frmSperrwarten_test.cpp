@@ -1,0 +1,36 @@
+// The window of a wait for another workstation's lock: shown once while the wait lasts,
+// with its German text, and gone when the wait ends.
+#include "widgets/frmSperrwarten.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+TEST(Sperrwartefenster, ErscheintEinmalWaehrendDesWartensUndGehtAmEnde) {
+  ASSERT_EQ(Sperrwarten_Fenster(), nullptr);
+  Sperrwarten_anzeigen(true);
+  frmSperrwarten* fenster = Sperrwarten_Fenster();
+  ASSERT_NE(fenster, nullptr);
+  EXPECT_TRUE(fenster->isVisible());
+  EXPECT_EQ(fenster->lblText->text(),
+            QStringLiteral("Velkora wartet auf einen anderen Arbeitsplatz, der gerade Daten schreibt …"));
+  // It takes no input: the waiting program serves none.
+  EXPECT_TRUE(fenster->testAttribute(Qt::WA_ShowWithoutActivating));
+  // Each further turn of the wait keeps the one window.
+  for (int i = 0; i < 3; ++i) Sperrwarten_anzeigen(true);
+  EXPECT_EQ(Sperrwarten_Fenster(), fenster);
+  int fenster_offen = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == u"frmSperrwarten") ++fenster_offen;
+  EXPECT_EQ(fenster_offen, 1);
+
+  Sperrwarten_anzeigen(false);
+  EXPECT_EQ(Sperrwarten_Fenster(), nullptr);
+  Sperrwarten_anzeigen(false);
+  EXPECT_EQ(Sperrwarten_Fenster(), nullptr);
+}
+
+}  // namespace

@@ -54,7 +54,9 @@ QString Beschreibung(int nummer, const Knopfzeile& z) {
          z.buchstabe + u':' + z.text + u'|';
 }
 
-Knopfzeile Gespeichert(int b) {
+}  // namespace
+
+Knopfzeile Gespeicherte_Knopfzeile(int b) {
   Knopfzeile z;
   z.buchstabe = gSFKennbuchstaben[b];
   z.text = gSFTexte[b];
@@ -64,6 +66,8 @@ Knopfzeile Gespeichert(int b) {
   z.verbergen = gSFVerbergen[b];
   return z;
 }
+
+namespace {
 
 bool Prüfen(Knopfeditor& e) {
   constexpr int N = Knopfeditor::kZeilen;
@@ -302,7 +306,7 @@ void Speichern(const Knopfeditor& e) {
 
 QString Schaltflächenbeschreibung_gespeichert() {
   QString s;
-  for (int b = 1; b <= Schaltflächen_Anzahl() - 1; ++b) s += Beschreibung(b, Gespeichert(b));
+  for (int b = 1; b <= Schaltflächen_Anzahl() - 1; ++b) s += Beschreibung(b, Gespeicherte_Knopfzeile(b));
   return s;
 }
 

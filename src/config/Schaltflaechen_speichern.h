@@ -34,6 +34,9 @@ class Knopfeditor {
   virtual int breite() const = 0;           // twips
 };
 
+// Stored button b (1 to the number of buttons) as an editor row.
+Knopfzeile Gespeicherte_Knopfzeile(int b);
+
 // Whether the rows may be saved; shows the first failure's message (or asks about a
 // button whose records would lose their meaning) and moves the focus.
 bool Plausibilitätsprüfung(Knopfeditor& editor);

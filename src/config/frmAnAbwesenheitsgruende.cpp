@@ -295,14 +295,7 @@ void frmAnAbwesenheitsgruende::Zeile_füllen(int r, const Knopfzeile& z) {
 
 void frmAnAbwesenheitsgruende::zeileZurücksetzen(int r) {
   if (r < 1 || r > Schaltflächen_Anzahl() - 1) return;
-  Knopfzeile z;
-  z.buchstabe = gSFKennbuchstaben[r];
-  z.text = gSFTexte[r];
-  z.textfarbe = gSFTextfarben[r];
-  z.hintergrund = gSFHintergrundfarben[r];
-  z.nurAdmins = gSFNurAdmins[r];
-  z.verbergen = gSFVerbergen[r];
-  Zeile_füllen(r, z);
+  Zeile_füllen(r, Gespeicherte_Knopfzeile(r));
 }
 
 void frmAnAbwesenheitsgruende::Vorschaufarben(int r, qint32 text, qint32 hintergrund) {

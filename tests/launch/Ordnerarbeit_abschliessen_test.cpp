@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <optional>
 
-#include "common/Testumgebung.h"
+#include "common/Echter_Start.h"
 #include "launch/Programmstart.h"
 #include "platform/Einzelinstanz.h"
 #include "platform/Zustand.h"
@@ -22,19 +22,8 @@ namespace {
 
 const QString kMonate[] = {u"2601"_qs, u"2602"_qs, u"2603"_qs, u"2604"_qs, u"2605"_qs, u"2606"_qs};
 
-class AbgebrocheneOrdnerarbeit : public VelkoraTest {
+class AbgebrocheneOrdnerarbeit : public EchterStartTest {
  public:
-  void SetUp() override {
-    VelkoraTest::SetUp();
-    schreiben(unterordner(QStringLiteral("Programm")) + QStringLiteral("VelkoraFtg.dat"),
-              kodiert({QStringLiteral("[VelkoraFeiertageDat]")}));
-    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
-  }
-  void TearDown() override {
-    einzelinstanz::freigeben();
-    VelkoraTest::TearDown();
-  }
-
   // One start of the program on the folder on the given day of March 2026; true when it
   // ran through to the main window, false when it ended.
   bool starten(const char* benutzer, int tag = 10) {
@@ -81,8 +70,6 @@ class AbgebrocheneOrdnerarbeit : public VelkoraTest {
   QString admin_logbuch() const {
     return dekodierteZeilen(daten + QStringLiteral("Logs/2603 Velkora.log")).join(u'\n');
   }
-
-  QString daten;
 };
 
 // A step killed half-way: the months its record names the way back for, the folder left

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/Echter_Start.h"
 #include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
 #include "launch/Programmstart.h"
@@ -49,19 +50,8 @@ QString Kein_Kopie_Text(const QString& name) {
 
 QString Benutzer(int i) { return QStringLiteral("user%1").arg(i, 2, 10, QChar(u'0')); }
 
-class Startreparatur : public VelkoraTest {
+class Startreparatur : public EchterStartTest {
  public:
-  void SetUp() override {
-    VelkoraTest::SetUp();
-    schreiben(unterordner(QStringLiteral("Programm")) + QStringLiteral("VelkoraFtg.dat"),
-              kodiert({QStringLiteral("[VelkoraFeiertageDat]")}));
-    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
-  }
-  void TearDown() override {
-    einzelinstanz::freigeben();
-    VelkoraTest::TearDown();
-  }
-
   // One start of the program on the folder, on the given day of March 2026 at the given
   // time, with the answers queued; true when it ran through to the main window, false
   // when it ended. The main window and its overviews read the months as the stand-in
@@ -195,7 +185,6 @@ class Startreparatur : public VelkoraTest {
   struct {
     QStringList konfig, mitarbeiter, monat;
   } gut;
-  QString daten;
   // What the window of a wait for another workstation's lock would show: true while the
   // start waits, false when the wait ends. Empty: no window.
   std::function<void(bool wartet)> sperrwarten;

@@ -12,9 +12,9 @@
 #include <map>
 #include <thread>
 
+#include "common/Echter_Start.h"
 #include "common/Testumgebung.h"
 #include "launch/Programmstart.h"
-#include "platform/Einzelinstanz.h"
 #include "platform/Uhr.h"
 #include "platform/Zustand.h"
 #include "startup/Dateisperre.h"
@@ -1033,19 +1033,9 @@ TEST_F(Sicherung, FremdeNamenUndVerweiseSindKeinMonat) {
   EXPECT_EQ(Kopie_in_Sicherung(nurFremd, QStringLiteral("2603 260301 Data.dat")), Kopie::Fehlt);
 }
 
-class Startsicherung : public VelkoraTest {
+// The first start sets up the data folder.
+class Startsicherung : public EchterStartTest {
  protected:
-  void SetUp() override {
-    VelkoraTest::SetUp();
-    schreiben(unterordner(QStringLiteral("Programm")) + QStringLiteral("VelkoraFtg.dat"),
-              kodiert({QStringLiteral("[VelkoraFeiertageDat]")}));
-    // The first start sets up the data folder.
-    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
-  }
-  void TearDown() override {
-    einzelinstanz::freigeben();
-    VelkoraTest::TearDown();
-  }
   QStringList starten(const char* datum) {
     zustand::alleZurücksetzen();
     Kommandozeile_setzen({QString::fromLatin1(datum), QStringLiteral("/path:") + ordner() + QStringLiteral("Ablage"),
@@ -1053,7 +1043,6 @@ class Startsicherung : public VelkoraTest {
     Main();
     return Dateiliste(daten + QStringLiteral("Backups/"), QStringLiteral("*.dat"));
   }
-  QString daten;
 };
 
 TEST_F(Startsicherung, MonatsDannTagesbackups) {

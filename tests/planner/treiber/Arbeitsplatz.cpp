@@ -132,15 +132,8 @@ class Knopfeditor_ohne_Zeile : public Knopfeditor {
     if (mBreitenCode.isEmpty()) mBreitenCode = QStringLiteral("0");
   }
   Knopfzeile zeile(int r) const override {
-    Knopfzeile z;
-    if (r == mLeer || r < 1 || r >= Schaltflächen_Anzahl()) return z;
-    z.buchstabe = gSFKennbuchstaben[r];
-    z.text = gSFTexte[r];
-    z.textfarbe = gSFTextfarben[r];
-    z.hintergrund = gSFHintergrundfarben[r];
-    z.nurAdmins = gSFNurAdmins[r];
-    z.verbergen = gSFVerbergen[r];
-    return z;
+    if (r == mLeer || r < 1 || r >= Schaltflächen_Anzahl()) return Knopfzeile();
+    return Gespeicherte_Knopfzeile(r);
   }
   bool ersteSeiteSichtbar() const override { return true; }
   void seiteZeigen(bool) override {}

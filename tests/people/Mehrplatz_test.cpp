@@ -11,6 +11,9 @@
 #include "people/Mitarbeitereditor.h"
 #include "startup/Dateizugriff.h"
 #include "store/Feiertage.h"
+#include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
+#include "store/Sicherung.h"
 #include "store/Stammdatenstand.h"
 
 namespace {
@@ -155,6 +158,46 @@ TEST_F(Mehrplatz, VonAnderemProzessGeschriebeneMitarbeiterdateiVerweigertDasAnwe
   EXPECT_EQ(skript->texte(), std::vector<QString>{QString::fromUtf16(kStammdatenGeändert)});
   EXPECT_EQ(lesen(datei), vorher);
   EXPECT_EQ(gMitarbeiterNamen[3], QStringLiteral("Beispiel Berta"));
+}
+
+}  // namespace
+
+namespace {
+
+// Another administrator's apply lands while this one's runs (during its backup, after its
+// first look at the file): the later is refused with the message and changes nothing.
+// Its rename reaches no month, so the employee file and the months never disagree about
+// a user name, and the other's change stays.
+TEST_F(Mehrplatz, EinWaehrendDesAnwendensGeschriebeneMitarbeiterdateiBleibtUndDieMonateBehaltenDenNamen) {
+  ASSERT_NO_FATAL_FAILURE(datenordnerAnlegen());
+  ASSERT_TRUE(Monatsdatei_speichern(QStringLiteral("2604"), {QStringLiteral("A:xaver:") + Codes({20, 21})}));
+  const QString april = daten + QStringLiteral("2604 260415 Data.dat");
+  const QString datei = daten + QStringLiteral("Mitarbeiterdaten.dat");
+  frmMitarbeiter& f = öffnen();
+  eingeben(f.txtBenutzerID[4], QStringLiteral("Xav2"));
+  QByteArray anderer;
+  gSicherung_vor_dem_Lesen = [&](const QString&) {
+    if (!anderer.isEmpty()) return;
+    QThread::msleep(20);
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral("sh"),
+                  {QStringLiteral("-c"), QStringLiteral("cp \"$0\" \"$0.neu\" && mv \"$0.neu\" \"$0\""), datei}),
+              0);
+    anderer = lesen(datei);
+  };
+  QTest::mouseClick(f.cmdAuswahl[6], Qt::LeftButton);
+  gSicherung_vor_dem_Lesen = nullptr;
+
+  ASSERT_FALSE(anderer.isEmpty()) << "the apply made no backup";
+  EXPECT_EQ(skript->texte(), std::vector<QString>{QString::fromUtf16(kStammdatenGeändert)});
+  EXPECT_EQ(lesen(datei), anderer);
+  EXPECT_EQ(Zeilen_von(april, QStringLiteral("xaver")), QStringList{QStringLiteral("A:xaver:") + Codes({20, 21})});
+  EXPECT_TRUE(Zeilen_von(april, QStringLiteral("Xav2")).isEmpty());
+  EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+  const std::optional<Ordnerarbeit> aufgezeichnet = Ordnerarbeit_lesen();
+  ASSERT_TRUE(aufgezeichnet);
+  EXPECT_EQ(aufgezeichnet->art, Ordnerart::Keine);
+  EXPECT_EQ(gBenutzerIDs[4], QStringLiteral("xaver"));
 }
 
 }  // namespace

@@ -181,3 +181,18 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenesLoeschenWirdZuEndeGefuehrt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record write killed half-way leaves its scratch file and no record: the step had not
+// begun. The next start removes the file once no step holds the months.
+TEST_F(AbgebrocheneOrdnerarbeit, DerRestEinesAbgebrochenenAufzeichnensGeht) {
+  ASSERT_TRUE(starten("admin2"));
+  const QString rest = daten + QStringLiteral("~Ordnerarbeit.vkneu");
+  schreiben(rest, "[VelkoraOrdnerarbeit]\r\n0\r\nzur");
+  ASSERT_TRUE(starten("tester"));
+  EXPECT_FALSE(QFile::exists(rest));
+  EXPECT_FALSE(meldungen().join(u'|').contains(QStringLiteral("abgebrochen")));
+}
+
+}  // namespace

@@ -105,6 +105,8 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     const std::optional<Ordnerarbeit> gefunden = Ordnerarbeit_lesen();
     if (!gefunden || gefunden->art == Ordnerart::Keine || gefunden->art == Ordnerart::Jahreswechsel) {
       // What a record write killed half-way left: removed once no step holds the months.
+      // The usual start, with no such remainder, takes no lock here.
+      if (!Ordnerarbeit_Rest_vorhanden()) return;
       const Datensperre frei(0.0, 0.0);
       if (frei.gehalten()) Ordnerarbeit_Rest_entfernen();
       return;

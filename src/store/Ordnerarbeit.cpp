@@ -123,7 +123,9 @@ QString Eigener_Prozessteil() {
   return n;
 }
 
-bool Ordnerarbeit_vorhanden() { return QFile::exists(Ordnerarbeit_Datei()) || QFile::exists(Neue_Datei()); }
+bool Ordnerarbeit_vorhanden() { return QFile::exists(Ordnerarbeit_Datei()) || Ordnerarbeit_Rest_vorhanden(); }
+
+bool Ordnerarbeit_Rest_vorhanden() { return QFile::exists(Neue_Datei()); }
 
 void Ordnerarbeit_Rest_entfernen() { QFile::remove(Neue_Datei()); }
 

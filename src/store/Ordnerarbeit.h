@@ -69,7 +69,8 @@ const std::optional<Ordnerarbeit>& Ordnerarbeit_eigene();
 bool Ordnerarbeit_beenden(bool geändert = true);
 // Whether the data folder holds a record, or what a write of one killed half-way left.
 bool Ordnerarbeit_vorhanden();
-// Removes that remainder; only with every month's lock held.
+// Whether such a remainder is there, and removing it (only with every month's lock held).
+bool Ordnerarbeit_Rest_vorhanden();
 void Ordnerarbeit_Rest_entfernen();
 
 // Notes the record's state together with the tables this workstation is about to read:

@@ -3,10 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "platform/Cp1252.h"
 #include "platform/Programmende.h"

@@ -1,5 +1,4 @@
 #include "store/Konfigdaten.h"
-#include "store/Mitarbeiterdaten.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "startup/Zeilencodierung.h"
 #include "store/Anzeigeberechtigungen.h"
 #include "store/Feiertage.h"
+#include "store/Mitarbeiterdaten.h"
 #include "store/Stammdatenstand.h"
 #include "store/Velkoraini.h"
 

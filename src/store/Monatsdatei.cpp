@@ -43,8 +43,8 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsstand.h"
-#include "store/Ordnerarbeit.h"
 #include "store/Monatszeilen.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Planungsfenster.h"
 #include "store/Sicherung.h"
 

@@ -109,8 +109,7 @@ class Monatssperren {
 // them again and again) are waited for until they are taken over.
 class Alle_Monatssperren : public Monatssperren {
  public:
-  explicit Alle_Monatssperren(double wartezeit = kMonatssperreWartezeit,
-                              double höchstens = kMonatssperreÜbernahmezeit);
+  explicit Alle_Monatssperren(double wartezeit = kMonatssperreWartezeit, double höchstens = kMonatssperreÜbernahmezeit);
 };
 
 // The one way names of a month's pattern leave the data folder: each of `namen` (file

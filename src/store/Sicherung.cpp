@@ -647,8 +647,7 @@ bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
       if (!v || !u.ziel.startsWith(gDatenordner)) continue;
       const QString schlüssel = v->schlüssel().toString();
       if (sperren->sperre(schlüssel)) continue;
-      if (std::any_of(zusätzlich.begin(), zusätzlich.end(),
-                      [&](const auto& z) { return z->schlüssel() == schlüssel; }))
+      if (std::any_of(zusätzlich.begin(), zusätzlich.end(), [&](const auto& z) { return z->schlüssel() == schlüssel; }))
         continue;
       auto sperre = std::make_unique<Monatssperre>(schlüssel);
       if (!sperre->gehalten()) {

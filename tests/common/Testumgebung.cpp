@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include "launch/Programmstart.h"
@@ -89,6 +90,16 @@ void VelkoraTest::monatsbestand(const QStringList& knopftexte, const QList<std::
     gBenutzerIDs << benutzer;
   }
   Mitarbeitertabelle_dimensionieren(static_cast<int>(mitarbeiter.size()));
+}
+
+qint64 Beendeter_Prozess() {
+  QProcess p;
+  p.start(QStringLiteral("true"), {});
+  EXPECT_TRUE(p.waitForStarted(10000));
+  const qint64 pid = p.processId();
+  EXPECT_TRUE(p.waitForFinished(10000));
+  EXPECT_GT(pid, 0);
+  return pid;
 }
 
 QByteArray lesen(const QString& pfad) {

@@ -76,6 +76,9 @@ inline const QString kKennzeile = QStringLiteral("Kennung 4711-ABC");
 // 31 code characters from a shorter text, padded with blanks.
 inline QString tage(const QString& anfang) { return anfang.leftJustified(31, u' '); }
 
+// The process id of a process of this machine that has ended (a lock holder that went
+// away); a test fails when none could be run.
+qint64 Beendeter_Prozess();
 // Files as bytes.
 QByteArray lesen(const QString& pfad);
 void schreiben(const QString& pfad, const QByteArray& inhalt);

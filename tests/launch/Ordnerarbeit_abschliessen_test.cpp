@@ -88,11 +88,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
       {"a restore, taken over again", Ordnerart::Vollenden, true, "333333", "zu Ende geführt"},
       {"a restore whose copy went after the switch", Ordnerart::Vollenden, false, "333333", "zu Ende geführt"},
   };
-  QProcess p;
-  p.start(QStringLiteral("true"), {});
-  ASSERT_TRUE(p.waitForStarted(10000));
-  const qint64 beendet = p.processId();
-  ASSERT_TRUE(p.waitForFinished(10000));
+  const qint64 beendet = Beendeter_Prozess();
   for (const Fall& f : fälle) {
     SCOPED_TRACE(f.name);
     ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());

@@ -146,11 +146,7 @@ TEST_F(DateisperreTest, EinLangesWartenWirdGezeigtBisEsEndet) {
       {"an empty lock, left behind after a few seconds", Halter::Leer, true, true},
       {"a live holder, for the whole wait", Halter::Lebendig, false, true},
   };
-  QProcess p;
-  p.start(QStringLiteral("true"), {});
-  ASSERT_TRUE(p.waitForStarted(10000));
-  const qint64 beendet = p.processId();
-  ASSERT_TRUE(p.waitForFinished(10000));
+  const qint64 beendet = Beendeter_Prozess();
   for (const auto& f : fälle) {
     SCOPED_TRACE(f.fall);
     uhr.einsetzen();

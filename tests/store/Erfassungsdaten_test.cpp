@@ -698,12 +698,7 @@ TEST_F(ErfassungsdatenTest, StartpruefungEntferntZurueckgelasseneSperrenVergange
   // 15.03.2026, planning year 2025: the window is 2025 to 2027.
   alleMonate();
   monat(QStringLiteral("2411 241101"), {});
-  const qint64 weg = [] {
-    QProcess p;
-    p.start(QStringLiteral("true"), {});
-    p.waitForFinished();
-    return p.processId() > 0 ? p.processId() : 999999;
-  }();
+  const qint64 weg = Beendeter_Prozess();
   const struct {
     const char* fall;
     QString schlüssel;

@@ -293,11 +293,7 @@ TEST_F(MonatsdateiTest, LeereSperreWirdNachKurzemBeobachtenUebernommen) {
 
 // A lock of a process of this machine that has ended is taken over at once.
 TEST_F(MonatsdateiTest, SperreEinesBeendetenProzessesDieserMaschineWirdSofortUebernommen) {
-  QProcess p;
-  p.start(QStringLiteral("true"), {});
-  ASSERT_TRUE(p.waitForStarted(10000));
-  const qint64 pid = p.processId();
-  ASSERT_TRUE(p.waitForFinished(10000));
+  const qint64 pid = Beendeter_Prozess();
   const QString sperre = Monatssperre_Datei(QStringLiteral("2603"));
   schreiben(sperre, Dateisperre_Kennung(pid));
   const double start = uhr.sekunden;

@@ -662,11 +662,7 @@ TEST_F(Sicherung, GleichzeitigStartendeArbeitsplaetzeMachenEinTagesbackup) {
 // empty one, left right after it was made, a few seconds; one of this machine whose
 // process ended, not at all).
 TEST_F(Sicherung, EineZurueckgelasseneSicherungssperreHaeltDenStartNurKurzAuf) {
-  QProcess p;
-  p.start(QStringLiteral("true"), {});
-  ASSERT_TRUE(p.waitForStarted(10000));
-  const qint64 beendet = p.processId();
-  ASSERT_TRUE(p.waitForFinished(10000));
+  const qint64 beendet = Beendeter_Prozess();
   const struct {
     const char* fall;
     QByteArray inhalt;

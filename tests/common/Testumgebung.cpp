@@ -92,6 +92,12 @@ void VelkoraTest::monatsbestand(const QStringList& knopftexte, const QList<std::
   Mitarbeitertabelle_dimensionieren(static_cast<int>(mitarbeiter.size()));
 }
 
+void Zeit_setzen(const QString& pfad, int sekunden) {
+  QFile f(pfad);
+  EXPECT_TRUE(f.open(QIODevice::ReadWrite)) << qPrintable(pfad);
+  EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(sekunden), QFileDevice::FileModificationTime));
+}
+
 qint64 Beendeter_Prozess() {
   QProcess p;
   p.start(QStringLiteral("true"), {});

@@ -76,6 +76,11 @@ inline const QString kKennzeile = QStringLiteral("Kennung 4711-ABC");
 // 31 code characters from a shorter text, padded with blanks.
 inline QString tage(const QString& anfang) { return anfang.leftJustified(31, u' '); }
 
+// Sets a file's modification time `sekunden` from now, as another workstation's clock
+// would give it (the file is opened for it: an unopened one keeps its time).
+void Zeit_setzen(const QString& pfad, int sekunden);
+// The content of a lock file of a workstation on another machine, at work.
+inline const QByteArray kFremdeSperre = "anderer-rechner|anderer-kern|4711|abc";
 // The process id of a process of this machine that has ended (a lock holder that went
 // away); a test fails when none could be run.
 qint64 Beendeter_Prozess();

@@ -22,17 +22,6 @@
 namespace {
 using namespace feiertage;
 
-// Sets a file's time, as another workstation's clock would give it (the file is opened
-// for it: an unopened one keeps its time).
-void Zeit_setzen(const QString& pfad, int sekunden) {
-  QFile f(pfad);
-  EXPECT_TRUE(f.open(QIODevice::ReadWrite)) << qPrintable(pfad);
-  EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(sekunden), QFileDevice::FileModificationTime));
-}
-
-// A lock of a workstation on another machine, at work.
-const QByteArray kFremdeSperre = "anderer-rechner|anderer-kern|4711|abc";
-
 class Stammdatenschreiber : public Feiertagsdialoge {};
 
 struct Dialogfall {

@@ -20,16 +20,6 @@
 namespace {
 using namespace anzeige;
 
-// Sets a file's time, as another workstation's clock would give it (the file is opened
-// for it: an unopened one keeps its time).
-void Zeit_setzen(const QString& pfad, int sekunden) {
-  QFile f(pfad);
-  EXPECT_TRUE(f.open(QIODevice::ReadWrite)) << qPrintable(pfad);
-  EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(sekunden), QFileDevice::FileModificationTime));
-}
-
-const QByteArray kFremdeSperre = "anderer-rechner|anderer-kern|4711|abc";
-
 class Anzeigedateien : public AnzeigeTest {
  protected:
   void SetUp() override {

@@ -51,3 +51,19 @@ inline Ergebnis Helfer_abwarten(QProcess& p, int ms) {
   e.fehler = QString::fromUtf8(p.readAllStandardError());
   return e;
 }
+
+// The helper program `programm` run with the fault module, which kills it instead of
+// its n-th file change. Whether it ran to its end (then with nothing reported).
+inline bool Getoeteter_Helfer(const char* programm, const QStringList& argumente, int n) {
+  QProcess p;
+  QStringList env = QProcess::systemEnvironment();
+  env << QStringLiteral("LD_PRELOAD=") + Bin("velkora_stoerungen.so") << QStringLiteral("VELKORA_TOT_NACH=%1").arg(n);
+  p.setEnvironment(env);
+  p.start(Bin(programm), argumente);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  const bool vollständig = p.exitStatus() == QProcess::NormalExit;
+  if (vollständig) {
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+  }
+  return vollständig;
+}

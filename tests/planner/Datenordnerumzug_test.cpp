@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/Arbeitsplatzprozess.h"
+#include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
 #include "planner/Datenordnerwechsel.h"
 #include "planner/Umzug.h"
@@ -284,19 +285,9 @@ class GetoeteterUmzugTest : public VelkoraTest {
     gDatenordner = alt();
     gLogordner = alt() + QStringLiteral("Logs/");
     Velkoradat_schreiben();
-    QProcess p;
-    QStringList env = QProcess::systemEnvironment();
-    env << QStringLiteral("LD_PRELOAD=" VELKORA_BIN_DIR "/velkora_stoerungen.so")
-        << QStringLiteral("VELKORA_TOT_NACH=%1").arg(n);
-    p.setEnvironment(env);
-    p.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_umzug_helfer"),
-            {lauf() + QStringLiteral("Programm"), alt(), lauf() + QStringLiteral("Neu"), QStringLiteral("150426")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    const bool vollständig = p.exitStatus() == QProcess::NormalExit;
-    if (vollständig) {
-      EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    }
-    return vollständig;
+    return Getoeteter_Helfer(
+        "velkora_umzug_helfer",
+        {lauf() + QStringLiteral("Programm"), alt(), lauf() + QStringLiteral("Neu"), QStringLiteral("150426")}, n);
   }
 
   std::map<QString, QStringList> vorher;  // every data file of the folder before the move

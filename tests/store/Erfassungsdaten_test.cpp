@@ -534,7 +534,7 @@ TEST_F(ErfassungsdatenTest, NeuesLesenDerMitarbeiterdateiVerwirftDenZwischenspei
 }
 
 TEST_F(ErfassungsdatenTest, StartpruefungNimmtFruehereJahreUndMeldetDiesesJahr) {
-  // 15.03.2026, planning year 2025.
+  // On 15 March 2026, planning year 2025.
   alleMonate();
   QFile::remove(gDatenordner + name(QStringLiteral("2501 250101")));
   Erfassungsdateien_checken();
@@ -695,7 +695,7 @@ namespace {
 // dropped the month), is removed by the start's month check; a live holder's lock, the
 // lock of a month that still has a version, and one of a window month stay.
 TEST_F(ErfassungsdatenTest, StartpruefungEntferntZurueckgelasseneSperrenVergangenerMonate) {
-  // 15.03.2026, planning year 2025: the window is 2025 to 2027.
+  // On 15 March 2026, planning year 2025: the window is 2025 to 2027.
   alleMonate();
   monat(QStringLiteral("2411 241101"), {});
   const qint64 weg = Beendeter_Prozess();

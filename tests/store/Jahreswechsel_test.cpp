@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/Gebietsschema.h"
+#include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
 #include "platform/Uhr.h"
 #include "platform/Zustand.h"
@@ -146,19 +147,7 @@ class JahreswechselTest : public VelkoraTest {
     EXPECT_EQ(
         QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ordner() + QStringLiteral("Ablage/"), lauf()}),
         0);
-    QProcess p;
-    QStringList env = QProcess::systemEnvironment();
-    env << QStringLiteral("LD_PRELOAD=" VELKORA_BIN_DIR "/velkora_stoerungen.so")
-        << QStringLiteral("VELKORA_TOT_NACH=%1").arg(n);
-    p.setEnvironment(env);
-    p.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_jahreswechsel_helfer"),
-            {lauf() + QStringLiteral("Data"), tag, start, nummer});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    const bool vollständig = p.exitStatus() == QProcess::NormalExit;
-    if (vollständig) {
-      EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    }
-    return vollständig;
+    return Getoeteter_Helfer("velkora_jahreswechsel_helfer", {lauf() + QStringLiteral("Data"), tag, start, nummer}, n);
   }
   // The first `anzahl` months of 2027 made before the change to 2025, as a change undone
   // after the system date was set back leaves them, each with an entry of "p0"; their

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "config/Codeabbildung.h"
-#include "launch/Wartungssperre.h"
+#include "launch/Ordnerschritt.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialoge.h"
 #include "platform/Laufzeitfehler.h"
@@ -190,71 +190,6 @@ void Speichern(const Knopfeditor& e) {
   for (int r = 1; r <= N; ++r) m += z[r].gefüllt() ? 1 : 0;
   const bool umschlüsseln = !gelöscht.isEmpty() || m != n - 1;
 
-  Sanduhr_Warten_ein();
-  // Nothing is changed over a configuration another workstation wrote since this one
-  // read it: its table may already be a different one.
-  if (!Stammdatenstand().unverändert(false, true)) return;
-  // Renumbered codes are work on the whole folder: every month's lock first (a save under
-  // way is waited for, and one after it finds the folder's new table), the backup, the
-  // record that lets the next start undo a change killed half-way, and only then the
-  // program lock. Without a month's lock nothing is written, not even the program lock.
-  // Other changes rewrite the configuration alone, under the program lock.
-  const QString vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
-  std::optional<Datensperre> datensperre;
-  std::optional<Wartungssperre> programmsperre;
-  if (umschlüsseln) {
-    datensperre.emplace();
-    if (!datensperre->gehalten()) {
-      Sanduhr_Warten_aus();
-      Meldung(Monatssperre_Vorgang_Meldung(vorgang, datensperre->fehlend()));
-      return;
-    }
-  } else {
-    programmsperre.emplace();
-  }
-  if (!Backup_erstellen(QStringLiteral("A"))) {
-    Logbuch_ergänzen(2, QStringLiteral("Backup vor Ändern der An-/Abwesenheitsgründe konnte nicht erstellt werden"));
-    Meldung(kNichtMöglich +
-            QStringLiteral("Backup vor Ändern der An-/Abwesenheitsgründe konnte nicht erstellt werden."));
-    return;
-  }
-  const QString rückweg = gSicherungsordner + gSicherungsdatei;
-  if (umschlüsseln) {
-    if (!datensperre->beginnen(Ordnerart::Rückgängig, vorgang, rückweg, true)) return;
-    datensperre->programm_sperren(QString::fromUtf16(kWartungssperre));
-  }
-  for (int b : gelöscht)
-    Logbuch_ergänzen(2, QStringLiteral("Schaltfläche gelöscht: Nr.") + Nummer(b) + QStringLiteral(": ") +
-                            gSFKennbuchstaben[b] + QStringLiteral(" - ") + gSFTexte[b]);
-  for (int r = n; r <= N; ++r)
-    if (z[r].gefüllt())
-      Logbuch_ergänzen(2, QStringLiteral("Schaltfläche hinzugefügt: Nr.") + Nummer(r) + QStringLiteral(": ") +
-                              z[r].buchstabe + QStringLiteral(" - ") + z[r].text);
-
-  if (umschlüsseln) {
-    std::vector<Sicherungsblock> blöcke;
-    const QString umbau = gSicherungsordner + QStringLiteral("000000 000000 I.dat");
-    const bool gelesen = Sicherung_einlesen(rückweg, blöcke);
-    bool gelungen = gelesen;
-    if (gelesen) {
-      Sicherung_umschlüsseln(blöcke, Codeabbildung_Schaltflächen(n - 1, gelöscht, m));
-      Sicherung_schreiben(umbau, blöcke);
-      gelungen = gKnopfRestore(umbau, QStringLiteral("NoLogs"));
-    }
-    if (!gelungen) {
-      const QString kurz = ShowPfad(umbau, 100);
-      Logbuch_ergänzen(2, QStringLiteral("Fehler beim Wiederherstellen der Datei ") + kurz);
-      // A switch that failed half-way keeps the record and the program lock: the next
-      // start puts the backup back.
-      if (gelesen) datensperre->behalten();
-      Meldung(kNichtMöglich + QStringLiteral("Fehler beim Wiederherstellen der Datei ") + kurz +
-              QStringLiteral(". Möglicherweise besteht ein inkonsistenter Zustand."));
-      return;
-    }
-    Löschen(umbau);
-    Erfassungsdaten_Cache_verwerfen();
-  }
-
   // The new table, built apart and put in place in one go, so the six arrays never
   // differ in their bounds.
   QList<qint32> textfarben{0}, hintergründe{0};
@@ -275,31 +210,111 @@ void Speichern(const Knopfeditor& e) {
   buchstaben << QStringLiteral(" ");
   texte << QStringLiteral("Löschen");
   verbergen << 0;
-  gSFTextfarben = textfarben;
-  gSFHintergrundfarben = hintergründe;
-  gSFNurAdmins = nurAdmins;
-  gSFKennbuchstaben = buchstaben;
-  gSFTexte = texte;
-  gSFVerbergen = verbergen;
+  const auto logbuch = [&] {
+    for (int b : gelöscht)
+      Logbuch_ergänzen(2, QStringLiteral("Schaltfläche gelöscht: Nr.") + Nummer(b) + QStringLiteral(": ") +
+                              gSFKennbuchstaben[b] + QStringLiteral(" - ") + gSFTexte[b]);
+    for (int r = n; r <= N; ++r)
+      if (z[r].gefüllt())
+        Logbuch_ergänzen(2, QStringLiteral("Schaltfläche hinzugefügt: Nr.") + Nummer(r) + QStringLiteral(": ") +
+                                z[r].buchstabe + QStringLiteral(" - ") + z[r].text);
+  };
+  // The configuration as this workstation read it, with the new table: written under
+  // the file's short lock, and only while the file is still the one read.
+  const auto tabelle_schreiben = [&] {
+    gSFTextfarben = textfarben;
+    gSFHintergrundfarben = hintergründe;
+    gSFNurAdmins = nurAdmins;
+    gSFKennbuchstaben = buchstaben;
+    gSFTexte = texte;
+    gSFVerbergen = verbergen;
+    if (gSFVerbergenText != u"void") {
+      QString ziffern;
+      for (int b = 1; b < verbergen.size(); ++b) ziffern += QString::number(verbergen[b]);
+      gSFVerbergenText = ziffern;
+    }
+    gSettings[47] = e.breitenCode().isEmpty() ? QChar(u'0') : e.breitenCode()[0];
+    const bool automatisch = e.breitenCode() == u"0";
+    gSFBreite = automatisch ? 0 : e.breite();
+    gBenutzerwerte[36] = automatisch ? 0 : 1;
+    gBenutzerwerte[37] = gSFBreite;
+    Konfigdaten_schreiben();
+  };
+  const QString sicherungsfehler =
+      QStringLiteral("Backup vor Ändern der An-/Abwesenheitsgründe konnte nicht erstellt werden");
 
-  if (gSFVerbergenText != u"void") {
-    QString ziffern;
-    for (int b = 1; b < verbergen.size(); ++b) ziffern += QString::number(verbergen[b]);
-    gSFVerbergenText = ziffern;
+  Sanduhr_Warten_ein();
+  bool geschrieben = false;
+  if (umschlüsseln) {
+    // Renumbered codes are work on the whole folder (launch/Ordnerschritt.h); the record
+    // lets the next start undo a change killed half-way from the backup made first.
+    Ordnerschritt schritt;
+    schritt.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    schritt.sicherung = QStringLiteral("A");
+    schritt.sicherungsfehler = kNichtMöglich + sicherungsfehler + u'.';
+    schritt.sicherungsprotokoll = sicherungsfehler;
+    schritt.neueTabellen = true;
+    schritt.standKonfiguration = true;
+    const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
+      logbuch();
+      std::vector<Sicherungsblock> blöcke;
+      const QString umbau = gSicherungsordner + QStringLiteral("000000 000000 I.dat");
+      const bool gelesen = Sicherung_einlesen(k.rückweg(), blöcke);
+      bool gelungen = gelesen;
+      if (gelesen) {
+        Sicherung_umschlüsseln(blöcke, Codeabbildung_Schaltflächen(n - 1, gelöscht, m));
+        Sicherung_schreiben(umbau, blöcke);
+        gelungen = gKnopfRestore(umbau, QStringLiteral("NoLogs"));
+        if (gelungen) k.stammdaten_selbst_geschrieben();
+      }
+      if (!gelungen) {
+        const QString kurz = ShowPfad(umbau, 100);
+        Logbuch_ergänzen(2, QStringLiteral("Fehler beim Wiederherstellen der Datei ") + kurz);
+        k.melden(kNichtMöglich + QStringLiteral("Fehler beim Wiederherstellen der Datei ") + kurz +
+                 QStringLiteral(". Möglicherweise besteht ein inkonsistenter Zustand."));
+        // A switch that failed half-way keeps the record and the program lock: the next
+        // start puts the backup back.
+        return gelesen ? Ordnerergebnis::Inkonsistent : Ordnerergebnis::Unverändert;
+      }
+      Löschen(umbau);
+      Erfassungsdaten_Cache_verwerfen();
+      // The months carry the new numbering: a table that could not be written leaves the
+      // step to the next start, which undoes it.
+      return k.stammdaten_schreiben(false, true, tabelle_schreiben) ? Ordnerergebnis::Erledigt
+                                                                    : Ordnerergebnis::Inkonsistent;
+    });
+    geschrieben = ergebnis == Ordnerergebnis::Erledigt;
+  } else {
+    // Other changes rewrite the configuration alone, under the program lock; what goes
+    // wrong is said once the lock went.
+    Meldungen_aufschieben aufschub;
+    {
+      const Wartungssperre programmsperre;
+      // While another workstation's step waits on the folder its undo would write the
+      // configuration back: no backup, no write.
+      if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
+        Meldung(*text);
+      } else if (!Backup_erstellen(QStringLiteral("A"))) {
+        Logbuch_ergänzen(2, sicherungsfehler);
+        Meldung(kNichtMöglich + sicherungsfehler + u'.');
+      } else {
+        const Stammdatenstand stand;
+        if (stand.schreiben(false, true, tabelle_schreiben)) {
+          logbuch();
+          geschrieben = true;
+        }
+      }
+    }
+    aufschub.zeigen();
   }
-  gSettings[47] = e.breitenCode().isEmpty() ? QChar(u'0') : e.breitenCode()[0];
-  const bool automatisch = e.breitenCode() == u"0";
-  gSFBreite = automatisch ? 0 : e.breite();
-  gBenutzerwerte[36] = automatisch ? 0 : 1;
-  gBenutzerwerte[37] = gSFBreite;
-  Konfigdaten_schreiben();
+  Sanduhr_Warten_aus();
+  if (!geschrieben) return;
   Konfigdaten_lesen();
 
   QStringList buchstabenliste;
   for (int b = 1; b < buchstaben.size() - 1; ++b) buchstabenliste << buchstaben[b];
   Logbuch_ergänzen(2, QStringLiteral("Schaltflächen geändert:") + Nummer(static_cast<int>(buchstabenliste.size())) +
                           QStringLiteral(" Schaltflächen: ") + buchstabenliste.join(QStringLiteral(", ")));
-  Sanduhr_Warten_aus();
 }
 
 }  // namespace

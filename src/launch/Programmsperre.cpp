@@ -16,6 +16,7 @@
 #include "startup/Start.h"
 #include "startup/Umrechnungen.h"
 #include "startup/Zeilencodierung.h"
+#include "store/Ordnerarbeit.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void Sperrdatei_schreiben(const QString& datei, const QString& protokoll) {
   }
 }
 
-void Sperrdatei_prüfen() {
+void Sperrdatei_prüfen(const QString& folge) {
   const QString pfad = gDatenordner + kSperrdatei;
   try {
     if (gDatenordner.isEmpty()) return;
@@ -77,6 +78,14 @@ void Sperrdatei_prüfen() {
     }
     if (!gStörungsmeldung.isEmpty()) return;
     if (inhaber.toLower() != gBenutzername.toLower()) {
+      if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+          a && a->art != Ordnerart::Keine &&
+          (a->art == Ordnerart::Unlesbar ||
+           (a->programmsperre && a->benutzer.compare(inhaber, Qt::CaseInsensitive) == 0))) {
+        QString text = Ordnerarbeit_Wartetext(*a, Ordnerarbeit_zustand(*a), folge);
+        text.replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"));
+        Programmabbruch(QString(), text.chopped(1), QStringLiteral("NoLog"));
+      }
       QString sperre = gSperrmeldung;
       if (!sperre.endsWith(u'.')) sperre += u'.';
       Programmabbruch(QString(),

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "launch/Ordnerschritt.h"
 #include "launch/Programmsperre.h"
 #include "launch/Startfehler.h"
-#include "launch/Wartungssperre.h"
 #include "platform/Einzelinstanz.h"
 #include "platform/Gebietsschema.h"
 #include "platform/Laufzeitfehler.h"
@@ -286,11 +286,11 @@ void Starthaken_setzen() {
   };
   gAbbruchhaken.firmenname = [] { return gFirmenname; };
   gOrdnerdienste.ist_administrator = [] { return gBenutzerstufe == 2; };
-  gOrdnerdienste.daten_räumen = [](bool alle) -> std::shared_ptr<void> {
-    return alle ? Monatsdaten_räumen(QStringLiteral("Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht "
+  gOrdnerdienste.daten_leeren = [](bool alle) {
+    return alle ? Datenordner_leeren(QStringLiteral("Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht "
                                                     "möglich"),
                                      QStringLiteral("Das Löschen aller Daten"))
-                : Monatsdaten_räumen(QStringLiteral("Die bisherigen Daten werden gerade gelöscht. Programmaufruf "
+                : Datenordner_leeren(QStringLiteral("Die bisherigen Daten werden gerade gelöscht. Programmaufruf "
                                                     "zurzeit nicht möglich"),
                                      QStringLiteral("Das Löschen der bisherigen Daten"));
   };

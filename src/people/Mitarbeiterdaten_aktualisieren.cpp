@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "launch/Wartungssperre.h"
+#include "launch/Ordnerschritt.h"
 #include "people/frmMitarbeiter.h"
 #include "platform/Laufzeitfehler.h"
 #include "startup/Dateizugriff.h"
@@ -476,61 +476,75 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
       if (!z.BenutzerIDAlt.isEmpty() && !z.BenutzerID.isEmpty() && z.BenutzerIDAlt != z.BenutzerID)
         umbenannt.emplace_back(z.BenutzerIDAlt, z.BenutzerID);
     }
-    // Renaming or removing employees is work on the whole folder: every month's lock
-    // first (a save under way is waited for, and one after it finds the new user names),
-    // the backup, the record that lets the next start undo a change killed half-way, and
-    // only then the program lock. Without a month's lock nothing is written.
+    // Renaming or removing employees is work on the whole folder (launch/Ordnerschritt.h):
+    // the record lets the next start undo a change killed half-way from the backup made
+    // first. Any other change writes the employee file alone. Either way the employee
+    // file is the first change: written only while it still is the one this dialog read,
+    // asked again under the file's short lock, so that of two administrators applying at
+    // once the later is refused; the months then stay as they are.
     const bool dateienÄndern = !umbenannt.empty() || !entfernt.isEmpty();
-    const QString vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
-    std::optional<Datensperre> sperre;
-    if (dateienÄndern) {
-      sperre.emplace();
-      if (!sperre->gehalten()) {
-        Mitarbeiterdaten_lesen();
-        Sanduhr_Warten_aus();
-        Meldung(Monatssperre_Vorgang_Meldung(vorgang, sperre->fehlend()));
-        return false;
-      }
-    }
-    Sanduhr_Warten_ein();
-    const bool gesichert = Backup_erstellen(QStringLiteral("A"));
-    if (!gesichert) {
-      Logbuch_ergänzen(2, QStringLiteral("Backup vor Ändern der Mitarbeiterdaten konnte nicht erstellt werden"));
-      Meldung(QStringLiteral("Warnung: Backup vor Ändern der Mitarbeiterdaten konnte nicht erstellt werden"));
-      Sanduhr_Warten_ein();
-    }
-    if (dateienÄndern) {
-      if (gesichert && !sperre->beginnen(Ordnerart::Rückgängig, vorgang, gSicherungsordner + gSicherungsdatei, true)) {
-        Mitarbeiterdaten_lesen();
-        Sanduhr_Warten_aus();
-        return false;
-      }
-      sperre->programm_sperren(QString::fromUtf16(kWartungssperre));
-    }
-    // The employee file is the first change: written only while it still is the one this
-    // dialog read, asked again under the file's short lock, so that of two administrators
-    // applying at once the later is refused; the months then stay as they are.
-    if (!f.Stand.schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); })) {
+    const QString sicherungsprotokoll =
+        QStringLiteral("Backup vor Ändern der Mitarbeiterdaten konnte nicht erstellt werden");
+    const QString sicherungswarnung =
+        QStringLiteral("Warnung: Backup vor Ändern der Mitarbeiterdaten konnte nicht erstellt werden");
+    const auto zurück = [] {
       Mitarbeiterdaten_lesen();
       Sanduhr_Warten_aus();
       return false;
-    }
-    Mitarbeiterdaten_lesen();
-    f.Stand = Stammdatenstand();
-
-    // The removed employees' lines go only when a backup holds them.
-    const QStringList weg = gesichert ? entfernt : QStringList();
-    if (!umbenannt.empty() || !weg.isEmpty()) Monatsdateien_anpassen(umbenannt, weg);
+    };
     QStringList neueNamen, alteNamen;
-    const bool überstunden = !Dateiliste(gDatenordner, QStringLiteral("ÜStunden *.dat")).isEmpty();
+    const auto umbenennen_in_Dateien = [&](bool gesichert) {
+      // The removed employees' lines go only when a backup holds them.
+      const QStringList weg = gesichert ? entfernt : QStringList();
+      if (!umbenannt.empty() || !weg.isEmpty()) Monatsdateien_anpassen(umbenannt, weg);
+      const bool überstunden = !Dateiliste(gDatenordner, QStringLiteral("ÜStunden *.dat")).isEmpty();
+      for (int i = 1; i <= n; ++i) {
+        Zeilensatz& z = Z[static_cast<size_t>(i)];
+        if (z.BenutzerIDAlt.isEmpty() || z.BenutzerID.isEmpty() || z.BenutzerIDAlt == z.BenutzerID) continue;
+        if (überstunden) BenId_in_ÜStd_umbenennen(z.BenutzerIDAlt, z.BenutzerID);
+        neueNamen << z.BenutzerID;
+        alteNamen << z.BenutzerIDAlt;
+      }
+    };
+    Sanduhr_Warten_ein();
+    if (dateienÄndern) {
+      Ordnerschritt schritt;
+      schritt.vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
+      schritt.sicherung = QStringLiteral("A");
+      schritt.sicherungswarnung = sicherungswarnung;
+      schritt.sicherungsprotokoll = sicherungsprotokoll;
+      schritt.neueTabellen = true;
+      schritt.stand = f.Stand;
+      schritt.standMitarbeiter = true;
+      const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
+        if (!k.stammdaten_schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); }))
+          return Ordnerergebnis::Unverändert;
+        Mitarbeiterdaten_lesen();
+        umbenennen_in_Dateien(!k.rückweg().isEmpty());
+        return Ordnerergebnis::Erledigt;
+      });
+      if (ergebnis != Ordnerergebnis::Erledigt) return zurück();
+    } else {
+      // While another workstation's step waits on the folder its undo would write the
+      // employee file back: no backup, no write.
+      if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
+        Meldung(*text);
+        return zurück();
+      }
+      if (!Backup_erstellen(QStringLiteral("A"))) {
+        Logbuch_ergänzen(2, sicherungsprotokoll);
+        Meldung(sicherungswarnung);
+        Sanduhr_Warten_ein();
+      }
+      if (!f.Stand.schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); })) return zurück();
+      Mitarbeiterdaten_lesen();
+    }
+    f.Stand = Stammdatenstand();
     for (int i = 1; i <= n; ++i) {
       Zeilensatz& z = Z[static_cast<size_t>(i)];
       if (z.BenutzerIDAlt.isEmpty() || z.BenutzerID.isEmpty() || z.BenutzerIDAlt == z.BenutzerID) continue;
       Logbuch_ergänzen(
           2, QStringLiteral("Mitarbeiter umbenannt - ") + z.BenutzerIDAlt + QStringLiteral(" auf ") + z.BenutzerID);
-      if (überstunden) BenId_in_ÜStd_umbenennen(z.BenutzerIDAlt, z.BenutzerID);
-      neueNamen << z.BenutzerID;
-      alteNamen << z.BenutzerIDAlt;
       z.BenutzerIDAlt = z.BenutzerID;
     }
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "launch/Ordnerschritt.h"
 #include "launch/Programmstart.h"
-#include "launch/Wartungssperre.h"
 #include "platform/Dialoge.h"
 #include "platform/Laufzeitfehler.h"
 #include "platform/Zustand.h"
@@ -148,68 +148,76 @@ bool Datenimport(const QString& pfad) {
       return false;
 
     Sanduhr_Warten_ein();
-    // Every month's lock first: a save another workstation has begun is waited for, and
-    // one begun now waits. The program lock, which ends every other workstation at its
-    // next save, only once the files are about to be replaced: a restore that cannot
+    // A step on the whole folder. The program lock, which ends every other workstation at
+    // its next save, only once the files are about to be replaced: a restore that cannot
     // begin, or stops before, ends none, and says so.
-    Datensperre sperre;
-    if (!sperre.gehalten()) {
-      Sanduhr_Warten_aus();
-      Meldung(Monatssperre_Vorgang_Meldung(wiederherstellen ? QStringLiteral("Das Wiederherstellen des Datenordners")
-                                                            : QStringLiteral("Der Datenimport"),
-                                           sperre.fehlend()));
-      return false;
-    }
+    Ordnerschritt schritt;
+    schritt.vorgang =
+        wiederherstellen ? QStringLiteral("Das Wiederherstellen des Datenordners") : QStringLiteral("Der Datenimport");
+    schritt.art = Ordnerart::Vollenden;
+    schritt.sperrtext = kSperrtext;
+    schritt.neueTabellen = true;
+    schritt.späterBeginnen = true;
+    // An administrator's restore of a whole backup is the way out of a step no start
+    // could finish.
+    schritt.überUnvollendbar = wiederherstellen && gBenutzerstufe == 2;
     const QString kopie = gSicherungsordner + kImportkopie;
-    Löschen(kopie);
-    if (Datei_vorhanden(kopie)) {
-      Meldung(QStringLiteral("Löschen alter Dateien im Ordner ") + ShowPfad(gSicherungsordner, 100) +
-              QStringLiteral(" nicht möglich. Vermutlich haben Sie keine ausreichenden Zugriffsberechtigungen für "
-                             "diesen Ordner. Funktion kann nicht ausgeführt werden."));
-      return false;
-    }
-    if (!Datei_kopieren(datei, kopie)) {
-      Meldung(Zwischenspeicherfehler());
-      return false;
-    }
-    // What the folder holds now is kept, whoever wrote it, unless it is still what this
-    // program's last import made it: with every month's lock held, no save can come
-    // between this look and the replacement.
-    const bool unverändert = sNachDemImport && *sNachDemImport == Ordnerabdruck();
-    if (!unverändert && !Backup_erstellen(QStringLiteral("T"))) {
-      Meldung(Zwischenspeicherfehler());
-      return false;
-    }
-    // All files at once, the ones the import does not hold (older month versions,
-    // other logbooks) going with them; a failure leaves the folder as it was. The
-    // program lock only once the import has passed its checks and is about to replace.
-    const auto vor_dem_Ersetzen = [&] {
-      sperre.programm_sperren(kSperrtext);
-      if (gDatenimport_vor_dem_Ersetzen) gDatenimport_vor_dem_Ersetzen();
-    };
-    switch (Sicherung_übernehmen(kopie, sperre.monate(), vor_dem_Ersetzen)) {
-      case Übernahme::Ersetzt:
-        break;
-      case Übernahme::Unverändert:
+    const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
+      Löschen(kopie);
+      if (Datei_vorhanden(kopie)) {
+        k.melden(QStringLiteral("Löschen alter Dateien im Ordner ") + ShowPfad(gSicherungsordner, 100) +
+                 QStringLiteral(" nicht möglich. Vermutlich haben Sie keine ausreichenden Zugriffsberechtigungen für "
+                                "diesen Ordner. Funktion kann nicht ausgeführt werden."));
+        return Ordnerergebnis::Abgelehnt;
+      }
+      if (!Datei_kopieren(datei, kopie)) {
+        k.melden(Zwischenspeicherfehler());
+        return Ordnerergebnis::Abgelehnt;
+      }
+      // What the folder holds now is kept, whoever wrote it, unless it is still what this
+      // program's last import made it: with every month's lock held, no save can come
+      // between this look and the replacement.
+      const bool unverändert = sNachDemImport && *sNachDemImport == Ordnerabdruck();
+      if (!unverändert && !Backup_erstellen(QStringLiteral("T"))) {
         Löschen(kopie);
-        Sanduhr_Warten_aus();
-        return false;
-      case Übernahme::Inkonsistent:
-        sperre.behalten();
-        Meldung(QStringLiteral("Der Datenimport war fehlerhaft. Es besteht ein inkonsistenter Zustand."));
-        return false;
+        k.melden(Zwischenspeicherfehler());
+        return Ordnerergebnis::Abgelehnt;
+      }
+      // All files at once, the ones the import does not hold (older month versions,
+      // other logbooks) going with them; a failure leaves the folder as it was.
+      const auto vor_dem_Ersetzen = [&] {
+        k.programm_sperren();
+        if (gDatenimport_vor_dem_Ersetzen) gDatenimport_vor_dem_Ersetzen();
+      };
+      switch (Sicherung_übernehmen(
+          kopie, k.monate(), [&] { return k.beginnen(kopie); }, vor_dem_Ersetzen)) {
+        case Übernahme::Ersetzt:
+          break;
+        case Übernahme::Unverändert:
+          Löschen(kopie);
+          return k.begonnen() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Abgelehnt;
+        case Übernahme::Inkonsistent:
+          k.melden(QStringLiteral("Der Datenimport war fehlerhaft. Es besteht ein inkonsistenter Zustand."));
+          return Ordnerergebnis::Inkonsistent;
+      }
+      // The opaque line of the imported files is the one held from now on.
+      gKennzeile.clear();
+      Konfigdaten_lesen();
+      Mitarbeiterdaten_lesen();
+      Feiertage_lesen();
+      if (SettingStr(48, 1) == u"0") gSFBreite = 0;
+      gBenutzerwerte[36] = 0;
+      gBenutzerwerte[37] = 0;
+      Ferientage_lesen();
+      Erfassungsdaten_Cache_verwerfen();
+      return Ordnerergebnis::Erledigt;
+    });
+    if (ergebnis != Ordnerergebnis::Erledigt) {
+      Sanduhr_Warten_aus();
+      return false;
     }
-    // The opaque line of the imported files is the one held from now on.
-    gKennzeile.clear();
-    Konfigdaten_lesen();
-    Mitarbeiterdaten_lesen();
-    Feiertage_lesen();
-    if (SettingStr(48, 1) == u"0") gSFBreite = 0;
-    gBenutzerwerte[36] = 0;
-    gBenutzerwerte[37] = 0;
-    Ferientage_lesen();
+    // Only once the record is done: until then it names the copy as what completes the step.
     Löschen(kopie);
-    Erfassungsdaten_Cache_verwerfen();
 
     const QString name = ShowDatei(datei);
     const QString zeile = wiederherstellen ? QStringLiteral("Datenordner wiederhergestellt mit Sicherung vom ") +

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "launch/Ordnerschritt.h"
 #include "launch/Programmstart.h"
-#include "launch/Wartungssperre.h"
 #include "platform/Dialoge.h"
 #include "platform/Laufzeitfehler.h"
 #include "platform/Umgebung.h"
@@ -131,41 +131,42 @@ void Datenverzeichnis_ändern() {
           return;
       }
       Sanduhr_Warten_ein();
-      {
-        // From the copy on no workstation on the old folder writes there any more: a save
-        // under way is waited for and reaches the copy, a later one is ended by the program
-        // lock, and one after the old data are gone finds no employee file and is refused.
-        Datensperre sperre;
-        if (!sperre.gehalten()) {
-          Sanduhr_Warten_aus();
-          Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Verschieben des Datenordners"), sperre.fehlend()));
-          return;
-        }
+      // A step on the whole folder (launch/Ordnerschritt.h): from the copy on no
+      // workstation on the old folder writes there any more: a save under way is waited
+      // for and reaches the copy, a later one is ended by the program lock, and one after
+      // the old data are gone finds no employee file and is refused. Killed before the
+      // pointer file names the new folder, the next start on the old one takes the copy
+      // back; killed after, it completes the removal of the old data.
+      Ordnerschritt schritt;
+      schritt.vorgang = QStringLiteral("Das Verschieben des Datenordners");
+      schritt.art = Ordnerart::Umzug;
+      schritt.quelle = neu;
+      schritt.sperrtext =
+          QStringLiteral("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich");
+      const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
         // Only for a move that happens: a refused one would leave the chosen folder no
         // longer empty, and choosing it again would be refused.
         Liesmichdatei_schreiben(neu);
-        sperre.programm_sperren(
-            QStringLiteral("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich"));
-        const std::pair<QString, QString> teile[] = {{alt, QStringLiteral("*.dat")},
-                                                     {gSicherungsordner, QStringLiteral("*.dat")},
-                                                     {gIniOrdner, QStringLiteral("*.ini")},
-                                                     {gLogordner, QStringLiteral("*.log")}};
-        const QString ziele[] = {neu, neu + QStringLiteral("Backups/"), neu + QStringLiteral("IniFiles/"),
-                                 neu + QStringLiteral("Logs/")};
         bool kopiert = true;
-        for (std::size_t i = 0; i < std::size(teile) && kopiert; ++i)
-          kopiert = Verzeichnis_kopieren(teile[i].first, ziele[i], teile[i].second) &&
-                    Vollständig_kopiert(teile[i].first, ziele[i], teile[i].second);
+        for (const Umzugsteil& t : Umzugsteile(alt, gLogordner, neu)) {
+          kopiert = Verzeichnis_kopieren(t.quelle, t.ziel, t.muster) && Vollständig_kopiert(t.quelle, t.ziel, t.muster);
+          if (!kopiert) break;
+        }
         if (!kopiert) {
-          Meldung(QStringLiteral("Die Daten konnten nicht vollständig in den Ordner ") + neuEltern +
-                  QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.');
-          return;
+          Umzug_zurücknehmen(alt, gLogordner, neu);
+          k.melden(QStringLiteral("Die Daten konnten nicht vollständig in den Ordner ") + neuEltern +
+                   QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.');
+          return Ordnerergebnis::Unverändert;
         }
         // The pointer file names the new folder before anything of the old one goes: a
         // move that dies while it removes the old data leaves the next start on the
         // complete new folder, and what stays in the old one is only left over.
         Zeigerdatei_schreiben_für(neu);
-        Datenverzeichnis_löschen(false);
+        return Datenordner_leeren_unter(k.monate());
+      });
+      if (ergebnis != Ordnerergebnis::Erledigt) {
+        Sanduhr_Warten_aus();
+        return;
       }
       // The locks' own files kept the old folder until now.
       if (Verzeichnis_vorhanden(alt)) Verzeichnis_löschen(alt, QStringLiteral("*.dat"));

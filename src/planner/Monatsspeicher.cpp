@@ -132,7 +132,7 @@ bool Speichern(const Monatszeile& m) {
     }
     Sanduhr_beim_Speichern sanduhr;
     // A workstation started before the lock was set must not write any more.
-    Sperrdatei_prüfen();
+    Sperrdatei_prüfen(QStringLiteral("Die Eingabe wurde nicht gespeichert."));
 
     QList<Monatszeile> zeilen;
     if (!m.zeile.isEmpty()) {

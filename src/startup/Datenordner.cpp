@@ -1,8 +1,12 @@
 #include "startup/Datenordner.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 
 #include "platform/Cp1252.h"
 #include "platform/Dialoge.h"
@@ -189,6 +193,36 @@ bool Verzeichnis_kopieren(const QString& quelle, const QString& ziel, const QStr
   });
 }
 
+QList<Umzugsteil> Umzugsteile(const QString& alt, const QString& altLogs, const QString& neu) {
+  return {{alt, neu, QStringLiteral("*.dat")},
+          {alt + QStringLiteral("Backups/"), neu + QStringLiteral("Backups/"), QStringLiteral("*.dat")},
+          {alt + QStringLiteral("IniFiles/"), neu + QStringLiteral("IniFiles/"), QStringLiteral("*.ini")},
+          {altLogs, neu + QStringLiteral("Logs/"), QStringLiteral("*.log")}};
+}
+
+bool Umzug_zurücknehmen(const QString& alt, const QString& altLogs, const QString& neu) {
+  const auto gewöhnlich = [](const QString& pfad, struct stat& st) {
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  struct stat st {};
+  // Only a folder the move itself wrote its readme beside is one of its copies; a link
+  // leads elsewhere and is never followed.
+  const QString eltern = ParentDir(neu);
+  if (eltern.isEmpty() || !gewöhnlich(eltern + kLiesmich, st)) return false;
+  if (::lstat(QFile::encodeName(neu.chopped(1)).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  for (const Umzugsteil& t : Umzugsteile(alt, altLogs, neu)) {
+    if (::lstat(QFile::encodeName(t.ziel.chopped(1)).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    for (const QString& name : QDir(t.quelle).entryList({t.muster}, QDir::Files | QDir::Hidden)) {
+      struct stat q {
+      }, z{};
+      if (!gewöhnlich(t.quelle + name, q) || !gewöhnlich(t.ziel + name, z) || q.st_size != z.st_size) continue;
+      ::unlink(QFile::encodeName(t.ziel + name).constData());
+    }
+  }
+  ::unlink(QFile::encodeName(eltern + kLiesmich).constData());
+  return true;
+}
+
 void Verzeichnis_löschen(const QString& ordner, const QString& muster) {
   Prozedur(QStringLiteral("modOrdner - Verzeichnis_löschen"), [&] {
     if (ordner.isEmpty()) return;
@@ -220,14 +254,7 @@ void Datenverzeichnis_löschen(bool fragen) {
                  QStringLiteral("Velkora")))
         return;
     }
-    {
-      const std::shared_ptr<void> sperre = gOrdnerdienste.daten_räumen(fragen);
-      if (!sperre) return;
-      Verzeichnis_löschen(gLogordner, QStringLiteral("*.log"));
-      Verzeichnis_löschen(gIniOrdner, QStringLiteral("*.ini"));
-      Verzeichnis_löschen(gSicherungsordner, QStringLiteral("*.dat"));
-      Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
-    }
+    if (!gOrdnerdienste.daten_leeren(fragen)) return;
     // The locks' own files kept the data folder until now.
     if (Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
     if (!fragen) return;

@@ -3,6 +3,7 @@
 //
 // A data folder is recognised by holding at least one month record file ("*Data.dat").
 // The folder shown to the user is always the parent of the data folder.
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -16,12 +17,13 @@ extern QString gUNCPfad;
 struct Ordnerdienste {
   // The current user is an administrator.
   Haken<bool()> ist_administrator{"gOrdnerdienste.ist_administrator"};
-  // Before the data folder's files go (Datenverzeichnis_löschen): bars every other
-  // workstation from saving into it and deletes the month files under their locks (all
-  // data, `alle`, or the old data after a change of folder). Held while the returned
-  // object lives; nothing, after the user has been told, when another workstation holds
-  // a month's lock: then nothing was deleted.
-  Haken<std::shared_ptr<void>(bool alle)> daten_räumen{"gOrdnerdienste.daten_räumen"};
+  // Deletes every data file of the data folder (Datenverzeichnis_löschen) as one step
+  // on the whole folder: every other workstation is barred from saving into it, the
+  // months go under their locks, and a deletion killed half-way is completed by the
+  // next start (all data, `alle`, or the old data after a change of folder). False,
+  // after the user has been told, when it could not begin (another workstation holds a
+  // month's lock): then nothing was deleted.
+  Haken<bool(bool alle)> daten_leeren{"gOrdnerdienste.daten_leeren"};
 };
 extern Ordnerdienste gOrdnerdienste;
 
@@ -44,11 +46,22 @@ void Liesmichdatei_schreiben(const QString& datenordner);
 // (created when missing), keeping the files' modification times. Warns when the target
 // already holds such files. False when a file could not be copied (the rest is tried).
 bool Verzeichnis_kopieren(const QString& quelle, const QString& ziel, const QString& muster);
+// What a move of the data folder copies: each folder of the old data folder (`alt`, its
+// logbooks in `altLogs`) with the pattern of its files, and where it goes in `neu`.
+struct Umzugsteil {
+  QString quelle, ziel, muster;
+};
+QList<Umzugsteil> Umzugsteile(const QString& alt, const QString& altLogs, const QString& neu);
+// Takes back the copy of a move that had not reached its end: in `neu` only the files
+// whose names and sizes match those of the old folder go, and only when the readme the
+// move wrote there first is present; no link is followed. False when it is not the
+// move's copy.
+bool Umzug_zurücknehmen(const QString& alt, const QString& altLogs, const QString& neu);
 // Deletes the matching files of a folder, then the folder itself; for the data folder
 // also the readme in its parent.
 void Verzeichnis_löschen(const QString& ordner, const QString& muster);
 // Deletes all data: logbooks, per-user files, backups and data files, while no other
-// workstation can save into the folder (gOrdnerdienste.daten_räumen); a workstation still
+// workstation can save into the folder (gOrdnerdienste.daten_leeren); a workstation still
 // running on it is stopped at its next save. With questions (fragen) the user confirms
 // twice, the pointer file goes too and the program ends with the result: a failure only
 // when a data file or logbook is left, not for a folder or a settings file another

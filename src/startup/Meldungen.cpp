@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QStringList>
+#include <exception>
+#include <utility>
 
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
@@ -14,8 +17,12 @@ Wartehaken gWartehaken;
 
 namespace {
 bool gSanduhrAn = false;
+int sAufschub = 0;
+QStringList sAufgeschoben;
 
 void Zustand_zurücksetzen() {
+  sAufschub = 0;
+  sAufgeschoben.clear();
   gBeschäftigt = false;
   Sanduhr_Mauszeiger(false);
   gWartehaken = Wartehaken{};
@@ -91,6 +98,14 @@ QString Titel_ohne_Warten(const QString& titel) {
 }
 
 void Meldung(const QString& text) {
+  if (sAufschub > 0) {
+    sAufgeschoben << text;
+    return;
+  }
+  Meldung_jetzt(text);
+}
+
+void Meldung_jetzt(const QString& text) {
   Ohne_Fehler([] { dialoge::dienst().piepen(); });
   // During the start the main window may not exist yet: only the hourglass goes.
   if (gStörungAnzeigen)
@@ -104,4 +119,25 @@ bool Frage(const QString& text, const QString& titel) {
   const auto a =
       dialoge::zeigen({dialoge::Art::JaNein, text, titel.isEmpty() ? QStringLiteral("Velkora") : titel, {}, {}});
   return a.knopf == dialoge::kJa;
+}
+
+Meldungen_aufschieben::Meldungen_aufschieben() { ++sAufschub; }
+
+Meldungen_aufschieben::~Meldungen_aufschieben() {
+  if (std::uncaught_exceptions() > 0) {
+    if (--sAufschub == 0) sAufgeschoben.clear();
+    return;
+  }
+  zeigen();
+  --sAufschub;
+}
+
+void Meldungen_aufschieben::zeigen() {
+  if (sAufschub != 1) return;
+  const QStringList texte = std::exchange(sAufgeschoben, {});
+  sAufschub = 0;
+  struct Wieder {
+    ~Wieder() { sAufschub = 1; }
+  } wieder;
+  for (const QString& t : texte) Meldung(t);
 }

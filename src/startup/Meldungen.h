@@ -8,8 +8,26 @@ extern bool gBeschäftigt;  // busy state: the hourglass is on
 
 // Beeps, ends the busy state and shows the text (exclamation icon, OK, "Velkora").
 void Meldung(const QString& text);
+// The same, shown at once even while messages are held back (Meldungen_aufschieben):
+// the message of the program's end on an error.
+void Meldung_jetzt(const QString& text);
 // Yes/No question with the question icon and No preselected; true for Yes.
 bool Frage(const QString& text, const QString& titel = QString());
+
+// Holds back every message (Meldung, not a question) shown while it stands, and shows
+// them in their order at `zeigen` or at its end: work that holds locks other
+// workstations wait for tells its user only after it let them go. Nested ones hold for
+// the outermost. Messages held when the program ends on an error are dropped: the
+// error's own message says what happened.
+class Meldungen_aufschieben {
+ public:
+  Meldungen_aufschieben();
+  ~Meldungen_aufschieben();
+  Meldungen_aufschieben(const Meldungen_aufschieben&) = delete;
+  Meldungen_aufschieben& operator=(const Meldungen_aufschieben&) = delete;
+  // Shows what was held so far (only the outermost shows; an inner one passes them on).
+  void zeigen();
+};
 
 // The hourglass is one switch, not a stack: one Sanduhr_aus ends any number of
 // Sanduhr_ein.

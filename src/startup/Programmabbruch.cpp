@@ -77,8 +77,8 @@ void Programmabbruch(const QString& name, const QString& text, const QString& op
     Merker m(gAbbruchLäuft);
     try {
       FVerwerfen();
-      Meldung(text.isEmpty() ? QStringLiteral("Das Programm wird beendet")
-                             : text + QStringLiteral(".\r\rDas Programm wird beendet."));
+      Meldung_jetzt(text.isEmpty() ? QStringLiteral("Das Programm wird beendet")
+                                   : text + QStringLiteral(".\r\rDas Programm wird beendet."));
       if (option.isEmpty())
         Logbuch(2, QStringLiteral("Programmabbruch durch '") + name + QStringLiteral("' - ") + text);
       else if (option != u"NoLog")
@@ -133,7 +133,7 @@ void Programmabbruch_Fehler(const QString& prozedurName) {
                Firmenname().left(3).toLower() + QStringLiteral("':\r\rFehler Nr. ") + QString::number(n) + u'\r' + d;
         if (!weiter) text += QStringLiteral("\r\rDas Programm wird beendet.");
       }
-      Meldung(text);
+      Meldung_jetzt(text);
       QString zeile = QStringLiteral("Programmabbruch durch '") + prozedur + QStringLiteral("' - Fehler Nr. ") +
                       QString::number(n) + QStringLiteral(" - ") + d;
       if (dateifehler && !offen.isEmpty()) zeile += QStringLiteral(" - Datei ") + offen;

@@ -447,8 +447,20 @@ bool Jahr_wechseln_gesperrt() {
   if (const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(arbeit)) {
     Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da ") + weg->vorgang +
                             QStringLiteral(" noch nicht abgeschlossen ist"));
+    // A step no start could finish holds the planning year back until an administrator
+    // restores the folder: the user is told, not only the logbook.
+    if (Ordnerarbeit_zustand(*weg, false) == Ordnerzustand::Unvollendbar)
+      Meldung(Ordnerarbeit_Wartetext(*weg, Ordnerzustand::Unvollendbar,
+                                     QStringLiteral("Der Jahreswechsel wurde nicht durchgeführt.")));
     return false;
   }
+  // Every write of the record asks first whether the dropped months' locks are still this
+  // program's: a change that stalled past the stale time has lost them to another start.
+  const Ordnerarbeit_Eigentum eigentum([&] {
+    for (const QString& schlüssel : wegfallende.schlüssel())
+      if (!wegfallende.sperre(schlüssel)->noch_eigen()) return false;
+    return true;
+  });
   if (!Ordnerarbeit_beginnen(arbeit)) {
     Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da die Datei ") +
                             ShowPfad(Ordnerarbeit_Datei(), 100) + QStringLiteral(" nicht geschrieben werden konnte"));
@@ -712,13 +724,20 @@ bool Jahreswechsel() {
                         QStringLiteral("NoLog"));
       }
     }
-    Jahressperre sperre;
-    if (!sperre.gehalten()) {
-      Logbuch_ergänzen(
-          2, QStringLiteral("Jahreswechsel nicht durchgeführt, da ein anderer Arbeitsplatz den Datenordner sperrt"));
-      return false;
+    // What the change has to say is said once its locks went.
+    Meldungen_aufschieben aufschub;
+    bool gewechselt = false;
+    {
+      Jahressperre sperre;
+      if (!sperre.gehalten()) {
+        Logbuch_ergänzen(
+            2, QStringLiteral("Jahreswechsel nicht durchgeführt, da ein anderer Arbeitsplatz den Datenordner sperrt"));
+        return false;
+      }
+      gewechselt = Jahr_wechseln_gesperrt();
     }
-    return Jahr_wechseln_gesperrt();
+    aufschub.zeigen();
+    return gewechselt;
   });
 }
 

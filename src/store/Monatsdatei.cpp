@@ -591,12 +591,14 @@ QStringList Monatssperren::schlüssel() const {
 
 namespace {
 // Every month with a name of a month's pattern in the data folder, and every month of the
-// window.
+// window once the planning year is known (before the configuration is read, as at the
+// start's completion of a killed step, the window would be one of the year 2000).
 QStringList Monate_des_Ordners() {
   QStringList schlüssel;
   for (const Monatsversion& v : Monatsversionen(gDatenordner, QStringLiteral("*Data.dat")))
     schlüssel << v.schlüssel().toString();
-  for (int i = 1; i <= Erfassungstabelle::kMonate; ++i) schlüssel << Monatsschlüssel_zu_Index(i);
+  if (gPlanungsjahr >= 2000)
+    for (int i = 1; i <= Erfassungstabelle::kMonate; ++i) schlüssel << Monatsschlüssel_zu_Index(i);
   return schlüssel;
 }
 }  // namespace

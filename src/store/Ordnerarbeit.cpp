@@ -1,25 +1,39 @@
 #include "store/Ordnerarbeit.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "platform/Cp1252.h"
 #include "platform/Programmende.h"
+#include "platform/Uhr.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Meldungen.h"
+#include "startup/Monatsversion.h"
 #include "startup/Programmabbruch.h"
 #include "startup/Start.h"
-#include "startup/Zeilencodierung.h"
 #include "store/Planungsfenster.h"
 
 namespace {
 
 const QString kKopf = QStringLiteral("[VelkoraOrdnerarbeit]");
+// A real record is a few hundred bytes; anything far larger is no record, and is not
+// read whole.
+constexpr qint64 kHöchstgröße = 4096;
+// How long a look at a step's locks watches them to tell a holder at work (it freshens
+// them at least once a second) from one that went away.
+constexpr double kBeobachtungszeit = 2.5;
 
 // How the record looked (its file's identity and time) when this workstation last took
 // in its state, and the generation it held then.
@@ -34,13 +48,22 @@ struct Gemerkt {
   bool gesetzt = false;
   Stempel stempel;
   qint64 generation = 0;
+  // The record said nothing waits: an unchanged record lets a save through unread.
+  bool frei = true;
 };
 Gemerkt sGemerkt;
 std::optional<Ordnerarbeit> sEigene;
+// The highest generation this program has read: no write of the record goes below it.
+qint64 sHöchste = 0;
+std::function<bool()> sEigentum;
+bool sVerloren = false;
 
 void Zustand_zurücksetzen() {
   sGemerkt = {};
   sEigene.reset();
+  sHöchste = 0;
+  sEigentum = nullptr;
+  sVerloren = false;
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
@@ -63,54 +86,229 @@ QString Artname(Ordnerart art) {
       return QStringLiteral("loeschen");
     case Ordnerart::Jahreswechsel:
       return QStringLiteral("jahreswechsel");
+    case Ordnerart::Umzug:
+      return QStringLiteral("umzug");
+    case Ordnerart::Unlesbar:
+      break;
   }
   return QString();
 }
 
 std::optional<Ordnerart> Art_aus(const QString& name) {
-  for (Ordnerart a :
-       {Ordnerart::Keine, Ordnerart::Rückgängig, Ordnerart::Vollenden, Ordnerart::Löschen, Ordnerart::Jahreswechsel})
+  for (Ordnerart a : {Ordnerart::Keine, Ordnerart::Rückgängig, Ordnerart::Vollenden, Ordnerart::Löschen,
+                      Ordnerart::Jahreswechsel, Ordnerart::Umzug})
     if (Artname(a) == name) return a;
   return std::nullopt;
+}
+
+const QString kSicherungsteil = QStringLiteral("Backups/");
+
+// A file of the record as the record names it: relative to the data folder, so that a
+// workstation reaching the folder under another path finds it. Only a move's target
+// lies outside and stays absolute.
+QString Relativ(const QString& pfad) {
+  if (pfad.startsWith(gDatenordner)) return pfad.mid(gDatenordner.size());
+  return pfad;
+}
+
+// The source a record names for a finish or an undo, as a path of this workstation:
+// only a file directly in the folder's "Backups/". A record of an earlier program that
+// named it by this workstation's own absolute path is read the same. Nothing for
+// anything else (another folder's backup, a path that climbs out, a name with a folder).
+std::optional<QString> Sicherungsquelle(const QString& genannt) {
+  QString rel = genannt;
+  if (rel.startsWith(gDatenordner)) rel = rel.mid(gDatenordner.size());
+  if (!rel.startsWith(kSicherungsteil)) return std::nullopt;
+  const QString name = rel.mid(kSicherungsteil.size());
+  if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\') ||
+      name.contains(QChar(0)))
+    return std::nullopt;
+  return gDatenordner + kSicherungsteil + name;
+}
+
+Ordnerarbeit Unlesbar(const QString& schaden) {
+  Ordnerarbeit a;
+  a.art = Ordnerart::Unlesbar;
+  a.vorgang = QStringLiteral("Ein Vorgang am Datenordner");
+  a.unvollendbar = true;
+  a.schaden = QStringLiteral("Die Datei ") + ShowPfad(Ordnerarbeit_Datei(), 100) + u' ' + schaden + u'.';
+  return a;
+}
+
+// The record's bytes, read without following a link and never more than a record can
+// be; nothing when there is none.
+struct Rohform {
+  bool da = false;
+  QByteArray inhalt;
+  QString schaden;
+};
+Rohform Roh_lesen() {
+  const QByteArray p = QFile::encodeName(Ordnerarbeit_Datei());
+  const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    if (errno == ELOOP) return {true, {}, QStringLiteral("ist ein Verweis auf eine andere Datei")};
+    return {true, {}, QStringLiteral("kann nicht gelesen werden")};
+  }
+  Rohform r{true, {}, {}};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    r.schaden = QStringLiteral("kann nicht gelesen werden");
+  } else if (!S_ISREG(st.st_mode)) {
+    r.schaden = QStringLiteral("ist keine gewöhnliche Datei");
+  } else if (st.st_size > kHöchstgröße) {
+    r.schaden = QStringLiteral("ist zu groß");
+  } else {
+    r.inhalt.resize(kHöchstgröße + 1);
+    qsizetype gelesen = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, r.inhalt.data() + gelesen, static_cast<size_t>(r.inhalt.size() - gelesen));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        r.schaden = QStringLiteral("kann nicht gelesen werden");
+        break;
+      }
+      if (n == 0) break;
+      gelesen += n;
+      if (gelesen > kHöchstgröße) {
+        r.schaden = QStringLiteral("ist zu groß");
+        break;
+      }
+    }
+    r.inhalt.truncate(gelesen);
+  }
+  ::close(fd);
+  return r;
+}
+
+Ordnerarbeit Deuten(const QByteArray& inhalt) {
+  if (inhalt.isEmpty()) return Unlesbar(QStringLiteral("ist leer"));
+  if (!inhalt.endsWith("\r\n")) return Unlesbar(QStringLiteral("ist unvollständig"));
+  QList<QByteArray> roh = inhalt.split('\n');
+  roh.removeLast();  // after the last line end
+  QStringList z;
+  for (QByteArray& zeile : roh) {
+    if (!zeile.endsWith('\r')) return Unlesbar(QStringLiteral("ist beschädigt"));
+    zeile.chop(1);
+    if (zeile.contains('\r') || zeile.contains('\0')) return Unlesbar(QStringLiteral("ist beschädigt"));
+    z << cp1252::dekodieren(zeile);
+  }
+  if (z.isEmpty() || z.first() != kKopf || z.size() < 9) return Unlesbar(QStringLiteral("ist beschädigt"));
+  z.removeFirst();
+  bool ok = false;
+  const qint64 generation = z.at(0).toLongLong(&ok);
+  // A generation at its end could not move on without wrapping round.
+  if (!ok || generation < 0 || generation >= std::numeric_limits<qint64>::max() / 2)
+    return Unlesbar(QStringLiteral("ist beschädigt"));
+  const std::optional<Ordnerart> art = Art_aus(z.at(1));
+  if (!art) return Unlesbar(QStringLiteral("ist beschädigt"));
+  Ordnerarbeit a;
+  a.generation = generation;
+  a.art = *art;
+  a.vorgang = z.at(2);
+  a.benutzer = z.at(4);
+  a.programmsperre = z.at(5) == u"1";
+  a.jahr = z.at(6).toInt();
+  a.neueTabellen = z.value(7) == u"1";
+  a.prozess = z.value(8);
+  a.kennung = z.value(9);
+  a.unvollendbar = z.value(10) == u"unvollendbar";
+  a.begonnen = z.value(11) == u"begonnen";
+  if (a.art != Ordnerart::Keine && a.vorgang.trimmed().isEmpty()) return Unlesbar(QStringLiteral("ist beschädigt"));
+  switch (a.art) {
+    case Ordnerart::Rückgängig:
+    case Ordnerart::Vollenden: {
+      const std::optional<QString> q = Sicherungsquelle(z.at(3));
+      if (!q) {
+        Ordnerarbeit u = Unlesbar(QStringLiteral("nennt als Sicherung ") + ShowPfad(z.at(3), 100) +
+                                  QStringLiteral(", die nicht im Ordner 'Backups' des Datenordners liegt"));
+        u.generation = generation;
+        return u;
+      }
+      a.quelle = *q;
+      break;
+    }
+    case Ordnerart::Umzug:
+      if (!QDir::isAbsolutePath(z.at(3))) return Unlesbar(QStringLiteral("ist beschädigt"));
+      a.quelle = z.at(3);
+      break;
+    case Ordnerart::Keine:
+    case Ordnerart::Löschen:
+    case Ordnerart::Jahreswechsel:
+    case Ordnerart::Unlesbar:
+      break;
+  }
+  return a;
 }
 
 // The record is written beside itself under one fixed name and renamed into place: only
 // a holder of every month's lock writes it (the year change those of the months it drops,
 // under its own lock besides), and a write killed half-way leaves nothing but that one
-// file, which the next record write takes again and the start's completion removes.
+// file, which the next record write makes anew and the start's completion removes.
 QString Neue_Datei() { return gDatenordner + QStringLiteral("~Ordnerarbeit.vkneu"); }
 
 bool Schreiben(const Ordnerarbeit& a) {
   const QStringList zeilen{kKopf,
-                           QString::number(a.generation),
+                           QString::number(std::max(a.generation, sHöchste)),
                            Artname(a.art),
                            a.vorgang,
-                           a.quelle,
+                           Relativ(a.quelle),
                            a.benutzer,
                            a.programmsperre ? QStringLiteral("1") : QStringLiteral("0"),
                            QString::number(a.jahr),
                            a.neueTabellen ? QStringLiteral("1") : QStringLiteral("0"),
-                           a.prozess};
+                           a.prozess,
+                           a.kennung,
+                           a.unvollendbar ? QStringLiteral("unvollendbar") : QString(),
+                           a.begonnen ? QStringLiteral("begonnen") : QString()};
   QByteArray inhalt;
   for (const QString& z : zeilen) inhalt += cp1252::kodieren(z) + "\r\n";
-  QFile f(Neue_Datei());
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  Rechte_wie_Nachbarn(f.handle(), Ordnerarbeit_Datei());
-  bool ok = f.write(inhalt) == inhalt.size() && f.flush() && ::fsync(f.handle()) == 0;
-  f.close();
+  const QByteArray neu = QFile::encodeName(Neue_Datei());
+  // Made new, never opened through what stands under that name: a link put there would
+  // have the write land in whatever file it points to.
+  if (::unlink(neu.constData()) != 0 && errno != ENOENT) return false;
+  const int fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  Rechte_wie_Nachbarn(fd, Ordnerarbeit_Datei());
+  qsizetype geschrieben = 0;
+  while (geschrieben < inhalt.size()) {
+    const ssize_t n = ::write(fd, inhalt.constData() + geschrieben, static_cast<size_t>(inhalt.size() - geschrieben));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    geschrieben += n;
+  }
+  bool ok = geschrieben == inhalt.size() && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  // The lock the step runs under, asked right before the record takes its place: a
+  // holder that stalled past the stale time may have lost it to a start that completes
+  // the step, and must not write over what that start wrote.
+  if (ok && sEigentum && !sEigentum()) {
+    sVerloren = true;
+    ok = false;
+  }
   ok = ok && Wiederholt_versuchen(
                  [&] {
-                   return ::rename(QFile::encodeName(Neue_Datei()).constData(),
-                                   QFile::encodeName(Ordnerarbeit_Datei()).constData()) == 0
-                              ? 0
-                              : errno;
+                   return ::rename(neu.constData(), QFile::encodeName(Ordnerarbeit_Datei()).constData()) == 0 ? 0
+                                                                                                              : errno;
                  },
                  [](int fehler, int bisher) { return bisher < 8 && (fehler == EBUSY || fehler == EINTR); }) == 0;
-  if (!ok) QFile::remove(Neue_Datei());
+  if (!ok) ::unlink(neu.constData());
+  if (ok) sHöchste = std::max(sHöchste, a.generation);
   return ok;
 }
 
-void Merken(const Stempel& s, qint64 generation) { sGemerkt = {true, s, generation}; }
+void Merken(const Stempel& s, qint64 generation, bool frei = true) { sGemerkt = {true, s, generation, frei}; }
+
+// The month locks that stand in the data folder ("~yymm.vklock").
+QStringList Monatssperren_im_Ordner() {
+  QStringList pfade;
+  for (const QString& name : QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden)) {
+    const QString schlüssel = name.mid(1, name.size() - 8);
+    if (schlüssel.size() == 4 && std::all_of(schlüssel.begin(), schlüssel.end(), [](QChar c) { return c.isDigit(); }))
+      pfade << gDatenordner + name;
+  }
+  return pfade;
+}
 
 }  // namespace
 
@@ -122,73 +320,144 @@ QString Eigener_Prozessteil() {
   return n;
 }
 
-bool Ordnerarbeit_vorhanden() { return QFile::exists(Ordnerarbeit_Datei()) || Ordnerarbeit_Rest_vorhanden(); }
+bool Ordnerarbeit_vorhanden() {
+  return QFileInfo::exists(Ordnerarbeit_Datei()) || QFileInfo(Ordnerarbeit_Datei()).isSymLink() ||
+         Ordnerarbeit_Rest_vorhanden();
+}
 
-bool Ordnerarbeit_Rest_vorhanden() { return QFile::exists(Neue_Datei()); }
+bool Ordnerarbeit_Rest_vorhanden() {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(Neue_Datei()).constData(), &st) == 0;
+}
 
-void Ordnerarbeit_Rest_entfernen() { QFile::remove(Neue_Datei()); }
+void Ordnerarbeit_Rest_entfernen() { ::unlink(QFile::encodeName(Neue_Datei()).constData()); }
 
 QString Ordnerarbeit_Datei() { return gDatenordner + QStringLiteral("~Ordnerarbeit.vkstand"); }
 
 std::optional<Ordnerarbeit> Ordnerarbeit_lesen() {
   if (gDatenordner.isEmpty()) return std::nullopt;
-  std::optional<QStringList> z;
-  try {
-    z = Alle_Zeilen_lesen_wie(Ordnerarbeit_Datei(), {.art = Zeilenart::Klartext,
-                                                     .leer = Leerzeilenart::Leer,
-                                                     .ganz = false,
-                                                     .kopf = kKopf,
-                                                     .fehlerIgnorieren = true});
-  } catch (const ProgrammBeendet&) {
-    throw;
-  } catch (...) {
-    FVerwerfen();
-    return std::nullopt;
-  }
-  if (!z) return std::nullopt;
-  z->removeFirst();  // the header
-  if (z->size() < 8) return std::nullopt;
-  const std::optional<Ordnerart> art = Art_aus(z->at(1));
-  if (!art) return std::nullopt;
-  Ordnerarbeit a;
-  a.generation = z->at(0).toLongLong();
-  a.art = *art;
-  a.vorgang = z->at(2);
-  a.quelle = z->at(3);
-  a.benutzer = z->at(4);
-  a.programmsperre = z->at(5) == u"1";
-  a.jahr = z->at(6).toInt();
-  a.neueTabellen = z->value(7) == u"1";
-  a.prozess = z->value(8);
+  const Rohform r = Roh_lesen();
+  if (!r.da) return std::nullopt;
+  if (!r.schaden.isEmpty()) return Unlesbar(r.schaden);
+  Ordnerarbeit a = Deuten(r.inhalt);
+  sHöchste = std::max(sHöchste, a.generation);
   return a;
+}
+
+Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {
+  if (a.art == Ordnerart::Unlesbar || a.unvollendbar) return Ordnerzustand::Unvollendbar;
+  if (sEigene && sEigene->kennung == a.kennung) return Ordnerzustand::Läuft;
+  // A step of this machine: its process is asked.
+  const QString eigen = Eigener_Prozessteil();
+  const qsizetype punkt = a.prozess.lastIndexOf(u'.');
+  if (punkt > 0 && a.prozess.left(punkt) == eigen.left(eigen.lastIndexOf(u'.'))) {
+    bool ok = false;
+    const qint64 pid = a.prozess.mid(punkt + 1).toLongLong(&ok);
+    if (ok && pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+      return Ordnerzustand::Läuft;
+  }
+  if (!beobachten) return Ordnerzustand::Abgebrochen;
+  // Another machine's: a holder at work keeps its month locks fresh.
+  const QStringList sperren = Monatssperren_im_Ordner();
+  if (sperren.isEmpty()) return Ordnerzustand::Abgebrochen;
+  const double ende = uhr::monoton() + kBeobachtungszeit;
+  for (;;) {
+    for (const QString& pfad : sperren) {
+      const Sperrstand s = Dateisperre_beobachten(pfad);
+      if (s == Sperrstand::Verändert) return Ordnerzustand::Läuft;
+    }
+    if (uhr::monoton() >= ende) return Ordnerzustand::Abgebrochen;
+    uhr::schlafen(0.25);
+  }
+}
+
+QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, const QString& folge) {
+  switch (zustand) {
+    case Ordnerzustand::Läuft:
+      return a.vorgang + QStringLiteral(" wird gerade an einem anderen Arbeitsplatz ausgeführt. ") + folge +
+             QStringLiteral("\r\rBitte starten Sie das Programm in einigen Minuten neu.");
+    case Ordnerzustand::Abgebrochen:
+      return a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+             QStringLiteral("' abgebrochen. ") + folge +
+             QStringLiteral("\r\rEin Neustart des Programms schließt den Vorgang ab.");
+    case Ordnerzustand::Unvollendbar:
+      break;
+  }
+  return (a.art == Ordnerart::Unlesbar ? a.schaden
+                                       : a.vorgang + QStringLiteral(" wurde an einem anderen Arbeitsplatz abgebrochen "
+                                                                    "und konnte nicht abgeschlossen werden.")) +
+         u' ' + folge +
+         QStringLiteral(
+             "\r\rBitte wenden Sie sich an einen Administrator: Der Datenordner muss über \"Datei - "
+             "Wiederherstellen\" wiederhergestellt werden.");
 }
 
 std::optional<Ordnerarbeit> Ordnerarbeit_im_Weg(const Ordnerarbeit& neu) {
   std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
   if (!a || a->art == Ordnerart::Keine || sEigene) return std::nullopt;
-  if (a->art == neu.art && a->quelle == neu.quelle && a->jahr == neu.jahr) return std::nullopt;
+  if (a->unvollendbar && neu.ersetzt && *neu.ersetzt == a->kennung) return std::nullopt;
+  if (!a->unvollendbar && !neu.kennung.isEmpty() && a->kennung == neu.kennung) return std::nullopt;
+  // The year change is redone by whichever start comes next: the same year is the same
+  // change.
+  if (!a->unvollendbar && a->art == Ordnerart::Jahreswechsel && neu.art == Ordnerart::Jahreswechsel &&
+      a->jahr == neu.jahr)
+    return std::nullopt;
   return a;
 }
 
 QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& im_Weg) {
-  return vorgang + QStringLiteral(" wurde nicht durchgeführt: ") + im_Weg.vorgang +
-         QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + im_Weg.benutzer +
+  const QString nicht = vorgang + QStringLiteral(" wurde nicht durchgeführt: ");
+  switch (Ordnerarbeit_zustand(im_Weg)) {
+    case Ordnerzustand::Läuft:
+      return nicht + im_Weg.vorgang +
+             QStringLiteral(
+                 " wird gerade an einem anderen Arbeitsplatz ausgeführt.\r\rBitte versuchen Sie es in einigen "
+                 "Minuten erneut.");
+    case Ordnerzustand::Abgebrochen:
+      return nicht + im_Weg.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + im_Weg.benutzer +
+             QStringLiteral(
+                 "' abgebrochen und ist noch nicht abgeschlossen.\r\rBitte starten Sie das Programm neu, damit "
+                 "der Programmstart den Vorgang abschließt.");
+    case Ordnerzustand::Unvollendbar:
+      break;
+  }
+  return nicht +
+         (im_Weg.art == Ordnerart::Unlesbar
+              ? im_Weg.schaden
+              : im_Weg.vorgang +
+                    QStringLiteral(" wurde an einem anderen Arbeitsplatz abgebrochen und konnte nicht abgeschlossen "
+                                   "werden.")) +
          QStringLiteral(
-             "' abgebrochen und ist noch nicht abgeschlossen.\r\rBitte starten Sie das Programm neu, damit "
-             "der Programmstart ihn abschließt.");
+             "\r\rDer Datenordner muss über \"Datei - Wiederherstellen\" aus einer Sicherung wiederhergestellt "
+             "werden.");
 }
+
+Ordnerarbeit_Eigentum::Ordnerarbeit_Eigentum(std::function<bool()> noch_eigen) : mVorher(std::move(sEigentum)) {
+  sEigentum = std::move(noch_eigen);
+  sVerloren = false;
+}
+
+Ordnerarbeit_Eigentum::~Ordnerarbeit_Eigentum() { sEigentum = std::move(mVorher); }
+
+bool Ordnerarbeit_Sperre_verloren() { return sVerloren; }
 
 bool Ordnerarbeit_beginnen(const Ordnerarbeit& arbeit) {
   if (Ordnerarbeit_im_Weg(arbeit)) return false;
-  Ordnerarbeit a = arbeit;
-  // The generation goes on from the one the folder holds.
   const std::optional<Ordnerarbeit> bisher = Ordnerarbeit_lesen();
-  a.generation = bisher ? bisher->generation : 0;
+  if (bisher && bisher->art != Ordnerart::Keine && !bisher->unvollendbar && !arbeit.kennung.isEmpty() &&
+      bisher->kennung == arbeit.kennung) {
+    sEigene = *bisher;
+    return true;
+  }
+  Ordnerarbeit a = arbeit;
+  // The generation goes on from the highest one seen.
+  a.generation = std::max({bisher ? bisher->generation : 0, sHöchste, sGemerkt.generation});
   if (a.benutzer.isEmpty()) a.benutzer = gBenutzername;
   // The program lock the step is about to write is its own: the start that completes it
   // lifts it. One that stands already (an administrator's) stays.
   a.programmsperre = !QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt"));
   a.prozess = Eigener_Prozessteil();
+  if (a.kennung.isEmpty()) a.kennung = QUuid::createUuid().toString(QUuid::WithoutBraces);
   // A step begun inside another of this program's (the year change after an import)
   // ends both: what the outer one gave the folder still counts.
   if (sEigene) a.neueTabellen = a.neueTabellen || sEigene->neueTabellen;
@@ -197,7 +466,17 @@ bool Ordnerarbeit_beginnen(const Ordnerarbeit& arbeit) {
   return true;
 }
 
+void Ordnerarbeit_fortsetzen(const Ordnerarbeit& arbeit) { sEigene = arbeit; }
+
 const std::optional<Ordnerarbeit>& Ordnerarbeit_eigene() { return sEigene; }
+
+bool Ordnerarbeit_aktualisieren(const Ordnerarbeit& arbeit) {
+  if (!Schreiben(arbeit)) return false;
+  if (sEigene && sEigene->kennung == arbeit.kennung) sEigene = arbeit;
+  return true;
+}
+
+void Ordnerarbeit_loslassen() { sEigene.reset(); }
 
 bool Ordnerarbeit_beenden(bool geändert) {
   const std::optional<Ordnerarbeit> läuft = sEigene ? sEigene : Ordnerarbeit_lesen();
@@ -207,13 +486,17 @@ bool Ordnerarbeit_beenden(bool geändert) {
   }
   if (läuft->art == Ordnerart::Löschen) {
     // The folder's data are gone: the record goes with them.
+    if (sEigentum && !sEigentum()) {
+      sVerloren = true;
+      return false;
+    }
     Löschen(Ordnerarbeit_Datei());
     sEigene.reset();
     sGemerkt = {};
     return !Datei_vorhanden(Ordnerarbeit_Datei());
   }
   Ordnerarbeit frei;
-  frei.generation = läuft->generation + (läuft->neueTabellen && geändert ? 1 : 0);
+  frei.generation = std::max(läuft->generation, sHöchste) + (läuft->neueTabellen && geändert ? 1 : 0);
   if (!Schreiben(frei)) return false;
   sEigene.reset();
   Merken(Stempel_lesen(), frei.generation);
@@ -224,39 +507,43 @@ void Ordnerstand_merken() {
   if (gDatenordner.isEmpty()) return;
   const Stempel s = Stempel_lesen();
   const std::optional<Ordnerarbeit> a = s.da ? Ordnerarbeit_lesen() : std::nullopt;
-  Merken(s, a ? a->generation : 0);
+  Merken(s, a ? a->generation : 0, !a || a->art == Ordnerart::Keine);
 }
 
 bool Ordnerstand_erlaubt_Speichern(const QString& monatsschlüssel) {
   // The usual save: the record is as it was when the tables were read.
   const Stempel s = Stempel_lesen();
-  if (sGemerkt.gesetzt && s == sGemerkt.stempel) return true;
+  if (sGemerkt.gesetzt && sGemerkt.frei && s == sGemerkt.stempel) return true;
   const std::optional<Ordnerarbeit> a = s.da ? Ordnerarbeit_lesen() : std::nullopt;
   if (!sGemerkt.gesetzt) {
     // Nothing noted yet (a program that never read the tables through the start):
     // what stands now is what it works with.
-    Merken(s, a ? a->generation : 0);
+    Merken(s, a ? a->generation : 0, !a || a->art == Ordnerart::Keine);
     if (!a || a->art == Ordnerart::Keine) return true;
   }
   if (!a) {
-    // No record that reads as one (none was ever written, or it is being replaced this
-    // very moment): nothing to hold against.
-    if (!s.da) Merken(s, sGemerkt.generation);
+    // No record: nothing to hold against.
+    Merken(s, sGemerkt.generation);
     return true;
   }
-  if (a->art == Ordnerart::Jahreswechsel) {
+  if (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar) {
     // The change keeps the months both windows share; only the months it drops are
     // closed, from before its first change until the next start completed it.
     if (2000 + QStringView(monatsschlüssel).left(2).toInt() >= a->jahr) return true;
     Meldung(Monat_ausserhalb_des_Fensters_Meldung(monatsschlüssel));
     return false;
   }
+  // Inside this month's lock, which a step at work would hold, a step that stands in the
+  // record is one whose holder went away (or one no start could finish).
   if (a->art != Ordnerart::Keine)
-    Programmabbruch(QString(),
-                    QStringLiteral("Die Daten werden gerade an einem anderen Arbeitsplatz geändert (") + a->vorgang +
-                        QStringLiteral("). Die Eingabe wurde nicht gespeichert.\r\rBitte starten Sie das Programm in "
-                                       "einigen Minuten neu"),
-                    QStringLiteral("NoLog"));
+    Programmabbruch(
+        QString(),
+        Ordnerarbeit_Wartetext(
+            *a,
+            a->art == Ordnerart::Unlesbar || a->unvollendbar ? Ordnerzustand::Unvollendbar : Ordnerzustand::Abgebrochen,
+            QStringLiteral("Die Eingabe wurde nicht gespeichert."))
+            .chopped(1),
+        QStringLiteral("NoLog"));
   if (a->generation != sGemerkt.generation)
     Programmabbruch(QString(),
                     QStringLiteral("Die An-/Abwesenheitsgründe oder die Mitarbeiterdaten wurden an einem anderen "
@@ -265,4 +552,14 @@ bool Ordnerstand_erlaubt_Speichern(const QString& monatsschlüssel) {
                     QStringLiteral("NoLog"));
   Merken(s, a->generation);
   return true;
+}
+
+std::optional<QString> Ordnerarbeit_sperrt_Stammdaten() {
+  if (gDatenordner.isEmpty()) return std::nullopt;
+  const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+  // This program's own step writes the master files as its work; a year change writes
+  // them itself and leaves the window's master files to everybody.
+  if (!a || a->art == Ordnerart::Keine || (sEigene && sEigene->kennung == a->kennung)) return std::nullopt;
+  if (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar) return std::nullopt;
+  return Ordnerarbeit_Wartetext(*a, Ordnerarbeit_zustand(*a), QStringLiteral("Die Änderung wurde nicht gespeichert."));
 }

@@ -3,17 +3,29 @@
 // folder.
 //
 // Work that rewrites, replaces or removes the month files as a whole (a restore, an
-// import, deleting all data, the year change, changing or moving code buttons, renaming
-// or removing employees) writes the record before its first change and marks it done
-// after its last one. Killed in between, it leaves the record "running": the next start,
-// whoever makes it, finishes the work or puts every file back (launch/Wartungssperre.h),
-// and until then no workstation's save writes into what the work left half done.
+// import, deleting all data, moving the data folder, the year change, changing or
+// moving code buttons, renaming or removing employees) writes the record before its
+// first change and marks it done after its last one. Killed in between, it leaves the
+// record: the next start, whoever makes it and under whatever path it reaches the
+// folder, finishes the work or puts every file back (launch/Ordnerschritt.h), and until
+// then no workstation's save writes into what the work left half done.
+//
+// Every file the record names is named relative to the data folder, so that a
+// workstation that reaches the share under another path finds it; the one exception is
+// the target of a move, which lies outside. A record belongs to one step: it carries an
+// identity of its own, and its completion keeps it.
 //
 // The record also counts the steps that gave the folder new code tables or user names
 // (its generation). A workstation notes the generation together with the tables it
 // read; a save that finds another one under its month lock was coded by a table that no
-// longer holds, and writes nothing.
+// longer holds, and writes nothing. The generation never goes back: every write carries
+// the highest one this program has read.
+//
+// The record is shared with every member of the group that may write the folder, and a
+// workstation may die in the middle of any write: what it says is checked before it is
+// acted on, and a record that does not read as one is reported, never taken as truth.
 #include <QString>
+#include <functional>
 #include <optional>
 
 enum class Ordnerart {
@@ -22,6 +34,8 @@ enum class Ordnerart {
   Vollenden,      // finished by taking over the whole backup `quelle` (restore, import)
   Löschen,        // finished by deleting the rest of the data
   Jahreswechsel,  // the year change to `jahr`, completed by the year change's own start check
+  Umzug,          // a move of the data folder to `quelle` (the one absolute path a record holds)
+  Unlesbar,       // a record that does not read as one: no start can finish what it stands for
 };
 
 struct Ordnerarbeit {
@@ -29,9 +43,13 @@ struct Ordnerarbeit {
   Ordnerart art = Ordnerart::Keine;
   // What the step is, as the messages name it ("Das Ändern der An-/Abwesenheitsgründe").
   QString vorgang;
+  // The file the step is finished or undone from, as an absolute path of this
+  // workstation (the record holds it relative to the data folder); the new folder of a
+  // move.
   QString quelle;
   // The user who started it, and whether the program lock ("Lockfile.txt") in that
-  // user's name is the step's own (it was not there before), to go when the step ends.
+  // user's name is the step's own (it was not there before), to go when the step ends,
+  // whoever ends it.
   QString benutzer;
   bool programmsperre = false;
   int jahr = 0;
@@ -41,6 +59,26 @@ struct Ordnerarbeit {
   // The part of the temporary files' names that names the step's process (its machine
   // and process id), so that the start that completes it removes what it left.
   QString prozess;
+  // The step's own identity: two records are the same step only when it is the same.
+  QString kennung;
+  // The start could not finish or undo the step (its backup unreadable or gone): only
+  // an administrator's restore of a whole backup goes past it.
+  bool unvollendbar = false;
+  // A deletion of all data has begun to delete (noted before its first delete).
+  bool begonnen = false;
+  // Why a record that does not read as one was refused (Ordnerart::Unlesbar).
+  QString schaden;
+  // Set on a new step only (never written): the identity of the record no start could
+  // finish that this step, an administrator's restore of a whole backup, takes the place
+  // of ("" for a record that does not read as one).
+  std::optional<QString> ersetzt;
+};
+
+// How a step that a record shows stands, as another workstation sees it.
+enum class Ordnerzustand {
+  Läuft,         // its holder is at work: its locks are kept fresh
+  Abgebrochen,   // its holder went away: the next start finishes or undoes it
+  Unvollendbar,  // no start could finish it: an administrator restores the folder
 };
 
 // The part of this process's temporary file names that names it (Ordnerarbeit::prozess).
@@ -48,25 +86,64 @@ QString Eigener_Prozessteil();
 
 // The record's path in the data folder.
 QString Ordnerarbeit_Datei();
-// The record as it stands; nothing when there is none (or none that reads as one).
+// The record as it stands; nothing when there is none or it says nothing runs. A record
+// that does not read as one (damaged, too large, not a plain file, a source outside the
+// backup folder) is one of the kind Unlesbar, with the reason.
 std::optional<Ordnerarbeit> Ordnerarbeit_lesen();
-// A step of another workstation that the record shows running, or killed and not yet
-// completed, which the step `neu` must not write over: the start that completes it needs
-// its record. The same step begun again (its completion, a year change redone) is none.
+// How the step of a record stands. `beobachten`: the step's locks are watched for a
+// moment to tell a holder at work from one that went away; without it (a look from
+// inside a month lock, which a step at work would hold) a step that is not this
+// program's own counts as gone.
+Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten = true);
+// What a workstation is told of a waiting step: that it runs, was killed, or could not
+// be finished, and what to do; `folge` is the sentence of what did not happen ("Die
+// Eingabe wurde nicht gespeichert.").
+QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, const QString& folge);
+// A step of another workstation that the record shows running, killed and not yet
+// completed, or left unfinishable, which the step `neu` must not write over. The same
+// step (its identity; for the year change its year) is none.
 std::optional<Ordnerarbeit> Ordnerarbeit_im_Weg(const Ordnerarbeit& neu);
 // The message of a step (`vorgang`) refused for that one.
 QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& im_Weg);
+
+// What asks, right before every write of the record, whether the lock under which the
+// step runs is still this program's (a stalled holder may have lost it). Set while a
+// step holds its locks; without one the record is written unasked.
+class Ordnerarbeit_Eigentum {
+ public:
+  explicit Ordnerarbeit_Eigentum(std::function<bool()> noch_eigen);
+  ~Ordnerarbeit_Eigentum();
+  Ordnerarbeit_Eigentum(const Ordnerarbeit_Eigentum&) = delete;
+  Ordnerarbeit_Eigentum& operator=(const Ordnerarbeit_Eigentum&) = delete;
+
+ private:
+  std::function<bool()> mVorher;
+};
+// Whether a write of the record was refused because the step's lock was lost.
+bool Ordnerarbeit_Sperre_verloren();
+
 // Notes the step as running, before its first change: written whole and on disk. False
-// when it could not be written, or another step is in the way (Ordnerarbeit_im_Weg): the
-// step must not begin then.
+// when it could not be written, the lock was lost, or another step is in the way
+// (Ordnerarbeit_im_Weg): the step must not begin then. A step that carries the identity
+// of the record that stands is that step continued: the record stays as it is.
 bool Ordnerarbeit_beginnen(const Ordnerarbeit& arbeit);
+// Takes a record that stands over as this program's running step, unchanged (the start
+// that completes a step killed half-way).
+void Ordnerarbeit_fortsetzen(const Ordnerarbeit& arbeit);
 // The running step of this program, if it began one.
 const std::optional<Ordnerarbeit>& Ordnerarbeit_eigene();
+// Writes the running step's record again with what changed in `arbeit` (a deletion
+// that has begun, a step that could not be finished). False when it could not be
+// written.
+bool Ordnerarbeit_aktualisieren(const Ordnerarbeit& arbeit);
 // Marks the running step of the record done (the generation moved on when it gave new
 // tables, unless `geändert` is false: it changed nothing after all) and notes the new
 // state as this workstation's own: it has read the tables the step left. False when the
 // record could not be written.
 bool Ordnerarbeit_beenden(bool geändert = true);
+// Forgets this program's running step without writing anything (its lock was lost:
+// another workstation completes it).
+void Ordnerarbeit_loslassen();
 // Whether the data folder holds a record, or what a write of one killed half-way left.
 bool Ordnerarbeit_vorhanden();
 // Whether such a remainder is there, and removing it (only with every month's lock held).
@@ -77,8 +154,14 @@ void Ordnerarbeit_Rest_entfernen();
 // at the start and whenever it reads the code table or the employee list afresh.
 void Ordnerstand_merken();
 // Right before a save writes into a month, under that month's lock: one look at the
-// record. True when the save may write. A step running on the folder, or one that gave
+// record. True when the save may write. A step waiting on the folder, or one that gave
 // the folder new tables since this workstation read its own, ends the program with a
 // message saying that the entry was not saved; a year change running refuses a month it
 // drops (the message shown), and false is returned.
 bool Ordnerstand_erlaubt_Speichern(const QString& monatsschlüssel);
+// Before a write of a shared master file (the configuration, the employees, holidays,
+// colours, display groups and permissions): while another workstation's step waits on
+// the folder, its undo or completion would write the file back, so nothing may be
+// written. The text telling so (ending "Die Änderung wurde nicht gespeichert."), or
+// nothing when the write may go on.
+std::optional<QString> Ordnerarbeit_sperrt_Stammdaten();

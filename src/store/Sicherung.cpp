@@ -754,41 +754,14 @@ bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter) {
 }
 
 Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren,
-                               const std::function<void()>& vor_dem_Ersetzen) {
+                               const std::function<bool()>& beginnen, const std::function<void()>& vor_dem_Ersetzen) {
   return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
     if (!sperren.gehalten()) return Übernahme::Unverändert;
-    // From before the first file is prepared beside its target until the step has ended,
-    // the record says what finishes it: taking this backup over once more. A kill at any
-    // point leaves a folder the next start completes from the same file, and removes what
-    // was prepared.
-    bool begonnen = false;
-    const auto beginnen = [&]() -> bool {
-      Ordnerarbeit arbeit;
-      arbeit.art = Ordnerart::Vollenden;
-      arbeit.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
-      arbeit.quelle = sicherung;
-      arbeit.neueTabellen = true;
-      if (const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(arbeit)) {
-        Meldung(Ordnerarbeit_im_Weg_Meldung(arbeit.vorgang, *weg));
-        return false;
-      }
-      if (!Ordnerarbeit_beginnen(arbeit)) {
-        Meldung(QStringLiteral("Die Sicherung ") + ShowPfad(sicherung, 100) +
-                QStringLiteral(" kann nicht übernommen werden: die Datei ") + ShowPfad(Ordnerarbeit_Datei(), 100) +
-                QStringLiteral(" kann nicht geschrieben werden. Es wurde keine Datei verändert."));
-        return false;
-      }
-      begonnen = true;
-      return true;
-    };
     const auto ersetzen = [&]() -> bool {
       if (vor_dem_Ersetzen) vor_dem_Ersetzen();
       return true;
     };
-    const Übernahme ergebnis = Zurückschreiben(sicherung, QString(), true, ersetzen, &sperren, beginnen);
-    // Nothing changed after all: the folder's tables are the ones every workstation read.
-    if (ergebnis == Übernahme::Unverändert && begonnen) Ordnerarbeit_beenden(false);
-    return ergebnis;
+    return Zurückschreiben(sicherung, QString(), true, ersetzen, &sperren, beginnen);
   });
 }
 

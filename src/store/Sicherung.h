@@ -48,8 +48,12 @@ enum class Übernahme { Ersetzt, Unverändert, Inkonsistent };
 // `vor_dem_Ersetzen` runs once the backup has passed every check and every file is
 // prepared beside its target, right before the first one is put in place: what has to
 // stop the other workstations belongs there, so that a restore refused before it stops
-// none.
+// none. `beginnen` runs once the backup has passed its checks, before the first file is
+// prepared beside its target: the step's record goes there, so that a kill from then on
+// leaves a folder the next start completes from the same file (and removes what was
+// prepared). False from it stops the restore with nothing changed.
 Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren,
+                               const std::function<bool()>& beginnen = {},
                                const std::function<void()>& vor_dem_Ersetzen = {});
 // The data files as the backup holds them, and no other (a month version written since
 // goes), the logbooks left as they are: the way back for a step on the whole folder that

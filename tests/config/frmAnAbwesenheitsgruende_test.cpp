@@ -16,7 +16,7 @@
 
 #include "common/Planerordner.h"
 #include "config/Schaltflaechen_speichern.h"
-#include "launch/Wartungssperre.h"
+#include "launch/Ordnerschritt.h"
 #include "platform/Bildschirm.h"
 #include "platform/Cp1252.h"
 #include "startup/Dateizugriff.h"

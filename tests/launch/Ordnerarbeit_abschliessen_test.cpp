@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/Echter_Start.h"
+#include "launch/Ordnerschritt.h"
 #include "launch/Programmstart.h"
 #include "platform/Einzelinstanz.h"
 #include "platform/Zustand.h"
@@ -86,7 +87,6 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
   const Fall fälle[] = {
       {"changed code buttons, undone from their backup", Ordnerart::Rückgängig, true, "111111", "rückgängig gemacht"},
       {"a restore, taken over again", Ordnerart::Vollenden, true, "333333", "zu Ende geführt"},
-      {"a restore whose copy went after the switch", Ordnerart::Vollenden, false, "333333", "zu Ende geführt"},
   };
   const qint64 beendet = Beendeter_Prozess();
   for (const Fall& f : fälle) {
@@ -148,6 +148,110 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
     ASSERT_TRUE(starten("tester"));
     EXPECT_FALSE(meldungen().join(u'|').contains(QStringLiteral("abgebrochen")));
   }
+}
+
+// A step whose backup is gone, damaged or no plain file cannot be finished or undone:
+// the start says so and marks the record, its program lock goes so that an
+// administrator can start, every save is refused with what to do, and only an
+// administrator's restore of a whole backup goes past the record and ends it.
+TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiederherstellen) {
+  struct Fall {
+    const char* name;
+    void (*beschädigen)(const QString& sicherung, const QString& anderswo);
+  };
+  const Fall fälle[] = {
+      {"the backup removed", [](const QString& s, const QString&) { QFile::remove(s); }},
+      {"the backup damaged", [](const QString& s, const QString&) { schreiben(s, "kaputt\r\n"); }},
+      {"the backup a link",
+       [](const QString& s, const QString& anderswo) {
+         QFile::rename(s, anderswo);
+         QFile::link(anderswo, s);
+       }},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+    ASSERT_TRUE(starten("admin2", 8));
+    eintragen(u'1');
+    ASSERT_TRUE(starten("admin2"));
+    ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
+    const QString rückweg = gSicherungsordner + gSicherungsdatei;
+    eintragen(u'3');
+    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+    const QString ganz = gSicherungsordner + gSicherungsdatei;
+    eintragen(u'2', 3);
+    Ordnerarbeit a;
+    a.art = Ordnerart::Rückgängig;
+    a.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    a.quelle = rückweg;
+    a.neueTabellen = true;
+    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    schreiben(daten + QStringLiteral("Lockfile.txt"),
+              "Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich|admin2\r\n");
+    f.beschädigen(rückweg, ordner() + QStringLiteral("anderswo.dat"));
+
+    ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
+    const QString gesagt = meldungen().join(u'|');
+    EXPECT_TRUE(
+        gesagt.contains(QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem anderen "
+                                       "Arbeitsplatz abgebrochen und konnte nicht abgeschlossen werden.")))
+        << qPrintable(gesagt);
+    EXPECT_TRUE(gesagt.contains(QStringLiteral("\"Datei - Wiederherstellen\""))) << qPrintable(gesagt);
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+    ASSERT_TRUE(Ordnerarbeit_lesen());
+    EXPECT_TRUE(Ordnerarbeit_lesen()->unvollendbar);
+    // Nothing of the half-done folder was touched.
+    EXPECT_EQ(codes(), QStringLiteral("222333"));
+
+    // Every later start is told, and a save is refused with what to do.
+    ASSERT_TRUE(starten("tester"));
+    EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("Bitte wenden Sie sich an einen Administrator")));
+    ERWARTE_PROGRAMMENDE(Monatsdatei_speichern(kMonate[0], {QStringLiteral("A:p1:") + tage(QStringLiteral("9"))}));
+    EXPECT_TRUE(meldungen().back().contains(QStringLiteral("Die Eingabe wurde nicht gespeichert.")))
+        << qPrintable(meldungen().back());
+    EXPECT_EQ(codes(), QStringLiteral("222333"));
+
+    // Another step is refused; an administrator's restore of a whole backup ends it.
+    ASSERT_TRUE(starten("admin2"));
+    Ordnerschritt anderer;
+    anderer.vorgang = QStringLiteral("Der Datenimport");
+    anderer.art = Ordnerart::Vollenden;
+    const auto übernehmen = [&](Ordnerkontext& k) {
+      return Sicherung_übernehmen(ganz, k.monate(), [&] { return k.beginnen(ganz); }) == Übernahme::Ersetzt
+                 ? Ordnerergebnis::Erledigt
+                 : Ordnerergebnis::Unverändert;
+    };
+    EXPECT_EQ(Ordnerarbeit_ausführen(anderer, übernehmen), Ordnerergebnis::Abgelehnt);
+    EXPECT_EQ(codes(), QStringLiteral("222333"));
+    Ordnerschritt wiederherstellen = anderer;
+    wiederherstellen.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+    wiederherstellen.überUnvollendbar = true;
+    EXPECT_EQ(Ordnerarbeit_ausführen(wiederherstellen, übernehmen), Ordnerergebnis::Erledigt);
+    EXPECT_EQ(codes(), QStringLiteral("333333"));
+    ASSERT_TRUE(Ordnerarbeit_lesen());
+    EXPECT_EQ(Ordnerarbeit_lesen()->art, Ordnerart::Keine);
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+    ASSERT_TRUE(starten("tester"));
+    EXPECT_FALSE(meldungen().join(u'|').contains(QStringLiteral("abgebrochen")));
+    QFile::remove(ordner() + QStringLiteral("anderswo.dat"));
+  }
+}
+
+// A record of a deletion that never began (no program lock of its user stands, nothing
+// noted as deleted) deletes nothing: the start clears it.
+TEST_F(AbgebrocheneOrdnerarbeit, EineLoeschaufzeichnungOhneBeginnLoeschtNichts) {
+  ASSERT_TRUE(starten("admin2"));
+  eintragen(u'1');
+  Ordnerarbeit a;
+  a.art = Ordnerart::Löschen;
+  a.vorgang = QStringLiteral("Das Löschen aller Daten");
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+
+  ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
+  EXPECT_EQ(codes(), QStringLiteral("111111"));
+  const std::optional<Ordnerarbeit> danach = Ordnerarbeit_lesen();
+  EXPECT_TRUE(!danach || danach->art == Ordnerart::Keine);
 }
 
 // Deleting all data killed after some of the months were gone: the next start deletes

@@ -106,7 +106,7 @@ Slots Startslots() {
       slot(gFensterhaken.titel_setzen),
       slot(gSperrwarten),
       slot(gOrdnerdienste.ist_administrator),
-      slot(gOrdnerdienste.daten_räumen),
+      slot(gOrdnerdienste.daten_leeren),
       slot(gWartehaken.eingabe_sperren),
       slot(gWartehaken.eingabe_freigeben),
       slot(gWartehaken.titel),
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  gUNCPfad = gTempOrdner + QStringLiteral("Fremd/");
                                  Ordner_wählen();
                                }},
-                      Leerfall{"gOrdnerdienste.daten_räumen", [] { gOrdnerdienste.daten_räumen = nullptr; },
+                      Leerfall{"gOrdnerdienste.daten_leeren", [] { gOrdnerdienste.daten_leeren = nullptr; },
                                [] { Datenverzeichnis_löschen(false); }},
                       Leerfall{"gLogbuchKopieImTempordner", [] { gLogbuchKopieImTempordner = nullptr; },
                                [] { Logbuch_ergänzen(1, QStringLiteral("eine Zeile")); }},

@@ -38,6 +38,8 @@ class OrdnerarbeitTest : public VelkoraTest {
     a.neueTabellen = neueTabellen;
     a.jahr = jahr;
     a.benutzer = QStringLiteral("anderer");
+    if (art == Ordnerart::Rückgängig || art == Ordnerart::Vollenden)
+      a.quelle = gDatenordner + QStringLiteral("Backups/260310 120000 A.dat");
     ASSERT_TRUE(Ordnerarbeit_beginnen(a));
     if (!beenden) return;
     // The end as the other workstation writes it; what this one noted stays its own.
@@ -71,17 +73,19 @@ TEST_F(OrdnerarbeitTest, SpeichernNachDemGelesenenStand) {
     const char* meldung;
   };
   const Fall fälle[] = {
-      {"a step running (or killed half-way)", Ordnerart::Rückgängig, true, false, false,
-       "Die Daten werden gerade an einem anderen Arbeitsplatz geändert (Das Ändern der "
-       "An-/Abwesenheitsgründe). Die Eingabe wurde nicht gespeichert."},
+      {"a step killed half-way", Ordnerart::Rückgängig, true, false, false,
+       "Das Ändern der An-/Abwesenheitsgründe wurde an einem Arbeitsplatz des Benutzers 'anderer' abgebrochen. Die "
+       "Eingabe wurde nicht gespeichert.\r\rEin Neustart des Programms schließt den Vorgang ab"},
       {"a restore running", Ordnerart::Vollenden, true, false, false, "Die Eingabe wurde nicht gespeichert."},
+      {"a step that left the tables, ended", Ordnerart::Vollenden, false, true, true, ""},
       {"a step that gave new tables, ended", Ordnerart::Rückgängig, true, true, false,
        "Die An-/Abwesenheitsgründe oder die Mitarbeiterdaten wurden an einem anderen Arbeitsplatz geändert. Die "
        "Eingabe wurde nicht gespeichert."},
-      {"a step that left the tables, ended", Ordnerart::Vollenden, false, true, true, ""},
   };
   for (const Fall& f : fälle) {
     SCOPED_TRACE(f.name);
+    // A folder without a record; the step the last case left running is nobody's here.
+    Ordnerarbeit_loslassen();
     QFile::remove(Ordnerarbeit_Datei());
     skript->protokoll.clear();
     Ordnerstand_merken();
@@ -173,8 +177,9 @@ TEST_F(OrdnerarbeitTest, GenerationZaehltNurNeueTabellen) {
 namespace {
 
 // A step killed half-way at another workstation keeps its record until a start has
-// completed it: no other step writes over it (its way back would be lost), but the
-// completion, which begins the same step again, does.
+// completed it: no other step writes over it (its way back would be lost), not even one
+// of the same kind from the same backup; the completion, which carries the step's own
+// identity, takes it over as it stands.
 TEST_F(OrdnerarbeitTest, EinAbgebrochenerVorgangWirdNichtUeberschrieben) {
   Ordnerarbeit wiederherstellen;
   wiederherstellen.art = Ordnerart::Vollenden;
@@ -195,14 +200,23 @@ TEST_F(OrdnerarbeitTest, EinAbgebrochenerVorgangWirdNichtUeberschrieben) {
   EXPECT_EQ(Ordnerarbeit_im_Weg_Meldung(knöpfe.vorgang, *weg),
             QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde nicht durchgeführt: Das Wiederherstellen des "
                            "Datenordners wurde an einem Arbeitsplatz des Benutzers 'anderer' abgebrochen und ist noch "
-                           "nicht abgeschlossen.\r\rBitte starten Sie das Programm neu, damit der Programmstart ihn "
-                           "abschließt."));
+                           "nicht abgeschlossen.\r\rBitte starten Sie das Programm neu, damit der Programmstart den "
+                           "Vorgang abschließt."));
   EXPECT_FALSE(Ordnerarbeit_beginnen(knöpfe));
   EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufgezeichnet);
 
   wiederherstellen.benutzer.clear();
-  EXPECT_FALSE(Ordnerarbeit_im_Weg(wiederherstellen));
-  EXPECT_TRUE(Ordnerarbeit_beginnen(wiederherstellen));
+  EXPECT_TRUE(Ordnerarbeit_im_Weg(wiederherstellen));
+  EXPECT_FALSE(Ordnerarbeit_beginnen(wiederherstellen));
+  EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufgezeichnet);
+
+  // The completion: the step as the record names it, continued unchanged.
+  const std::optional<Ordnerarbeit> stand = Ordnerarbeit_lesen();
+  ASSERT_TRUE(stand);
+  EXPECT_FALSE(Ordnerarbeit_im_Weg(*stand));
+  EXPECT_TRUE(Ordnerarbeit_beginnen(*stand));
+  EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufgezeichnet);
+  EXPECT_EQ(Ordnerarbeit_eigene()->benutzer, QStringLiteral("anderer"));
   EXPECT_TRUE(Ordnerarbeit_beenden());
   EXPECT_FALSE(Ordnerarbeit_im_Weg(knöpfe));
 }

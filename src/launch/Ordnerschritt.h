@@ -1,0 +1,163 @@
+#pragma once
+// Work on the data folder as a whole (a restore, an import, a move, deleting all data,
+// changing or moving code buttons, renaming or removing employees), in one function
+// that owns its order, so that each step only says what its work is:
+//   1. the lock of every month (a save under way is waited for, and one after the step
+//      finds its record); without every one nothing is written;
+//   2. a step of another workstation that waits on the folder refuses this one;
+//   3. the master files are still as the step's dialog read them;
+//   4. the backup the step is undone from, made only once the step will begin;
+//   5. the record (store/Ordnerarbeit.h), written before the first change, and the
+//      program lock, which ends every other workstation at its next save;
+//   6. the work; every write under the locks asks first whether they are still its own
+//      (a holder that stalled past the stale time has lost them to the start that
+//      completes the step, and changes nothing more);
+//   7. the step's own program lock goes, the record is marked done (the generation
+//      moved on only when something changed), the locks go;
+//   8. and only then the user reads what happened: no lock stands while a message does.
+// A step left by an error that ended it half-way, or kept (an inconsistent folder),
+// leaves its record and program lock for the next start, which finishes or undoes it.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
+#include "store/Stammdatenstand.h"
+
+// The lock text written while a dialog rewrites data files.
+inline constexpr char16_t kWartungssperre[] = u"Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich";
+
+// Holds the program lock for its lifetime: runs the lock check (another user's lock
+// ends the program) and, when no "Lockfile.txt" exists, writes one in this user's name,
+// which it removes again at its end. A lock that was there before is left as it is.
+class Wartungssperre {
+ public:
+  Wartungssperre();
+  ~Wartungssperre();
+  Wartungssperre(const Wartungssperre&) = delete;
+  Wartungssperre& operator=(const Wartungssperre&) = delete;
+  bool geschrieben() const { return mGeschrieben; }
+
+ private:
+  bool mGeschrieben = false;
+};
+
+// What a step is.
+struct Ordnerschritt {
+  // As the messages name it ("Das Ändern der An-/Abwesenheitsgründe").
+  QString vorgang;
+  // How the next start completes it when it dies half-way.
+  Ordnerart art = Ordnerart::Rückgängig;
+  // The program lock's text while the step runs.
+  QString sperrtext = QString::fromUtf16(kWartungssperre);
+  // The kind of the backup made once the step will begin ("A"), which the undo writes
+  // back; none when empty.
+  QString sicherung;
+  // Without that backup the step does not begin: the user reads `sicherungsfehler`.
+  // When that is empty the step goes on without a way back (nothing to undo it from, so
+  // no record either), after the warning `sicherungswarnung`.
+  QString sicherungsfehler;
+  QString sicherungswarnung;
+  // The administrator logbook's line when the backup could not be made.
+  QString sicherungsprotokoll;
+  // The backup a restore or import takes over; the new folder of a move.
+  QString quelle;
+  // The step gives the folder new code tables or user names.
+  bool neueTabellen = false;
+  // The record and the program lock are written by the work itself (Ordnerkontext::
+  // beginnen, programm_sperren), once its own checks have passed; otherwise before the
+  // work.
+  bool späterBeginnen = false;
+  // An administrator's restore of a whole backup: it goes past a record no start could
+  // finish, and ends it.
+  bool überUnvollendbar = false;
+  // The stamps of the master files as the step's dialog read them (nothing: taken now);
+  // which files the step asks about.
+  std::optional<Stammdatenstand> stand;
+  bool standMitarbeiter = false;
+  bool standKonfiguration = false;
+  // How long the month locks are waited for (Monatssperren).
+  double wartezeit = kMonatssperreWartezeit;
+  double höchstens = kMonatssperreÜbernahmezeit;
+};
+
+enum class Ordnerergebnis {
+  Abgelehnt,     // refused before its first change (the user was told why)
+  Unverändert,   // began, and changed nothing after all
+  Erledigt,      // done
+  Verloren,      // its locks were lost to another workstation: it changed nothing more
+  Inkonsistent,  // failed half-way: record and program lock stay for the next start
+};
+
+// What the work of a step has at hand.
+class Ordnerkontext {
+ public:
+  const Alle_Monatssperren& monate() const { return *mMonate; }
+  // The backup made for the step; empty when none was made.
+  const QString& rückweg() const { return mRückweg; }
+  // Writes the record (once), naming `quelle` as the file the step is finished from
+  // (the schritt's own when empty). False, after the message, when the record could not
+  // be written: nothing may change then.
+  bool beginnen(const QString& quelle = QString());
+  bool begonnen() const { return mBegonnen; }
+  // Writes the program lock (once), after the record.
+  void programm_sperren();
+  // Whether every lock of the step is still this program's (asked of the folder).
+  bool noch_eigen() const;
+  // Writes a shared master file under its short lock, checked against the stamps the
+  // step began with. False, with nothing written and the message held for the end,
+  // when another workstation wrote it meanwhile.
+  bool stammdaten_schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe);
+  // The step itself has just rewritten the master files (its restore of a remapped
+  // backup): their stamps as they stand now are its own, and its later writes are
+  // checked against them.
+  void stammdaten_selbst_geschrieben();
+  // Shown once the step's locks went.
+  void melden(const QString& text);
+  const Ordnerschritt& schritt() const { return mSchritt; }
+
+ private:
+  friend Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt&,
+                                               const std::function<Ordnerergebnis(Ordnerkontext&)>&);
+  explicit Ordnerkontext(const Ordnerschritt& schritt);
+  ~Ordnerkontext();
+  Ordnerergebnis ausführen(const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit);
+  void abschliessen(Ordnerergebnis ergebnis);
+
+  const Ordnerschritt& mSchritt;
+  std::unique_ptr<Alle_Monatssperren> mMonate;
+  Stammdatenstand mStand;
+  QString mRückweg;
+  bool mBegonnen = false;
+  bool mEigeneSperre = false;
+  std::optional<Ordnerarbeit> mVorgänger;
+};
+
+// Runs the step `schritt` with its work `arbeit` in the order above, and returns what
+// came of it. The work returns Erledigt, Unverändert or Inkonsistent (or Abgelehnt when
+// its own checks refused before its first change); a lost lock makes it Verloren, and
+// the user reads "… wurde an einem anderen Arbeitsplatz übernommen; an diesem
+// Arbeitsplatz wurde nichts mehr verändert."
+Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt& schritt,
+                                      const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit);
+
+// Deletes every data file of the folder (months, master files, logbooks, user settings,
+// backups) as a step, or, with every month's lock held (`sperren`), what a deletion
+// killed half-way left: the one way the folder is emptied. `sperrtext` is the program
+// lock's text, `vorgang` the step's name. False, after the message, when it could not
+// begin.
+bool Datenordner_leeren(const QString& sperrtext, const QString& vorgang);
+// The same work inside a step that holds every month's lock (a move's removal of the old
+// folder, the completion of a deletion).
+Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren);
+
+// A step on the whole folder that a workstation began and did not end (killed, or ended
+// by an error half-way), found at the start: finished (a restore or import taken over
+// once more, a deletion of all data completed, a move completed or undone) or undone
+// (the backup it made first written back), under every month's lock; then its program
+// lock goes, and the user and the administrator logbook are told what was done. A step
+// that cannot be finished (its backup gone or unreadable) is marked so for an
+// administrator's restore. A year change is left to its own completion.
+void Abgebrochene_Ordnerarbeit_abschliessen();

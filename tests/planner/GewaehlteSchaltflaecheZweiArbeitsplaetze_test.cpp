@@ -5,7 +5,6 @@
 // old table replay nothing. Both workstations are real program processes; the month
 // file is read back with the independent decoder.
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include "common/Arbeitsplatzprozess.h"
@@ -13,7 +12,6 @@
 #include "planner/Eingabe.h"
 #include "planner/Undo.h"
 #include "startup/Dateizugriff.h"
-#include "startup/Start.h"
 #include "store/Konfigdaten.h"
 
 namespace {
@@ -57,12 +55,13 @@ class GewaehlteSchaltflaecheTest : public VelkoraTest {
 
   // The data folder of a first start, with anna (administrator) and berta. Entries by
   // keyboard are allowed (the range dialog); the change timer is off, so that B looks
-  // at the folder only when its user acts.
+  // at the folder only when its user acts; every user sees every button.
   void datenordnerAnlegen() {
     Datenordner_durch_ersten_Start(basis);
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(Als_Anna_mit_Berta(daten));
     SetSetting(4, 1);
+    SetSetting(8, 0);
     SetSetting(32, 1);
     Konfigdaten_schreiben();
   }
@@ -91,11 +90,20 @@ class GewaehlteSchaltflaecheTest : public VelkoraTest {
     for (const QString& c : f.vorher) b.ok(befehl(c));
     EXPECT_EQ(b.ok(QStringLiteral("prompts")).toStdString(), "") << "before the change";
 
+    const QString alteLeiste = b.ok(QStringLiteral("buttons"));
+    QString neueLeiste;
     const auto ändern = [&] {
       Arbeitsplatz a(QStringLiteral("anna"), basis, QStringLiteral("150426"));
       ASSERT_EQ(a.zeile(), u"ready 2604") << a.fehlerausgabe();
+      EXPECT_EQ(a.ok(QStringLiteral("buttons")), alteLeiste);
       for (const QString& c : f.änderung) a.ok(c);
       EXPECT_EQ(a.beenden(), 0);
+      // The bar of a workstation started afterwards.
+      Arbeitsplatz neu(QStringLiteral("anna"), basis, QStringLiteral("150426"));
+      ASSERT_EQ(neu.zeile(), u"ready 2604") << neu.fehlerausgabe();
+      neueLeiste = neu.ok(QStringLiteral("buttons"));
+      EXPECT_NE(neueLeiste, alteLeiste);
+      EXPECT_EQ(neu.beenden(), 0);
     };
     bool geändert = false;
     for (const QString& c : f.tat) {
@@ -117,6 +125,8 @@ class GewaehlteSchaltflaecheTest : public VelkoraTest {
     }
     EXPECT_EQ(b.ok(QStringLiteral("prompts")).toStdString(), Prompttext(f.meldung).toStdString());
     EXPECT_EQ(bertasZeile().toStdString(), f.zeile.toStdString());
+    // The bar B shows now is the stored table's, also after a move.
+    EXPECT_EQ(b.ok(QStringLiteral("buttons")).toStdString(), neueLeiste.toStdString());
     EXPECT_EQ(b.beenden(), 0) << b.fehlerausgabe();
   }
 
@@ -125,8 +135,7 @@ class GewaehlteSchaltflaecheTest : public VelkoraTest {
 
 TEST_F(GewaehlteSchaltflaecheTest, DerGewaehlteGrundWirdGespeichertWieDieTabelleIhnJetztNummeriert) {
   const QString markieren = QStringLiteral("mark %r 21 22");
-  const QString urlaubEingetragen[] = {markieren, QStringLiteral("button 1")};
-  const QStringList mitUrlaub(std::begin(urlaubEingetragen), std::end(urlaubEingetragen));
+  const QStringList mitUrlaub{markieren, QStringLiteral("button 1")};
   const QString wegZ = QStringLiteral("codedelete 3"), wegD = QStringLiteral("codedelete 4");
   const QString kNach1 = QStringLiteral("codemove 5 1"), sNach5 = QStringLiteral("codemove 6 5");
   const QString neuH = QStringLiteral("codeadd H C0C0C0 Homeoffice");
@@ -142,6 +151,8 @@ TEST_F(GewaehlteSchaltflaecheTest, DerGewaehlteGrundWirdGespeichertWieDieTabelle
       {"Sonstiges nach dem Loeschen von Dienstreise", mitUrlaub, {wegD}, {markieren, "button 6"}, Zweitage('5'), {}},
       {"Loeschen nach einem neuen Grund", mitUrlaub, {neuH}, {markieren, "button 7"}, leer, {}},
       {"Loeschen nach zwei geloeschten Gruenden", mitUrlaub, {wegD, wegD}, {markieren, "button 7"}, leer, {}},
+      // The change timer looked first: the bar it rebuilt is the one clicked.
+      {"Urlaub nach dem Zeitgeber", {}, {kNach1}, {"tick", markieren, "button 2"}, Zweitage('2'), {}},
       // The range dialog, opened before the change.
       {"Bereichsdialog: Urlaub nach dem Verschieben von Krank", {}, {kNach1}, {"range 1 21 22 %s"}, Zweitage('2'), {}},
       {"Bereichsdialog: Dienstreise nach dem Loeschen", {}, {wegZ}, {"range 4 21 22 %s"}, Zweitage('3'), {}},
@@ -161,6 +172,8 @@ TEST_F(GewaehlteSchaltflaecheTest, DerGewaehlteGrundWirdGespeichertWieDieTabelle
       // Undo and redo of steps of the old table.
       {"Rueckgaengig nach dem Verschieben", {markieren, "button 6"}, {sNach5}, {"undo"}, Zweitage('5'), undoWeg},
       {"Rueckgaengig nach einem neuen Grund", mitUrlaub, {neuH}, {"undo"}, Zweitage('1'), undoWeg},
+      {"Rueckgaengig nach dem Zeitgeber", {markieren, "button 6"}, {sNach5}, {"tick", "undo"}, Zweitage('5'), undoWeg},
+      {"Einfuegen nach dem Zeitgeber", mitUrlaub, {kNach1}, {"tick", "paste %r 23"}, Zweitage('2'), einfügenWeg},
       {"Wiederherstellen nach dem Verschieben", {markieren, "button 6", "undo"}, {sNach5}, {"redo"}, leer, undoWeg},
       {"Wiederherstellen nach dem Loeschen", {markieren, "button 4", "undo"}, {wegZ}, {"redo"}, leer, undoWeg},
   };

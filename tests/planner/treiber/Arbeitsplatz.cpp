@@ -23,6 +23,7 @@
 //                         into an entry does (also when the button is hidden); "ok"
 //   dblclick ROW DAY   -> double click on a day cell; "ok"
 //   title              -> "ok CAPTION" of the main window
+//   buttons            -> "ok " and the captions of the code buttons shown, "|" between them
 //   cell ROW DAY       -> "ok TEXT" (the cell's text, "-" for an empty cell)
 //   undo / redo        -> Ctrl+Z or Ctrl+Y on the month grid; "ok"
 //   grid               -> "ok " and the month grid as shown: sizes, every cell's text,
@@ -236,6 +237,11 @@ class Arbeitsplatz {
       bewegen(p, Qt::NoButton);
       QTest::mouseDClick(vp(), Qt::LeftButton, {}, p);
       antworten(QStringLiteral("ok"));
+    } else if (befehl == u"buttons") {
+      QStringList texte;
+      for (int i = 1; i <= 25; ++i)
+        if (!mF.cmdAuswahl[i]->isHidden()) texte << mF.cmdAuswahl[i]->text();
+      antworten(QStringLiteral("ok ") + texte.join(u'|'));
     } else if (befehl == u"title") {
       antworten(QStringLiteral("ok ") + mF.windowTitle());
     } else if (befehl == u"cell" && w.size() == 3) {

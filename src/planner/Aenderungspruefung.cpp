@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "planner/Undo.h"
 #include "platform/Laufzeitfehler.h"
 #include "platform/Zustand.h"
 #include "startup/Dateizugriff.h"
@@ -52,7 +53,9 @@ bool CheckErfassungsdaten(bool eingabe) {
         Setting(39) != 1 &&
         (Dateizeit(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat")) != gMitarbeiterdatenZeit ||
          Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat")) != gKonfigdatenZeit);
-    if (jetzt == gMonatsdateiStand && !stammdaten) return false;
+    // A button table another check read (a dialog's) that the window has not taken over
+    // yet: the redisplay below empties the buffers filled under the old one.
+    if (jetzt == gMonatsdateiStand && !stammdaten && !Puffer_veraltet()) return false;
     if (stammdaten) {
       // Gone with the folder's data: an entry under way is not saved, and says so.
       if (eingabe) Bei_verlassenem_Datenordner_beenden(true);

@@ -7,6 +7,7 @@
 #include "planner/Markierung.h"
 #include "planner/Monatsanzeige.h"
 #include "planner/Monatsspeicher.h"
+#include "planner/Schaltflaechenleiste.h"
 #include "planner/Undo.h"
 #include "planner/Zwischenablage.h"
 #include "planner/frmEingabe.h"
@@ -113,33 +114,24 @@ bool Vergangenheit_fragen() {
   return ja;
 }
 
-// What identifies a button across a reload of the configuration.
-struct Knopfkennung {
-  int art = 0;  // 0 code button, 1 erase button, 2 non-working-day mark
-  QString buchstabe;
-  Farbwert hinten = 0;
-  QString beschriftung;
-};
-Knopfkennung Kennung(int index) {
-  const int n = Schaltflächen_Anzahl();
-  if (index == n + 1) return {2, {}, 0, {}};
-  if (index == n) return {1, {}, 0, gSFTexte[index]};
-  return {0, gSFKennbuchstaben[index], gSFHintergrundfarben[index], gSFTexte[index]};
-}
-// The button's number in the table as it is now; 0 when it is gone.
-int Knopf_wiederfinden(const Knopfkennung& k) {
-  const int n = Schaltflächen_Anzahl();
-  if (k.art == 2) return n + 1;
-  if (k.art == 1) return n;
-  for (int i = 1; i < n; ++i)
-    if (gSFKennbuchstaben[i] == k.buchstabe && gSFHintergrundfarben[i] == k.hinten) return i;
-  return 0;
-}
 // The grid row of a Windows user; 0 when it has none.
 int Zeile_wiederfinden(const Raster& g, const QString& benutzer) {
   for (int r = 1; r < g.Rows(); ++r)
     if (!benutzer.isEmpty() && g.TextMatrix(r, kBenutzerspalte).toLower() == benutzer.toLower()) return r;
   return 0;
+}
+
+// An entry whose button a reload took away: nothing is entered, and the user is told.
+void Knopf_verschwunden(const Knopfkennung& knopf) {
+  Meldung(Eintrag_verworfen_Meldung_Schaltfläche(knopf.beschriftung));
+  Markierung_aufheben();
+}
+
+// A button reserved for administrators, pressed by someone else: says so.
+bool Nur_für_Administratoren(int index) {
+  if (index == Schaltflächen_Anzahl() + 1 || gSFNurAdmins[index] != 1 || gBenutzerstufe != 0) return false;
+  Meldung(QStringLiteral("Diese Schaltfläche ist folgenden Administratoren vorbehalten: ") + ShowAdmins(true));
+  return true;
 }
 
 void Zellen_merken(const Raster& g, int zeile, int erster, int letzter) {
@@ -184,8 +176,7 @@ bool Eintrag_prüfen(int& index) {
   }
   const int neuerKnopf = Knopf_wiederfinden(knopf);
   if (neuerKnopf == 0) {
-    Meldung(Eintrag_verworfen_Meldung_Schaltfläche(knopf.beschriftung));
-    Markierung_aufheben();
+    Knopf_verschwunden(knopf);
     return false;
   }
   g.setRedraw(false);
@@ -366,14 +357,22 @@ void cmdAuswahl_Click(int Index) {
   Prozedur(QStringLiteral("frmVelkora - cmdAuswahl_Click"), [&] {
     Raster* g = monatsraster();
     if (!g || gRückblick) return;
-    Knopfnummer_prüfen(Index);
+    // The button as the user saw it in the bar, before the check reads another
+    // workstation's change of the table: it is entered as the table now numbers it.
+    if (Index < 1 || Index > Gezeigte_Schaltflächen_Anzahl() + 1) fehler::auslösen(fehler::kIndexAusserhalb);
+    const Knopfkennung knopf = Gezeigte_Kennung(Index);
     CheckErfassungsdaten();
-    Zwischenablage_setzen(SFHex(Index));
+    const int index = Knopf_wiederfinden(knopf);
+    if (index == 0) {
+      Knopf_verschwunden(knopf);
+      return;
+    }
+    Zwischenablage_setzen(SFHex(index));
     g->setRedraw(false);
     if (gBenutzerstufe >= 1 && g->Row() != g->RowSel() && Markierung_sichtbar() && Setting(44) == 0)
-      Tabellenzeilen_ändern(Index);
+      Tabellenzeilen_ändern(index);
     else
-      Tabellenzeile_ändern(Index);
+      Tabellenzeile_ändern(index);
     g->setRedraw(true);
   });
 }
@@ -386,13 +385,9 @@ void Tabellenzeile_ändern(int Index) {
     // non-working-day mark, a paste, an undo).
     if (!g || gRückblick) return;
     Knopfnummer_prüfen(Index);
-    const int n = Schaltflächen_Anzahl();
     if (!gLogbuchPuffern) {
       if (!Mitarbeiter_erfasst()) return;
-      if (Index != n + 1 && gSFNurAdmins[Index] == 1 && gBenutzerstufe == 0) {
-        Meldung(QStringLiteral("Diese Schaltfläche ist folgenden Administratoren vorbehalten: ") + ShowAdmins(true));
-        return;
-      }
+      if (Nur_für_Administratoren(Index)) return;
       if (!Markierung_sichtbar()) {
         if (Setting(4) == 0) {
           if (!mMarkierungshinweis) {
@@ -403,10 +398,19 @@ void Tabellenzeile_ändern(int Index) {
           }
           return;
         }
+        // The dialog shows the button; another workstation may change the table while
+        // it stands open.
+        const Knopfkennung knopf = Kennung(Index);
         f->Tag = QString::number(Index);
         frmEingabe_zeigen(f);
         if (f->Tag.isEmpty()) return;
         CheckErfassungsdaten();
+        Index = Knopf_wiederfinden(knopf);
+        if (Index == 0) {
+          Knopf_verschwunden(knopf);
+          return;
+        }
+        if (Nur_für_Administratoren(Index)) return;
         g->setRedraw(false);
       }
     }
@@ -460,8 +464,7 @@ void Tabellenzeilen_ändern(int Index) {
             }
             Index = Knopf_wiederfinden(knopf);
             if (Index == 0) {
-              Meldung(Eintrag_verworfen_Meldung_Schaltfläche(knopf.beschriftung));
-              Markierung_aufheben();
+              Knopf_verschwunden(knopf);
               return;
             }
           }

@@ -10,16 +10,18 @@
 // Datensatz_speichern (planner/Monatsspeicher.h) with the row's line before the change.
 //
 // Several workstations share the month files. An entry always looks for another
-// workstation's change first; and when the past-period question stayed open, it looks
-// again before it writes. After a reload it applies the entry to the employee whose
-// row was marked and to the button of the same letter and colour, wherever they stand
-// now, or changes nothing and says so when one of them is gone.
+// workstation's change first; and when the past-period question or the range dialog
+// stayed open, it looks again before it writes. The button is taken as the user saw
+// it (its letter and colour, from the bar as it was built, see Gezeigte_Kennung)
+// before any look; after a reload the entry goes to the employee whose row was marked
+// and to the button of that letter and colour, wherever they stand now, or changes
+// nothing and says so when one of them is gone.
 #include <QString>
 
 class Raster;
 
-// The click on code button Index (1 to the number of buttons; the last is the erase
-// button).
+// The click on code button Index of the bar (1 to the number of buttons it shows; the
+// last is the erase button).
 void cmdAuswahl_Click(int Index);
 // Applies button Index, or the non-working-day mark for the number of buttons + 1, to
 // the marked days of the current row.

@@ -132,6 +132,9 @@ const Menübefehl* Menübefehl_zu(const QString& name) {
 }
 
 void Nachschritte(frmVelkora& f, unsigned danach) {
+  // First: a button table this workstation wrote itself is no other workstation's change
+  // to be reported when the month is shown again.
+  if (danach & kPuffer) Puffer_zurücksetzen();
   if (danach & kBerechtigungenLesen) Anzber_und_Anzgru_init();
   if (danach & kMenüs) f.Menüpunkte_aktivieren();
   if (danach & kGruppeÜbernehmen) Ansicht_übernehmen(f);
@@ -143,7 +146,6 @@ void Nachschritte(frmVelkora& f, unsigned danach) {
   if (danach & kAnzeigen) f.Daten_anzeigen(false);
   if ((danach & kGruppenprüfung) && gBenutzerwerte[33] == 0 && f.cmbMitarbeitergruppen->isHidden())
     f.CheckAnzeigegruppen();
-  if (danach & kPuffer) Puffer_zurücksetzen();
   if (danach & kMausrad) ScrollbarIsVisible(f, *f.msgFlexGrid);
 }
 

@@ -13,7 +13,9 @@
 #include "planner/Markierung.h"
 #include "planner/Monatsanzeige.h"
 #include "planner/Monatsspeicher.h"
+#include "planner/Schaltflaechenleiste.h"
 #include "planner/Tabellenmaus.h"
+#include "planner/Undo.h"
 #include "planner/frmVelkora.h"
 #include "platform/Laufzeitfehler.h"
 #include "platform/Text.h"
@@ -77,13 +79,17 @@ void frmVelkora::Daten_anzeigen(bool beschäftigt) {
   Prozedur(QStringLiteral("frmVelkora - Daten_anzeigen"), [&] {
     gMerker = false;
     CheckKonfigdaten();
-    const bool konfiguration = gMerker;
+    // The button table may also have been read by an earlier check (the one before an
+    // entry, the timer's, a dialog's): the bar and the buffers are taken over to it here.
+    const bool umnummeriert = Puffer_veraltet();
+    const bool konfiguration = gMerker || Schaltflächenleiste_veraltet();
     // An employee table read again lays the window out by itself (see the constructor).
     CheckMitarbeiterdaten();
     // The menus follow the settings and the level; codes of a changed button table or
     // rows of a changed employee list must not be pasted or replayed.
-    if (gMerker) Menüpunkte_aktivieren();
+    if (gMerker || konfiguration) Menüpunkte_aktivieren();
     if (konfiguration) Form_Resize();
+    if (umnummeriert) Puffer_zurücksetzen(true);
     mAnzeige->anzeigen(beschäftigt);
   });
 }

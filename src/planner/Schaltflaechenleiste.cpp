@@ -8,8 +8,88 @@
 #include "planner/frmVelkora.h"
 #include "platform/Bildschirm.h"
 #include "platform/Raster.h"
+#include "platform/Zustand.h"
 #include "store/Konfigdaten.h"
 #include "store/Velkoraini.h"
+
+namespace {
+
+// A button as the bar was built with it.
+struct Gezeigter_Knopf {
+  Knopfkennung kennung;
+  Farbwert vorne = 0;
+  int nurAdmins = 0;
+};
+// The table the bar was last built from, buttons 1 to n (element 0 unused); empty
+// before the first build.
+std::vector<Gezeigter_Knopf> sGezeigt;
+
+void Leiste_zurücksetzen() { sGezeigt.clear(); }
+VELKORA_ZUSTAND(Leiste_zurücksetzen);
+
+std::vector<Gezeigter_Knopf> Tabelle_jetzt() {
+  const int n = Schaltflächen_Anzahl();
+  std::vector<Gezeigter_Knopf> t(static_cast<size_t>(std::max(n, 0)) + 1);
+  for (int i = 1; i <= n; ++i) t[static_cast<size_t>(i)] = {Kennung(i), gSFTextfarben.value(i), gSFNurAdmins.value(i)};
+  return t;
+}
+
+bool Gleich(const std::vector<Gezeigter_Knopf>& a, const std::vector<Gezeigter_Knopf>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 1; i < a.size(); ++i) {
+    const Knopfkennung &x = a[i].kennung, &y = b[i].kennung;
+    if (x.art != y.art || x.buchstabe != y.buchstabe || x.hinten != y.hinten || x.beschriftung != y.beschriftung ||
+        a[i].vorne != b[i].vorne || a[i].nurAdmins != b[i].nurAdmins)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Knopfkennung Kennung(int index) {
+  const int n = Schaltflächen_Anzahl();
+  if (index == n + 1) return {2, {}, 0, {}};
+  if (index == n) return {1, {}, 0, gSFTexte.value(index)};
+  return {0, gSFKennbuchstaben.value(index), gSFHintergrundfarben.value(index), gSFTexte.value(index)};
+}
+
+int Knopf_wiederfinden(const Knopfkennung& k) {
+  const int n = Schaltflächen_Anzahl();
+  if (k.art == 2) return n + 1;
+  if (k.art == 1) return n;
+  for (int i = 1; i < n; ++i)
+    if (gSFKennbuchstaben[i] == k.buchstabe && gSFHintergrundfarben[i] == k.hinten) return i;
+  return 0;
+}
+
+std::vector<Knopfkennung> Knopfnummerierung() {
+  const int n = Schaltflächen_Anzahl();
+  std::vector<Knopfkennung> t(static_cast<size_t>(std::max(n, 0)) + 1);
+  for (int i = 1; i <= n; ++i) t[static_cast<size_t>(i)] = Kennung(i);
+  return t;
+}
+
+bool Gleich_nummeriert(const std::vector<Knopfkennung>& a, const std::vector<Knopfkennung>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 1; i < a.size(); ++i)
+    if (a[i].art != b[i].art || a[i].buchstabe != b[i].buchstabe || a[i].hinten != b[i].hinten) return false;
+  return true;
+}
+
+Knopfkennung Gezeigte_Kennung(int index) {
+  if (sGezeigt.empty()) return Kennung(index);
+  const int n = Gezeigte_Schaltflächen_Anzahl();
+  if (index == n + 1) return {2, {}, 0, {}};
+  if (index < 1 || index > n) return {};
+  return sGezeigt[static_cast<size_t>(index)].kennung;
+}
+
+int Gezeigte_Schaltflächen_Anzahl() {
+  return sGezeigt.empty() ? Schaltflächen_Anzahl() : static_cast<int>(sGezeigt.size()) - 1;
+}
+
+bool Schaltflächenleiste_veraltet() { return !sGezeigt.empty() && !Gleich(sGezeigt, Tabelle_jetzt()); }
 
 std::vector<bool> Sichtbare_Schaltflächen() {
   const int n = Schaltflächen_Anzahl();
@@ -57,6 +137,7 @@ void Schaltflächenbreite_des_Benutzers() {
 }
 
 std::vector<QPushButton*> frmVelkora::Schaltflächen_setzen() {
+  sGezeigt = Tabelle_jetzt();
   std::vector<QPushButton*> gezeigt;
   const int n = std::min(Schaltflächen_Anzahl(), 25);
   const std::vector<bool> sichtbar = Sichtbare_Schaltflächen();

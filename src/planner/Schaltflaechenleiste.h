@@ -7,6 +7,35 @@
 
 #include "platform/Raster.h"
 
+// What identifies a button across a reload of the button table: the erase button and
+// the non-working-day mark by their kind, a code button by its letter and colour.
+struct Knopfkennung {
+  int art = 0;  // 0 code button, 1 erase button, 2 non-working-day mark
+  QString buchstabe;
+  Farbwert hinten = 0;
+  QString beschriftung;
+};
+// Button `index` (1 to the number of buttons + 1, the last the non-working-day mark) of
+// the table held now.
+Knopfkennung Kennung(int index);
+// The button's number in the table held now; 0 when it is gone.
+int Knopf_wiederfinden(const Knopfkennung& k);
+// The buttons 1 to n of the table held now by their numbers (element 0 unused): what
+// the codes of the month lines, the entry clipboard and the undo stack mean.
+std::vector<Knopfkennung> Knopfnummerierung();
+// Two numberings give every code the same button (captions aside).
+bool Gleich_nummeriert(const std::vector<Knopfkennung>& a, const std::vector<Knopfkennung>& b);
+
+// Button `index` as the bar shows it: the table it was built from, which a check that
+// read another workstation's change since may have replaced; the table's own before
+// the bar was first built.
+Knopfkennung Gezeigte_Kennung(int index);
+// The number of buttons of the table the bar shows (the erase button included).
+int Gezeigte_Schaltflächen_Anzahl();
+// The bar shows another table than the one held now: other buttons, captions, colours
+// or rights.
+bool Schaltflächenleiste_veraltet();
+
 // The narrowest and widest button, in twips.
 inline constexpr int kSchaltflächeSchmal = 1800;
 inline constexpr int kSchaltflächeBreit = 2370;

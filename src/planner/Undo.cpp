@@ -14,6 +14,7 @@
 #include "planner/Markierung.h"
 #include "planner/Monatsquelle.h"
 #include "planner/Monatsspeicher.h"
+#include "planner/Schaltflaechenleiste.h"
 #include "planner/Zwischenablage.h"
 #include "planner/frmVelkora.h"
 #include "platform/Dialoge.h"
@@ -41,12 +42,17 @@ std::vector<Undoeintrag> mUndoStapel = Leerer_Stapel();
 int mUndoPosition = 0;
 bool mUndoLäuft = false;
 int mGeneration = 0;
+bool mFürCodetabelleGeleert = false;
+// The numbering of the code buttons at the last emptying; empty before the first.
+std::vector<Knopfkennung> mNummerierung;
 
 void Undo_zurücksetzen() {
   mUndoStapel = Leerer_Stapel();
   mUndoPosition = 0;
   mUndoLäuft = false;
   mGeneration = 0;
+  mFürCodetabelleGeleert = false;
+  mNummerierung.clear();
 }
 VELKORA_ZUSTAND(Undo_zurücksetzen);
 
@@ -63,6 +69,15 @@ bool Ist_leer(const QStringList& puffer) {
 }
 
 void Piepen() { dialoge::dienst().piepen(); }
+
+// Nothing to replay: a stack emptied for another workstation's change of the code
+// buttons says so, any other beeps.
+void Nichts_zu_tun() {
+  if (mFürCodetabelleGeleert)
+    Meldung(Codetabelle_geändert_Meldung(false));
+  else
+    Piepen();
+}
 
 // Holds mUndoLäuft for the time of a command.
 struct Läuft {
@@ -149,7 +164,7 @@ void Ausführen(int richtung) {
   const int anfang = mUndoPosition;
 
   if (undo ? mUndoPosition <= 1 : mUndoPosition >= kUndoZeilen || Zeile(mUndoPosition + 1).eintrag == kKeineDaten) {
-    Piepen();
+    Nichts_zu_tun();
     return;
   }
 
@@ -205,7 +220,7 @@ void Ausführen(int richtung) {
   const int generation = mGeneration;
   CheckErfassungsdaten();
   if (generation != mGeneration) {
-    Piepen();
+    Nichts_zu_tun();
     return;
   }
 
@@ -316,15 +331,27 @@ QString Ansichtsschlüssel() {
          zahl(gruppe, 2) + u'|' + zahl(f->msgFlexGrid->raster().TopRow(), 4) + u'|';
 }
 
-void Puffer_zurücksetzen() {
+void Puffer_zurücksetzen(bool codetabelle) {
   Prozedur(QStringLiteral("frmVelkora - Puffer_zurücksetzen"), [&] {
-    Zwischenablage_leeren();
+    Zwischenablage_leeren(codetabelle);
     gUndoPuffer = QStringList{kKeineDaten};
     gLogbuchPuffer = QStringList{kKeineDaten};
     mUndoPosition = 0;
     for (int i = 1; i <= kUndoZeilen; ++i) Freigeben(i);
     ++mGeneration;
+    mFürCodetabelleGeleert = codetabelle;
+    mNummerierung = Knopfnummerierung();
   });
+}
+
+bool Puffer_veraltet() { return !mNummerierung.empty() && !Gleich_nummeriert(mNummerierung, Knopfnummerierung()); }
+
+bool Undostapel_für_Codetabelle_geleert() { return mFürCodetabelleGeleert; }
+
+QString Codetabelle_geändert_Meldung(bool einfügen) {
+  return (einfügen ? QStringLiteral("Einfügen nicht möglich.")
+                   : QStringLiteral("Rückgängigmachen/Wiederherstellen nicht möglich.")) +
+         QStringLiteral(" Die An-/Abwesenheitsgründe wurden inzwischen an einem anderen Arbeitsplatz geändert.");
 }
 
 void SaveForUndo(int art, const QString& text) {
@@ -361,6 +388,7 @@ void SaveForUndo(int art, const QString& text) {
         return;
     }
     ++mUndoPosition;
+    mFürCodetabelleGeleert = false;
     if (mUndoPosition > kUndoZeilen) {
       // The oldest entry is lost.
       for (int i = 1; i < kUndoZeilen; ++i) Zeile(i) = Zeile(i + 1);

@@ -36,7 +36,21 @@ bool Undo_läuft();
 QString Ansichtsschlüssel();
 
 // Empties the entry clipboard, the undo stack and both held-back buffers.
-void Puffer_zurücksetzen();
+// `codetabelle`: because another workstation's change of the code buttons was read, so
+// that what they held numbers other buttons; an undo or redo that meets the emptied
+// stack, and a paste that meets the emptied clipboard, then say so instead of
+// beeping or calling the clipboard empty, until an entry fills them again.
+void Puffer_zurücksetzen(bool codetabelle = false);
+// The buffers were filled under another numbering of the code buttons than the table
+// held now numbers them (a check read another workstation's change since they were
+// last emptied): nothing they hold may be pasted or replayed.
+bool Puffer_veraltet();
+// The stack was emptied for another workstation's change of the code buttons and holds
+// nothing since.
+bool Undostapel_für_Codetabelle_geleert();
+// The message of an undo or redo (einfügen: a paste) that meets buffers emptied for
+// another workstation's change of the code buttons.
+QString Codetabelle_geändert_Meldung(bool einfügen);
 // Counts every Puffer_zurücksetzen, so that a procedure that let a reload run can tell
 // whether the stack and the clipboard it worked on are still the same.
 int Puffer_Generation();

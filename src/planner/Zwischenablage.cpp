@@ -31,8 +31,13 @@ const QString kArbeitsfrei = QString(QChar(0xA0));
 constexpr int kBenutzerspalte = 32;
 
 QStringList mZwischenablage{kLeer};
+// Emptied for another workstation's change of the code buttons, and not filled since.
+bool mFürCodetabelleGeleert = false;
 
-void Zwischenablage_zurücksetzen() { mZwischenablage = QStringList{kLeer}; }
+void Zwischenablage_zurücksetzen() {
+  mZwischenablage = QStringList{kLeer};
+  mFürCodetabelleGeleert = false;
+}
 VELKORA_ZUSTAND(Zwischenablage_zurücksetzen);
 
 Raster* monatsraster() {
@@ -47,6 +52,10 @@ bool Überschriftszeile(const Raster& g, int r) { return g.TextMatrix(r, kBenutz
 QString zweistellig(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
 
 void Leer_melden() {
+  if (mFürCodetabelleGeleert) {
+    Meldung(Codetabelle_geändert_Meldung(true));
+    return;
+  }
   Meldung(
       QStringLiteral("Einfügen nicht möglich, Zwischenablage ist leer. Markieren Sie einen Eintrag und kopieren Sie "
                      "diesen mit STRG-Taste und rechtem Mausklick in die Zwischenablage."));
@@ -248,8 +257,14 @@ void Einfügen(std::vector<Ziel> ziele, int ersterTag, int überspringen, bool m
 }  // namespace
 
 const QStringList& Zwischenablage() { return mZwischenablage; }
-void Zwischenablage_setzen(const QString& codezeichen) { mZwischenablage = QStringList{codezeichen}; }
-void Zwischenablage_leeren() { mZwischenablage = QStringList{kLeer}; }
+void Zwischenablage_setzen(const QString& codezeichen) {
+  mZwischenablage = QStringList{codezeichen};
+  mFürCodetabelleGeleert = false;
+}
+void Zwischenablage_leeren(bool codetabelle) {
+  mZwischenablage = QStringList{kLeer};
+  mFürCodetabelleGeleert = codetabelle;
+}
 
 QString Einfügen_ohne_Mitarbeiter_Meldung(const QString& name) {
   return QStringLiteral("Für '") + name +
@@ -292,6 +307,7 @@ void Eintrag_kopieren() {
       }
     }
     mZwischenablage = ablage;
+    mFürCodetabelleGeleert = false;
     Markierung_wiederherstellen();
     g.setRedraw(true);
   });

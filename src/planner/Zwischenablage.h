@@ -13,8 +13,9 @@ const QStringList& Zwischenablage();
 // The clipboard becomes one code character (a code button or the non-working-day mark
 // was applied).
 void Zwischenablage_setzen(const QString& codezeichen);
-// The clipboard becomes "NoEntry".
-void Zwischenablage_leeren();
+// The clipboard becomes "NoEntry". `codetabelle`: because another workstation's change
+// of the code buttons was read; a paste then says so until the clipboard is filled again.
+void Zwischenablage_leeren(bool codetabelle = false);
 
 // Ctrl and a right click: copies the marked cells.
 void Eintrag_kopieren();

@@ -23,6 +23,7 @@
 //                         into an entry does (also when the button is hidden); "ok"
 //   dblclick ROW DAY   -> double click on a day cell; "ok"
 //   title              -> "ok CAPTION" of the main window
+//   buttons            -> "ok " and the captions of the code buttons shown, "|" between them
 //   cell ROW DAY       -> "ok TEXT" (the cell's text, "-" for an empty cell)
 //   undo / redo        -> Ctrl+Z or Ctrl+Y on the month grid; "ok"
 //   grid               -> "ok " and the month grid as shown: sizes, every cell's text,
@@ -37,6 +38,13 @@
 //                         topic "Schaltflächen-Anordnung ändern" does; "ok"
 //   codedelete N       -> deletes code button N in the code-button editor and saves
 //                         (the check first, its questions answered Yes); "ok"
+//   codeadd L RGB TEXT -> adds code button L (background colour RGB in hex, caption
+//                         TEXT, blanks included) after the last in the editor and saves; "ok"
+//   copy ROW DAY1 DAY2 -> marks the days and copies them (Ctrl and a right click); "ok"
+//   paste ROW DAY      -> pastes at the cell (Shift and a right click); "ok"
+//   range N DAY1 DAY2 PATH -> clicks code button N with nothing marked; in the range
+//                         dialog that opens types the days, answers "waiting", and
+//                         once PATH exists clicks OK; then "ok"
 //   restore PATH       -> restores the data folder from the backup PATH (the rest of
 //                         the line, blanks included); "ok"
 //   rename OLD NEW     -> in the employee editor, types NEW over the user name OLD and
@@ -60,6 +68,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 
 #include "config/Schaltflaechen_speichern.h"
@@ -70,6 +79,7 @@
 #include "planner/Datenexport.h"
 #include "planner/Eingabe.h"
 #include "planner/Programm.h"
+#include "planner/frmEingabe.h"
 #include "planner/frmVelkora.h"
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
@@ -124,14 +134,16 @@ class Erstes_Bild : public QObject {
 };
 
 // The code-button editor holding the stored table, with one row emptied: what a user
-// leaves after clearing that row's letter and caption.
+// leaves after clearing that row's letter and caption; or with a row filled in after
+// the last button.
 class Knopfeditor_ohne_Zeile : public Knopfeditor {
  public:
-  explicit Knopfeditor_ohne_Zeile(int leer) : mLeer(leer) {
+  explicit Knopfeditor_ohne_Zeile(int leer, const Knopfzeile& neu = {}) : mLeer(leer), mNeu(neu) {
     mBreitenCode = SettingStr(48, 1);
     if (mBreitenCode.isEmpty()) mBreitenCode = QStringLiteral("0");
   }
   Knopfzeile zeile(int r) const override {
+    if (r == Schaltflächen_Anzahl()) return mNeu;
     if (r == mLeer || r < 1 || r >= Schaltflächen_Anzahl()) return Knopfzeile();
     return Gespeicherte_Knopfzeile(r);
   }
@@ -147,6 +159,7 @@ class Knopfeditor_ohne_Zeile : public Knopfeditor {
 
  private:
   int mLeer;
+  Knopfzeile mNeu;
   QString mBreitenCode;
 };
 
@@ -224,6 +237,11 @@ class Arbeitsplatz {
       bewegen(p, Qt::NoButton);
       QTest::mouseDClick(vp(), Qt::LeftButton, {}, p);
       antworten(QStringLiteral("ok"));
+    } else if (befehl == u"buttons") {
+      QStringList texte;
+      for (int i = 1; i <= 25; ++i)
+        if (!mF.cmdAuswahl[i]->isHidden()) texte << mF.cmdAuswahl[i]->text();
+      antworten(QStringLiteral("ok ") + texte.join(u'|'));
     } else if (befehl == u"title") {
       antworten(QStringLiteral("ok ") + mF.windowTitle());
     } else if (befehl == u"cell" && w.size() == 3) {
@@ -267,6 +285,28 @@ class Arbeitsplatz {
         return 0;
       });
       antworten(QStringLiteral("ok"));
+    } else if (befehl == u"codeadd" && w.size() >= 4) {
+      Knopfzeile neu;
+      neu.buchstabe = w[1];
+      neu.hintergrund = static_cast<qint32>(w[2].toUInt(nullptr, 16));
+      neu.text = zeile.trimmed().section(u' ', 3);
+      Knopfeditor_ohne_Zeile editor(0, neu);
+      gezählt([&] {
+        if (Plausibilitätsprüfung(editor)) Schaltflächen_aktualisieren(editor);
+        return 0;
+      });
+      antworten(QStringLiteral("ok"));
+    } else if ((befehl == u"copy" && w.size() == 4) || (befehl == u"paste" && w.size() == 3)) {
+      const bool kopieren = befehl == u"copy";
+      if (kopieren) ziehen(zahl(1), zahl(2), zahl(3));
+      const QPoint p = punkt(zahl(1), zahl(2));
+      bewegen(p, Qt::NoButton);
+      const Qt::KeyboardModifier taste = kopieren ? Qt::ControlModifier : Qt::ShiftModifier;
+      QTest::mousePress(vp(), Qt::RightButton, taste, p);
+      QTest::mouseRelease(vp(), Qt::RightButton, taste, p);
+      antworten(QStringLiteral("ok"));
+    } else if (befehl == u"range" && w.size() == 5) {
+      bereichsdialog(zahl(1), w[2], w[3], w[4]);
     } else if (befehl == u"restore" && w.size() >= 2) {
       // The path may hold blanks (a backup's name does).
       const QString pfad = zeile.trimmed().section(u' ', 1);
@@ -323,6 +363,32 @@ class Arbeitsplatz {
     editor.close();
     QApplication::setActiveWindow(&mF);
     antworten(QStringLiteral("ok"));
+  }
+
+  // The range dialog of a button clicked with nothing marked: filled in, held open
+  // until `signal` exists, and confirmed.
+  void bereichsdialog(int knopf, const QString& von, const QString& bis, const QString& signal) {
+    if (knopf < 1 || knopf > 25 || !mF.cmdAuswahl[knopf]->isVisible()) {
+      antworten(QStringLiteral("error no button %1").arg(knopf));
+      return;
+    }
+    bool gezeigt = false;
+    QTimer wache;
+    wache.setInterval(10);
+    QObject::connect(&wache, &QTimer::timeout, &wache, [&] {
+      auto* d = dynamic_cast<frmEingabe*>(QApplication::activeModalWidget());
+      if (!d || gezeigt) return;
+      gezeigt = true;
+      d->txtVonDatum->setText(von);
+      d->txtBisDatum->setText(bis);
+      antworten(QStringLiteral("waiting"));
+      QDeadlineTimer frist(120000);
+      while (!QFile::exists(signal) && !frist.hasExpired()) QThread::usleep(200);
+      QTest::mouseClick(d->cmdAuswahl[1], Qt::LeftButton);
+    });
+    wache.start();
+    QTest::mouseClick(mF.cmdAuswahl[knopf], Qt::LeftButton);
+    antworten(gezeigt ? QStringLiteral("ok") : QStringLiteral("error no range dialog"));
   }
 
   // Press on the first day, move with the button held to the last, release there.

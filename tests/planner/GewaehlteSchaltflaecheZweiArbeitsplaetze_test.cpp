@@ -1,0 +1,188 @@
+// An administrator changes the code buttons at one workstation while another, open all
+// along, goes on entering: what the second one saves is the absence its user chose (the
+// button as its bar showed it), numbered as the table now stored numbers it, or nothing
+// with a message when that absence is gone. The clipboard and the undo stack of the
+// old table replay nothing. Both workstations are real program processes; the month
+// file is read back with the independent decoder.
+#include <QDir>
+#include <QStringList>
+
+#include "common/Arbeitsplatzprozess.h"
+#include "common/Testumgebung.h"
+#include "planner/Eingabe.h"
+#include "planner/Undo.h"
+#include "startup/Dateizugriff.h"
+#include "store/Konfigdaten.h"
+
+namespace {
+
+// The stored default buttons: 1 "Urlaub" (U), 2 "½ Urlaub", 3 "Zeitausgleich" (Z),
+// 4 "Dienstreise" (D), 5 "Krank" (K, administrators only), 6 "Sonstiges" (S),
+// 7 "Löschen"; 8 is the non-working-day mark. The days are working days after
+// "today", 15.04.2026, so that no question about the past comes up.
+constexpr int kVon = 21, kBis = 22, kFrei = 23;
+
+QString Codes(std::initializer_list<std::pair<int, char>> tage) {
+  QString c(31, u' ');
+  for (const auto& [tag, zeichen] : tage) c[tag - 1] = QChar(zeichen);
+  return c;
+}
+QString Zweitage(char zeichen) { return Codes({{kVon, zeichen}, {kBis, zeichen}}); }
+
+QString Prompttext(const QString& text) { return QString(text).replace(u'\r', u' '); }
+
+// One case: what B does before A's change (each an "ok" command, no message), A's
+// change, and B's action after it, with the row B's last saved line must hold and the
+// message B shows. "%r" stands for B's grid row, "%s" for the signal file the range
+// dialog waits on: A's change comes while that dialog stands open.
+struct Fall {
+  const char* name;
+  QStringList vorher;
+  QStringList änderung;
+  QStringList tat;
+  QString zeile;
+  QString meldung;
+};
+
+class GewaehlteSchaltflaecheTest : public VelkoraTest {
+ protected:
+  void SetUp() override {
+    VelkoraTest::SetUp();
+    basis = ordner();
+    Arbeitsplatzordner_anlegen(basis);
+    daten = basis + QStringLiteral("Daten/Data/");
+  }
+
+  // The data folder of a first start, with anna (administrator) and berta. Entries by
+  // keyboard are allowed (the range dialog); the change timer is off, so that B looks
+  // at the folder only when its user acts; every user sees every button.
+  void datenordnerAnlegen() {
+    Datenordner_durch_ersten_Start(basis);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(Als_Anna_mit_Berta(daten));
+    SetSetting(4, 1);
+    SetSetting(8, 0);
+    SetSetting(32, 1);
+    Konfigdaten_schreiben();
+  }
+
+  // Berta's last line in the newest version of April; empty without one.
+  QString bertasZeile() {
+    const QStringList versionen = Dateiliste(daten, QStringLiteral("2604*Data.dat"));
+    if (versionen.isEmpty()) return QString();
+    QString gefunden;
+    for (const QString& z : dekodierteZeilen(daten + versionen.last()))
+      if (z.startsWith(QStringLiteral("A:berta:"))) gefunden = z.mid(8);
+    return gefunden;
+  }
+
+  void durchspielen(const Fall& f) {
+    SCOPED_TRACE(f.name);
+    ASSERT_NO_FATAL_FAILURE(datenordnerAnlegen());
+    Arbeitsplatz b(QStringLiteral("berta"), basis, QStringLiteral("150426"));
+    ASSERT_EQ(b.zeile(), u"ready 2604") << b.fehlerausgabe();
+    const int r = b.zeileVon(QStringLiteral("berta"));
+    ASSERT_GT(r, 0);
+    const QString signal = basis + QStringLiteral("los");
+    const auto befehl = [&](const QString& c) {
+      return QString(c).replace(QStringLiteral("%r"), QString::number(r)).replace(QStringLiteral("%s"), signal);
+    };
+    for (const QString& c : f.vorher) b.ok(befehl(c));
+    EXPECT_EQ(b.ok(QStringLiteral("prompts")).toStdString(), "") << "before the change";
+
+    const QString alteLeiste = b.ok(QStringLiteral("buttons"));
+    QString neueLeiste;
+    const auto ändern = [&] {
+      Arbeitsplatz a(QStringLiteral("anna"), basis, QStringLiteral("150426"));
+      ASSERT_EQ(a.zeile(), u"ready 2604") << a.fehlerausgabe();
+      EXPECT_EQ(a.ok(QStringLiteral("buttons")), alteLeiste);
+      for (const QString& c : f.änderung) a.ok(c);
+      EXPECT_EQ(a.beenden(), 0);
+      // The bar of a workstation started afterwards.
+      Arbeitsplatz neu(QStringLiteral("anna"), basis, QStringLiteral("150426"));
+      ASSERT_EQ(neu.zeile(), u"ready 2604") << neu.fehlerausgabe();
+      neueLeiste = neu.ok(QStringLiteral("buttons"));
+      EXPECT_NE(neueLeiste, alteLeiste);
+      EXPECT_EQ(neu.beenden(), 0);
+    };
+    bool geändert = false;
+    for (const QString& c : f.tat) {
+      if (c.startsWith(u"range")) {
+        // A changes the table while B's range dialog stands open.
+        b.senden(befehl(c));
+        ASSERT_EQ(b.zeile(), u"waiting") << b.fehlerausgabe();
+        ASSERT_NO_FATAL_FAILURE(ändern());
+        geändert = true;
+        schreiben(signal, "los");
+        EXPECT_EQ(b.zeile(), u"ok") << b.fehlerausgabe();
+        continue;
+      }
+      if (!geändert && !c.startsWith(u"mark") && !c.startsWith(u"copy")) {
+        ASSERT_NO_FATAL_FAILURE(ändern());
+        geändert = true;
+      }
+      b.ok(befehl(c));
+    }
+    EXPECT_EQ(b.ok(QStringLiteral("prompts")).toStdString(), Prompttext(f.meldung).toStdString());
+    EXPECT_EQ(bertasZeile().toStdString(), f.zeile.toStdString());
+    // The bar B shows now is the stored table's, also after a move.
+    EXPECT_EQ(b.ok(QStringLiteral("buttons")).toStdString(), neueLeiste.toStdString());
+    EXPECT_EQ(b.beenden(), 0) << b.fehlerausgabe();
+  }
+
+  QString basis, daten;
+};
+
+TEST_F(GewaehlteSchaltflaecheTest, DerGewaehlteGrundWirdGespeichertWieDieTabelleIhnJetztNummeriert) {
+  const QString markieren = QStringLiteral("mark %r 21 22");
+  const QStringList mitUrlaub{markieren, QStringLiteral("button 1")};
+  const QString wegZ = QStringLiteral("codedelete 3"), wegD = QStringLiteral("codedelete 4");
+  const QString kNach1 = QStringLiteral("codemove 5 1"), sNach5 = QStringLiteral("codemove 6 5");
+  const QString neuH = QStringLiteral("codeadd H C0C0C0 Homeoffice");
+  const QString knopfWeg = Eintrag_verworfen_Meldung_Schaltfläche(QStringLiteral("Zeitausgleich"));
+  const QString undoWeg = Codetabelle_geändert_Meldung(false), einfügenWeg = Codetabelle_geändert_Meldung(true);
+  const QString leer = Codes({});
+
+  const Fall fälle[] = {
+      // A code button.
+      {"Dienstreise nach dem Loeschen von Zeitausgleich", {}, {wegZ}, {markieren, "button 4"}, Zweitage('3'), {}},
+      {"der geloeschte Zeitausgleich", {}, {wegZ}, {markieren, "button 3"}, {}, knopfWeg},
+      {"Urlaub nach dem Verschieben von Krank", {}, {kNach1}, {markieren, "button 1"}, Zweitage('2'), {}},
+      {"Sonstiges nach dem Loeschen von Dienstreise", mitUrlaub, {wegD}, {markieren, "button 6"}, Zweitage('5'), {}},
+      {"Loeschen nach einem neuen Grund", mitUrlaub, {neuH}, {markieren, "button 7"}, leer, {}},
+      {"Loeschen nach zwei geloeschten Gruenden", mitUrlaub, {wegD, wegD}, {markieren, "button 7"}, leer, {}},
+      // The change timer looked first: the bar it rebuilt is the one clicked.
+      {"Urlaub nach dem Zeitgeber", {}, {kNach1}, {"tick", markieren, "button 2"}, Zweitage('2'), {}},
+      // The range dialog, opened before the change.
+      {"Bereichsdialog: Urlaub nach dem Verschieben von Krank", {}, {kNach1}, {"range 1 21 22 %s"}, Zweitage('2'), {}},
+      {"Bereichsdialog: Dienstreise nach dem Loeschen", {}, {wegZ}, {"range 4 21 22 %s"}, Zweitage('3'), {}},
+      {"Bereichsdialog: der geloeschte Zeitausgleich", {}, {wegZ}, {"range 3 21 22 %s"}, {}, knopfWeg},
+      // The non-working-day mark: always the number after the last button.
+      {"Arbeitsfrei nach einem neuen Grund", {}, {neuH}, {"dblclick %r 23"}, Codes({{kFrei, '9'}}), {}},
+      {"Arbeitsfrei nach dem Loeschen", {}, {wegZ}, {"dblclick %r 23"}, Codes({{kFrei, '7'}}), {}},
+      // A paste of codes of the old table.
+      {"Einfuegen nach dem Verschieben", mitUrlaub, {kNach1}, {"paste %r 23"}, Zweitage('2'), einfügenWeg},
+      {"Einfuegen nach dem Loeschen", mitUrlaub, {wegZ}, {"paste %r 23"}, Zweitage('1'), einfügenWeg},
+      {"Einfuegen einer Kopie nach einem neuen Grund",
+       {markieren, "button 4", "copy %r 21 21"},
+       {neuH},
+       {"paste %r 23"},
+       Zweitage('4'),
+       einfügenWeg},
+      // Undo and redo of steps of the old table.
+      {"Rueckgaengig nach dem Verschieben", {markieren, "button 6"}, {sNach5}, {"undo"}, Zweitage('5'), undoWeg},
+      {"Rueckgaengig nach einem neuen Grund", mitUrlaub, {neuH}, {"undo"}, Zweitage('1'), undoWeg},
+      {"Rueckgaengig nach dem Zeitgeber", {markieren, "button 6"}, {sNach5}, {"tick", "undo"}, Zweitage('5'), undoWeg},
+      {"Einfuegen nach dem Zeitgeber", mitUrlaub, {kNach1}, {"tick", "paste %r 23"}, Zweitage('2'), einfügenWeg},
+      {"Wiederherstellen nach dem Verschieben", {markieren, "button 6", "undo"}, {sNach5}, {"redo"}, leer, undoWeg},
+      {"Wiederherstellen nach dem Loeschen", {markieren, "button 4", "undo"}, {wegZ}, {"redo"}, leer, undoWeg},
+  };
+  for (const Fall& f : fälle) {
+    durchspielen(f);
+    // The next case on a folder of its own.
+    ASSERT_TRUE(QDir(basis).removeRecursively());
+    ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(basis));
+  }
+}
+
+}  // namespace

@@ -15,14 +15,19 @@
 #include <vector>
 
 #include "startup/Dateizugriff.h"
+#include "startup/Start.h"
 #include "startup/Zeilencodierung.h"
+#include "store/Monatsdatei.h"
 
 namespace {
 
 QString Helfer() { return QStringLiteral(VELKORA_BIN_DIR "/velkora_monatsdatei_helfer"); }
 
-// The month as one version with a line for each of n further employees.
+// The month as one version with a line for each of n further employees, written under
+// the month's lock in that folder, as the program writes a month.
 void Monat_füllen(const QString& ordner, int n) {
+  gDatenordner = ordner;
+  const Monatssperre sperre(QStringLiteral("2603"));
   FOpen(ordner + QStringLiteral("2603 260301 Data.dat"), QStringLiteral("Output"));
   LineOut(QStringLiteral("[2603]"));
   LineOut(QStringLiteral("Kennung"));

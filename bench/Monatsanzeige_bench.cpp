@@ -19,6 +19,7 @@
 #include "store/Feiertage.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
 #include "store/Velkoraini.h"
 #include "widgets/Rasteransicht.h"
 
@@ -65,8 +66,10 @@ void Daten_einrichten(const QString& ordner, int mitarbeiter) {
     gAustrittsdaten[i] = QStringLiteral("999999");
   }
 
-  // Every employee with a line of entries, a tenth of them with a comment.
+  // Every employee with a line of entries, a tenth of them with a comment; written
+  // under the month's lock, as the program writes a month.
   const QString codes = QStringLiteral("1  3 55 8   2  6   11111   4  ");
+  const Monatssperre sperre(gMonatsschlüssel);
   FOpen(ordner + QStringLiteral("2603 260310 Data.dat"), QStringLiteral("Output"));
   LineOut(QStringLiteral("[2603]"));
   LineOut(QStringLiteral("Velkora:0123456789AB"));

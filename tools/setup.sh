@@ -17,8 +17,10 @@ pakete=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n lib
 # The fuzz targets of the test run are built with clang; the tests run under the
 # users' German locale, which the package locales generates; the test of two machines
 # on one share mounts a folder twice with sshfs over a local SSH server; the printouts
-# are tested on each common stand-in for Arial (tests/printing/CMakeLists.txt).
-[ "$was" = test ] && pakete+=(clang libclang-rt-14-dev locales openssh-server sshfs fonts-liberation2 fonts-urw-base35)
+# are tested on each common stand-in for Arial (tests/printing/CMakeLists.txt); the
+# benchmarks count file-system calls under strace.
+[ "$was" = test ] && pakete+=(clang libclang-rt-14-dev locales openssh-server sshfs fonts-liberation2 fonts-urw-base35
+                              strace)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
@@ -42,6 +44,15 @@ if [ "$was" = run ]; then
   exec ./build/bin/velkora "${@:2}"
 else
   LC_ALL=de_DE.UTF-8 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 300
+  # Each benchmark once and briefly, all in one process as the README runs them: one
+  # that ends the program, or reports an error of its own checks, fails the test run.
+  bench_json=$(mktemp)
+  ./build/bench/velkora_bench --benchmark_min_time=0.001 --benchmark_out="$bench_json" --benchmark_out_format=json
+  if grep -q '"error_occurred": true' "$bench_json"; then
+    echo "a benchmark reported an error" >&2
+    exit 1
+  fi
+  rm -f "$bench_json"
   # Each fuzz target for a short while, in a clang build of its own.
   bash tools/fuzz.sh
 fi

@@ -244,10 +244,13 @@ void Freigeben(const QString& pfad, const Gehalten& g) {
   if (Inhalt(pfad) == g.kennung) ::unlink(QFile::encodeName(pfad).constData());
 }
 
+void Ereignisschleife_frisch_halten();
+
 void Alle_freigeben() {
   const auto alle = Gehaltene();
   Gehaltene().clear();
   for (auto it = alle.cbegin(); it != alle.cend(); ++it) Freigeben(it.key(), it.value());
+  Ereignisschleife_frisch_halten();
 }
 
 void Ende_einrichten() {
@@ -283,18 +286,26 @@ void Fällige_auffrischen(double jetzt) {
 
 // While an event loop runs (a question, a message or a window waiting for the user),
 // no file work of the program freshens its locks: a timer of the loop does, so that a
-// holder that waits for its user is not taken for one that went away. Made once, with
-// the first lock taken, in the thread of the application; it does nothing while no
-// lock is held.
+// holder that waits for its user is not taken for one that went away. Made with the
+// first lock taken, in the thread of the application, it runs only while a lock is
+// held: started with the first, stopped with the last, so that an idle program is not
+// woken for nothing. Its pointer is never destroyed, since the locks are also released
+// at the exit of the process, after the statics are gone.
 void Ereignisschleife_frisch_halten() {
-  static QPointer<QTimer> uhrwerk;
-  if (uhrwerk) return;
+  static QPointer<QTimer>* const uhrwerk = new QPointer<QTimer>;
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread()) return;
-  uhrwerk = new QTimer(app);
-  uhrwerk->setInterval(500);
-  QObject::connect(uhrwerk.data(), &QTimer::timeout, [] { Dateisperren_frisch_halten(); });
-  uhrwerk->start();
+  if (Gehaltene().isEmpty()) {
+    if (*uhrwerk) (*uhrwerk)->stop();
+    return;
+  }
+  if (!*uhrwerk) {
+    *uhrwerk = new QTimer(app);
+    (*uhrwerk)->setObjectName(QStringLiteral("Dateisperren_frisch_halten"));
+    (*uhrwerk)->setInterval(500);
+    QObject::connect(uhrwerk->data(), &QTimer::timeout, [] { Dateisperren_frisch_halten(); });
+  }
+  if (!(*uhrwerk)->isActive()) (*uhrwerk)->start();
 }
 
 }  // namespace
@@ -396,6 +407,7 @@ Dateisperre::~Dateisperre() {
   const Gehalten g = *it;
   gehalten.erase(it);
   Freigeben(mPfad, g);
+  Ereignisschleife_frisch_halten();
 }
 
 bool Dateisperre::noch_eigen() {

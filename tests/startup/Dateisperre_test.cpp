@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
@@ -115,6 +116,48 @@ TEST_F(DateisperreTest, WaehrendEinerFrageHaeltDieEreignisschleifeDieSperreFrisc
   schleife.exec();
   EXPECT_NE(Zeit_ns(sperre()), alt);
   EXPECT_TRUE(s.noch_eigen());
+}
+
+// The event loop's timer wakes the program only while it holds a lock: it starts with
+// the first lock taken, runs on while any is held, and stops with the last one released
+// (by its holder or by the release of all), so that an idle program sleeps.
+TEST_F(DateisperreTest, DieUhrDerEreignisschleifeLaeuftNurWaehrendEineSperreGehaltenWird) {
+  const auto läuft = [] {
+    const auto* uhrwerk = QCoreApplication::instance()->findChild<QTimer*>(QStringLiteral("Dateisperren_frisch_halten"),
+                                                                           Qt::FindDirectChildrenOnly);
+    return uhrwerk && uhrwerk->isActive();
+  };
+  const QString zweite = gDatenordner + QStringLiteral("~zweite.vklock");
+  EXPECT_FALSE(läuft());
+  {
+    Dateisperre s(sperre(), 0);
+    ASSERT_TRUE(s.gehalten());
+    EXPECT_TRUE(läuft());
+    {
+      Dateisperre innen(sperre(), 0);
+      Dateisperre andere(zweite, 0);
+      ASSERT_TRUE(andere.gehalten());
+    }
+    EXPECT_TRUE(läuft()) << "stopped while a lock was still held";
+  }
+  EXPECT_FALSE(läuft());
+  {
+    Dateisperre s(sperre(), 0);
+    ASSERT_TRUE(s.gehalten());
+    EXPECT_TRUE(läuft()) << "not started again with a lock taken after an idle time";
+    Dateisperren_freigeben();
+    EXPECT_FALSE(läuft());
+  }
+  // Started again, it keeps a lock fresh across a waiting event loop.
+  Dateisperre s(sperre(), 0);
+  ASSERT_TRUE(s.gehalten());
+  Zurückstellen(sperre());
+  const qint64 alt = Zeit_ns(sperre());
+  uhr.sekunden += 2;
+  QEventLoop schleife;
+  QTimer::singleShot(800, &schleife, &QEventLoop::quit);
+  schleife.exec();
+  EXPECT_NE(Zeit_ns(sperre()), alt);
 }
 
 // A program that waits for one lock keeps the locks it holds already fresh.

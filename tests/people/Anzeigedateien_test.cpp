@@ -121,7 +121,9 @@ TEST_F(Anzeigedateien, EinGehaltenesSchlossLaesstDenBerechtigungsdialogOffen) {
   EXPECT_EQ(berechtigungsdatei(),
             (QStringList{QStringLiteral("Verwaltung|Verwaltung:Lager:"), QStringLiteral("Lager|Lager:"),
                          QStringLiteral("Versand|Versand:")}));
-  EXPECT_EQ(skript->texte().size(), 1u);
+  // Only the usual note on the employees before the first heading follows.
+  ASSERT_EQ(skript->texte().size(), 2u);
+  EXPECT_TRUE(skript->texte().back().startsWith(QStringLiteral("Hinweis:")));
 }
 
 // Another workstation changed the employee file after this program last read it (an

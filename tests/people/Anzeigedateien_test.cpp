@@ -118,9 +118,8 @@ TEST_F(Anzeigedateien, EinGehaltenesSchlossLaesstDenBerechtigungsdialogOffen) {
   QFile::remove(sperre);
   d->cmdAuswahl[3]->click();
   EXPECT_FALSE(d->isVisible());
-  EXPECT_EQ(berechtigungsdatei(),
-            (QStringList{QStringLiteral("Verwaltung|Verwaltung:Lager:"), QStringLiteral("Lager|Lager:"),
-                         QStringLiteral("Versand|Versand:")}));
+  EXPECT_EQ(berechtigungsdatei(), (QStringList{QStringLiteral("Verwaltung|Verwaltung:Lager:"),
+                                               QStringLiteral("Lager|Lager:"), QStringLiteral("Versand|Versand:")}));
   // Only the usual note on the employees before the first heading follows.
   ASSERT_EQ(skript->texte().size(), 2u);
   EXPECT_TRUE(skript->texte().back().startsWith(QStringLiteral("Hinweis:")));

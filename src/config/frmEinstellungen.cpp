@@ -708,8 +708,7 @@ void frmEinstellungen::cmdAuswahl_Click(int index) {
         break;
       case 3:
         if (!Plausibilitätsprüfung()) return;
-        Einstellungen_übernehmen();
-        accept();
+        if (Einstellungen_übernehmen()) accept();
         break;
       default:
         reject();
@@ -994,7 +993,8 @@ bool frmEinstellungen::Sperre_geändert() const {
   return gesperrt != mSperreAnfang || (gesperrt && txtSperre->text() != mSperrtextAnfang);
 }
 
-void frmEinstellungen::Einstellungen_übernehmen() {
+bool frmEinstellungen::Einstellungen_übernehmen() {
+  bool offenLassen = false;
   Prozedur(kName + QStringLiteral("Einstellungen_übernehmen"), [&] {
     // Second letters move up into an empty first place.
     for (const auto& [erste, zweite] : {std::pair{20, 22}, {21, 23}, {34, 36}, {35, 37}}) {
@@ -1025,6 +1025,9 @@ void frmEinstellungen::Einstellungen_übernehmen() {
       } else {
         Sperrdatei_anlegen();
       }
+      // Done: an OK again after a refused write below does not do it twice.
+      mSperreAnfang = Themen[22].option == 1;
+      mSperrtextAnfang = txtSperre->text();
     }
 
     if (TaSum != gTaSum[1]) {
@@ -1057,11 +1060,16 @@ void frmEinstellungen::Einstellungen_übernehmen() {
       ::SetSetting(1, 2);
     ::SetSetting(33, ::SettingStr(34, 4) == u"####" ? 0 : 1);
     // Another workstation's OK may have come between the check above and this write:
-    // refused then, the settings stay as this workstation read them.
-    if (admin && !Konfigdaten_schreiben(*mStand)) {
-      gSettings = vorher;
-      Sanduhr_Warten_aus();
-      return;
+    // refused then, the settings stay as this workstation read them. A lock another
+    // workstation holds for a moment keeps the dialog open for a new try.
+    if (admin) {
+      const Stammdatenergebnis geschrieben = Konfigdaten_schreiben(*mStand);
+      if (!geschrieben) {
+        gSettings = vorher;
+        Sanduhr_Warten_aus();
+        offenLassen = geschrieben.gesperrt();
+        return;
+      }
     }
     gBenutzerwerte[22] = ::Setting(25);
     gBenutzerwerte[23] = ::Setting(26);
@@ -1077,6 +1085,7 @@ void frmEinstellungen::Einstellungen_übernehmen() {
     }
     Sanduhr_Warten_aus();
   });
+  return !offenLassen;
 }
 
 void frmEinstellungen::Sperrdatei_anlegen() {

@@ -62,7 +62,9 @@ class frmEinstellungen : public QDialog {
   void Einstellungen_merken(int index, bool prüfen = false);
   bool PlausibilitätsEinzelprüfung();
   bool Plausibilitätsprüfung();
-  void Einstellungen_übernehmen();
+  // False when the dialog stays open with what was typed: the configuration's short
+  // lock could not be had for a moment (the user read why).
+  bool Einstellungen_übernehmen();
   void Sperrdatei_anlegen();
 
   // The dialog's values besides the working copy.

@@ -129,8 +129,7 @@ void frmFarbeinstellungen::Form_Load() {
       knöpfe->addWidget(cmdAuswahl[i]);
     }
     connect(cmdAuswahl[1], &QPushButton::clicked, this, [this] {
-      Farbeinstellungen_aktualisieren();
-      accept();
+      if (Farbeinstellungen_aktualisieren()) accept();
     });
     connect(cmdAuswahl[2], &QPushButton::clicked, this, [this] { reject(); });
 
@@ -307,7 +306,8 @@ void frmFarbeinstellungen::fraVorschau_MouseMove() {
   });
 }
 
-void frmFarbeinstellungen::Farbeinstellungen_aktualisieren() {
+bool frmFarbeinstellungen::Farbeinstellungen_aktualisieren() {
+  bool offenLassen = false;
   Prozedur(kName + QStringLiteral("Farbeinstellungen_aktualisieren"), [&] {
     bool geändert = false;
     for (int k = 1; k <= 8; ++k) geändert = geändert || Farben[k] != gGrundfarben[k];
@@ -323,7 +323,7 @@ void frmFarbeinstellungen::Farbeinstellungen_aktualisieren() {
     gGrundfarben[9] = kFokusfarbe;
     if (!gemeinsam) return;
     // Asked again around the write: refused, the colours stay as read.
-    const bool geschrieben = mStand.schreiben(false, true, [] {
+    const Stammdatenergebnis geschrieben = mStand.schreiben(false, true, [] {
       Konfigdaten_schreiben();
       // The file now holds what this workstation has in memory: its own write, taken
       // while no other can follow it.
@@ -332,8 +332,10 @@ void frmFarbeinstellungen::Farbeinstellungen_aktualisieren() {
     if (!geschrieben) {
       gGrundfarben = grundfarben;
       gSFHintergrundfarben = hintergrundfarben;
+      offenLassen = geschrieben.gesperrt();
       return;
     }
     Logbuch_ergänzen(2, QStringLiteral("Farbeinstellungen geändert"));
   });
+  return !offenLassen;
 }

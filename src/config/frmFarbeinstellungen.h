@@ -36,7 +36,9 @@ class frmFarbeinstellungen : public QDialog {
   void Highlight_On(int zeile, int spalte);
   // OK: the changed colours into gGrundfarben, for privileged users and
   // administrators also into the shared configuration.
-  void Farbeinstellungen_aktualisieren();
+  // False when the dialog stays open with what was entered: a file's short lock could
+  // not be had for a moment (the user read why).
+  bool Farbeinstellungen_aktualisieren();
 
   // The preview's pointer and button events.
   void msgFlexGrid_MouseMove();

@@ -259,7 +259,8 @@ bool frmFeiertage::eventFilter(QObject* o, QEvent* e) {
   return QDialog::eventFilter(o, e);
 }
 
-void frmFeiertage::Feiertage_aktualisieren() {
+bool frmFeiertage::Feiertage_aktualisieren() {
+  bool offenLassen = false;
   Prozedur(kName + QStringLiteral("Feiertage_aktualisieren"), [&] {
     // The configuration and the holidays are written whole from memory: a change
     // another workstation stored since the dialog opened would be undone. Asked here
@@ -270,7 +271,11 @@ void frmFeiertage::Feiertage_aktualisieren() {
     const bool sperreGeändert = gSettings != vorher;
     // The lock counts even when the holidays stay as they are.
     const auto nurSperre = [&] {
-      if (sperreGeändert && !Konfigdaten_schreiben(mStand)) gSettings = vorher;
+      if (!sperreGeändert) return;
+      const Stammdatenergebnis geschrieben = Konfigdaten_schreiben(mStand);
+      if (geschrieben) return;
+      gSettings = vorher;
+      offenLassen = geschrieben.gesperrt();
     };
 
     QString alt, neu;
@@ -334,13 +339,14 @@ void frmFeiertage::Feiertage_aktualisieren() {
     for (const QString& key : schlüssel) definitionen << key.mid(2, 2) + u'.' + key.left(2) + u'.';
     // The holidays (and the lock) are written only while no other workstation can write
     // them, and only when none did since the dialog opened.
-    const bool geschrieben = mStand.schreiben(false, sperreGeändert, [&] {
+    const Stammdatenergebnis geschrieben = mStand.schreiben(false, sperreGeändert, [&] {
       if (sperreGeändert) Konfigdaten_schreiben();
       gFeiertagsdefinitionen = definitionen;
       Feiertage_schreiben();
     });
     if (!geschrieben) {
       gSettings = vorher;
+      offenLassen = geschrieben.gesperrt();
       Sanduhr_Warten_aus();
       return;
     }
@@ -349,6 +355,7 @@ void frmFeiertage::Feiertage_aktualisieren() {
     Logbuch_ergänzen(2, QStringLiteral("Feiertage neu: ") + neu);
     Sanduhr_Warten_aus();
   });
+  return !offenLassen;
 }
 
 void frmFeiertage::cmdAuswahl_Click(int index) {
@@ -364,8 +371,7 @@ void frmFeiertage::cmdAuswahl_Click(int index) {
         // A refused entry never reaches the file: the dialog stays open on it.
         for (int i = 1; i <= 16; ++i)
           if (!txtFeiertage[i]->text().isEmpty() && !Eingabe_prüfen(i)) return;
-        Feiertage_aktualisieren();
-        accept();
+        if (Feiertage_aktualisieren()) accept();
         break;
       case 4:
         gDatumsprüfungOffen = false;

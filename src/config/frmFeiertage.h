@@ -41,7 +41,9 @@ class frmFeiertage : public QDialog {
   // Checks and completes the entry of box i as leaving it does; false, after the
   // message and with the focus back in the box, for a refused entry.
   bool Eingabe_prüfen(int i);
-  void Feiertage_aktualisieren();
+  // False when the dialog stays open with what was entered: a file's short lock could
+  // not be had for a moment (the user read why).
+  bool Feiertage_aktualisieren();
 
   // The index of the last definition with a name (0 when none has one).
   int letzteBenannte() const { return mLetzte; }

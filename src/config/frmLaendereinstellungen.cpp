@@ -103,7 +103,8 @@ void frmLaendereinstellungen::Länder_aus_VelkoraFeiertageDat_lesen() {
   });
 }
 
-void frmLaendereinstellungen::Ländereinstellung_übernehmen() {
+bool frmLaendereinstellungen::Ländereinstellung_übernehmen() {
+  bool offenLassen = false;
   Prozedur(kName + QStringLiteral("Ländereinstellung_übernehmen"), [&] {
     const int i = cmbLänderliste->currentIndex() + 1;
     if (i < 1 || i >= mCodes.size()) return;
@@ -111,25 +112,28 @@ void frmLaendereinstellungen::Ländereinstellung_übernehmen() {
     // stored since the dialog opened would be undone.
     if (!mStand.unverändert(false, true)) return;
     // Asked again under the file's short lock, and written inside it.
-    const bool geschrieben = mStand.schreiben(false, true, [&] {
+    const Stammdatenergebnis geschrieben = mStand.schreiben(false, true, [&] {
       VelkoraFeiertageDat_lesen(mCodes[i]);
       Feiertage_schreiben();
       Feiertage_lesen();
       SetSetting(14, 0);
       Konfigdaten_schreiben();
     });
-    if (!geschrieben) return;
+    if (!geschrieben) {
+      offenLassen = geschrieben.gesperrt();
+      return;
+    }
     mStand = Stammdatenstand();
     Logbuch_ergänzen(2, QStringLiteral("Ländereinstellung geändert auf ") + gLand);
   });
+  return !offenLassen;
 }
 
 void frmLaendereinstellungen::cmdAuswahl_Click(int index) {
   Prozedur(kName + QStringLiteral("cmdAuswahl_Click"), [&] {
     if (index == 1) {
       if (cmbLänderliste->currentIndex() < 0) return;
-      Ländereinstellung_übernehmen();
-      accept();
+      if (Ländereinstellung_übernehmen()) accept();
     } else {
       reject();
     }

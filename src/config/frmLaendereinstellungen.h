@@ -24,7 +24,9 @@ class frmLaendereinstellungen : public QDialog {
   void cmdAuswahl_Click(int index);
   // The country codes and names of the master file's headers, 1-based, in file order.
   void Länder_aus_VelkoraFeiertageDat_lesen();
-  void Ländereinstellung_übernehmen();
+  // False when the dialog stays open with what was entered: a file's short lock could
+  // not be had for a moment (the user read why).
+  bool Ländereinstellung_übernehmen();
 
   const QStringList& Ländercodes() const { return mCodes; }
   const QStringList& Ländernamen() const { return mNamen; }

@@ -96,7 +96,8 @@ void frmWochenende::Form_Load() {
   });
 }
 
-void frmWochenende::Wochenenddaten_aktualisieren() {
+bool frmWochenende::Wochenenddaten_aktualisieren() {
+  bool offenLassen = false;
   Prozedur(kName + QStringLiteral("Wochenenddaten_aktualisieren"), [&] {
     // The configuration is written whole from memory: a change another workstation
     // stored since the dialog opened would be undone.
@@ -107,8 +108,9 @@ void frmWochenende::Wochenenddaten_aktualisieren() {
     if (gSettings != vorher) {
       // Asked again under the file's short lock: of two administrators pressing OK at
       // once one is kept and the other refused.
-      if (!Konfigdaten_schreiben(mStand)) {
+      if (const Stammdatenergebnis geschrieben = Konfigdaten_schreiben(mStand); !geschrieben) {
         gSettings = vorher;
+        offenLassen = geschrieben.gesperrt();
         return;
       }
       mStand = Stammdatenstand();
@@ -137,8 +139,9 @@ void frmWochenende::Wochenenddaten_aktualisieren() {
     Ausnahmedaten_in_Erfassungdateien_übernehmen(QStringLiteral("W"),
                                                  Vergangene_Monate_einfrieren() ? alt : QStringLiteral("NoEx"));
     gWochenende = neu;
-    if (!Konfigdaten_schreiben(mStand)) {
+    if (const Stammdatenergebnis geschrieben = Konfigdaten_schreiben(mStand); !geschrieben) {
       gWochenende = alt;
+      offenLassen = geschrieben.gesperrt();
       Sanduhr_Warten_aus();
       return;
     }
@@ -147,6 +150,7 @@ void frmWochenende::Wochenenddaten_aktualisieren() {
     Logbuch_ergänzen(2, QStringLiteral("Wochenende neu: ") + neu);
     Sanduhr_Warten_aus();
   });
+  return !offenLassen;
 }
 
 void frmWochenende::cmdAuswahl_Click(int index) {
@@ -156,8 +160,7 @@ void frmWochenende::cmdAuswahl_Click(int index) {
         hilfe(this);
         break;
       case 2:
-        Wochenenddaten_aktualisieren();
-        accept();
+        if (Wochenenddaten_aktualisieren()) accept();
         break;
       case 3:
         reject();

@@ -28,7 +28,9 @@ class frmWochenende : public QDialog {
   std::array<QPushButton*, 4> cmdAuswahl{};  // 1 help, 2 OK, 3 cancel
 
   void cmdAuswahl_Click(int index);
-  void Wochenenddaten_aktualisieren();
+  // False when the dialog stays open with what was entered: a file's short lock could
+  // not be had for a moment (the user read why).
+  bool Wochenenddaten_aktualisieren();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

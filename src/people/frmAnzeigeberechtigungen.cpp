@@ -146,7 +146,8 @@ void frmAnzeigeberechtigungen::chkMitarbeitergruppe_Click() {
   });
 }
 
-void frmAnzeigeberechtigungen::Anzeigeberechtigungen_aktualisieren() {
+bool frmAnzeigeberechtigungen::Anzeigeberechtigungen_aktualisieren() {
+  bool offenLassen = false;
   Prozedur(QStringLiteral("frmAnzeigeberechtigungen - Anzeigeberechtigungen_aktualisieren"), [&] {
     const QString alt = gAnzeigeberechtigungen.mid(1).join(QString());
     QStringList neu{QString()};
@@ -166,13 +167,15 @@ void frmAnzeigeberechtigungen::Anzeigeberechtigungen_aktualisieren() {
       const bool einschalten = stelle1 != 2;
       gAnzeigeberechtigungen = neu;
       if (einschalten) SetSetting(1, 2);
-      const bool geschrieben = mStand.schreiben(false, einschalten, [&] {
+      const Stammdatenergebnis geschrieben = mStand.schreiben(false, einschalten, [&] {
         Mitarbeiteranzber_schreiben();
         if (einschalten) Konfigdaten_schreiben();
       });
       if (!geschrieben) {
         gAnzeigeberechtigungen = vorher;
         SetSetting(1, stelle1);
+        // Another workstation held a lock for a moment: the ticks stay for a new try.
+        offenLassen = geschrieben.gesperrt();
         return;
       }
       Anzeigeberechtigungen_ermitteln();
@@ -184,6 +187,7 @@ void frmAnzeigeberechtigungen::Anzeigeberechtigungen_aktualisieren() {
           "Überschrift können daher keine Anzeigeberechtigungen vergeben werden. Diese Mitarbeiter werden allen "
           "Mitarbeitern angezeigt."));
   });
+  return !offenLassen;
 }
 
 void frmAnzeigeberechtigungen::cmdAuswahl_Click(int index) {
@@ -196,8 +200,7 @@ void frmAnzeigeberechtigungen::cmdAuswahl_Click(int index) {
         reject();
         break;
       case 3:
-        Anzeigeberechtigungen_aktualisieren();
-        accept();
+        if (Anzeigeberechtigungen_aktualisieren()) accept();
         break;
     }
   });

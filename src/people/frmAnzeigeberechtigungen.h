@@ -35,7 +35,9 @@ class frmAnzeigeberechtigungen : public QDialog {
   void cmdAuswahl_Click(int index);
   void cmbMitarbeitergruppe_Click();
   void chkMitarbeitergruppe_Click();
-  void Anzeigeberechtigungen_aktualisieren();
+  // False when the dialog stays open with what was ticked: a file's short lock could
+  // not be had for a moment (the user read why).
+  bool Anzeigeberechtigungen_aktualisieren();
 
   // Group i's flag text: character j "1" when group j is ticked for it (1-based lists).
   const QStringList& Flags() const { return mFlags; }

@@ -14,6 +14,7 @@
 #include "startup/Meldungen.h"
 #include "store/Anzeigeberechtigungen.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Stammdatenstand.h"
 #include "widgets/Fensterhilfen.h"
 
 Haken<QString(QWidget*, const QString&, const QString&, const QString&)> frmAnzeigegruppen::eingabe{
@@ -70,6 +71,10 @@ QString frmAnzeigegruppen::Flags(int i) const { return cmbMitarbeitergruppe->ite
 void frmAnzeigegruppen::Form_Load(int anzahl) {
   Prozedur(QStringLiteral("frmAnzeigegruppen - Form_Load"), [&] {
     SetSchriftart(this);
+    // The boxes are the headings of the employee file as stored now, and OK asks
+    // whether it still is: read here when another workstation changed it since this
+    // program last did, so that the stamp taken next is that file's.
+    CheckMitarbeiterdaten();
     mStand = Stammdatenstand();
     // The boxes are the groups the user may see now; the count the main window passed
     // was taken from the same list.

@@ -38,10 +38,14 @@ void frmVelkora::mnuFeiertage_Click() {
         if (Frage(QStringLiteral("Es werden die Feiertage für das Land '") + gLand +
                       QStringLiteral("' verwendet.\r\rIst diese Ländereinstellung korrekt?"),
                   QStringLiteral("Velkora"))) {
-          // The confirmation is written with the whole configuration from memory.
+          // The confirmation is written with the whole configuration from memory, under
+          // the file's short lock.
           if (!stand.unverändert(false, true)) return;
           SetSetting(14, 0);
-          Konfigdaten_schreiben();
+          if (!Konfigdaten_schreiben(stand)) {
+            SetSetting(14, 1);
+            return;
+          }
         } else {
           wählen = true;
         }

@@ -17,6 +17,7 @@
 #include "store/Feiertage.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Stammdatenstand.h"
 #include "widgets/Logo.h"
 #include "widgets/frmStart.h"
 
@@ -129,6 +130,13 @@ bool frmInfo::Form_KeyDown(int taste, int umschalt) {
     }
     if ((taste == Qt::Key_F9 || taste == Qt::Key_F10) && umschalt == kStrg + kUmschalt) {
       if (!Administrator()) return true;
+      // The configuration is written whole from memory: as stored now, and under the
+      // file's short lock; refused, memory keeps what was read.
+      CheckKonfigdaten();
+      const Stammdatenstand stand;
+      const QString verbergenText = gSFVerbergenText;
+      const QString einstellungen = gSettings;
+      const QList<int> verbergen = gSFVerbergen;
       if (taste == Qt::Key_F9) {
         gSFVerbergenText = QString(Schaltflächen_Anzahl(), u'0');
         SetSetting(3, 2);
@@ -137,7 +145,11 @@ bool frmInfo::Form_KeyDown(int taste, int umschalt) {
         gSFVerbergenText = QStringLiteral("void");
       }
       for (int& v : gSFVerbergen) v = 0;
-      Konfigdaten_schreiben();
+      if (!Konfigdaten_schreiben(stand)) {
+        gSFVerbergenText = verbergenText;
+        gSettings = einstellungen;
+        gSFVerbergen = verbergen;
+      }
       return true;
     }
     return false;

@@ -38,6 +38,7 @@ bool gLangsamesNetz = false;
 Haken<void()> gLangsamesNetzGesehen{"gLangsamesNetzGesehen"};
 std::function<bool(const QString& pfad)> gDateiEntfernen = [](const QString& pfad) { return QFile::remove(pfad); };
 std::function<bool(const QString& pfad)> gOrdnerAnlegen = [](const QString& pfad) { return QDir().mkdir(pfad); };
+std::function<bool(const QString& pfad)> gVorDemErsetzen;
 
 namespace {
 
@@ -88,6 +89,7 @@ void Zustand_zurücksetzen() {
   gLangsamesNetz = false;
   gDateiEntfernen = [](const QString& pfad) { return QFile::remove(pfad); };
   gOrdnerAnlegen = [](const QString& pfad) { return QDir().mkdir(pfad); };
+  gVorDemErsetzen = nullptr;
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
@@ -209,15 +211,19 @@ QString Zwischenname(const QString& ziel) { return Eigener_Zwischenname(ziel); }
 // another process of this machine keeps a data file open to read it.
 constexpr int kErsetzenVersuche = 8;
 
+// What Zwischendatei_einsetzen gives when gVorDemErsetzen kept the target (no errno).
+constexpr int kNichtErsetzt = -1;
+
 // Renames a whole-file write's temporary file over its target: 0, or the errno of the
 // last try. A share's client that still knows the target as open here (another process
 // of this machine reads it) first moves it aside on the server; when another
 // workstation removed it there meanwhile, that move, and with it the rename, fails with
 // "not there" until the reader has closed it. That answer, and a share's other passing
 // ones, are tried again; "not there" only while the temporary file itself is there, for
-// without it no try can succeed.
+// without it no try can succeed. kNichtErsetzt when gVorDemErsetzen kept the target.
 int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
   Dateisperren_frisch_halten();
+  if (gVorDemErsetzen && !gVorDemErsetzen(ziel)) return kNichtErsetzt;
   const QByteArray von = QFile::encodeName(zwischen);
   const QByteArray nach = QFile::encodeName(ziel);
   return Wiederholt_versuchen([&] { return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno; },
@@ -400,6 +406,8 @@ void Kanal_abschließen() {
   }
   if (!ok) {
     QFile::remove(zwischen);
+    // Kept on purpose: the writer that set the check tells its user.
+    if (ursache == kNichtErsetzt) return;
     Schreibfehler(ursache);
   }
 }
@@ -727,6 +735,7 @@ void Löschen(const QString& pfad) {
       // A write-protected file is made writable first, as a read-only file must be
       // before it can be deleted on the workstations' own file systems.
       if (!(st.st_mode & S_IWUSR)) (void)!::chmod(name.constData(), (st.st_mode & 07777) | S_IWUSR);
+      if (gVorDemErsetzen && !gVorDemErsetzen(p)) return;
       gDateiEntfernen(p);
     }
   } catch (...) {

@@ -81,6 +81,13 @@ QString Monatsdatei_ohne_Sperre_Text(const QString& pfad);
 // file system would (no folder permission stops root).
 extern std::function<bool(const QString& pfad)> gDateiEntfernen;
 extern std::function<bool(const QString& pfad)> gOrdnerAnlegen;
+// Asked immediately before a whole-file write ("Output", Datei_sicher_schreiben) puts its
+// temporary file in the place of its target, and before Löschen removes a file, with no
+// other file call between: false leaves the target as it is (the write drops its
+// temporary file and raises nothing, the removal is not made). Set by a writer for the
+// time it writes under a lock that another workstation may have taken over from it
+// while it stalled (store/Stammdatenstand.h); empty otherwise.
+extern std::function<bool(const QString& pfad)> gVorDemErsetzen;
 QString ParentDir(const QString& pfad);
 QString ShowDatei(const QString& pfad);
 QString ShowPfad(const QString& pfad, int maxLaenge = 100);

@@ -449,7 +449,7 @@ void Konfigdaten_schreiben() {
   Prozedur(QStringLiteral("modVelkora - Konfigdaten_schreiben"), [] { Schreiben(); });
 }
 
-bool Konfigdaten_schreiben(const Stammdatenstand& stand) {
+Stammdatenergebnis Konfigdaten_schreiben(const Stammdatenstand& stand) {
   return stand.schreiben(false, true, [] {
     Konfigdaten_schreiben();
     // Taken inside the lock: the file as written is what this workstation holds, so a

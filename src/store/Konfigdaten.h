@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <array>
 
-class Stammdatenstand;
+#include "store/Stammdatenstand.h"
 
 // The opaque second line of every data file of the data folder. Readers take it from
 // their file while it is empty; writers write it back. Emptied before a reload so
@@ -74,9 +74,10 @@ void Konfigdaten_lesen();
 bool Konfigdaten_lesbar(const QStringList& zeilen);
 void Konfigdaten_schreiben();
 // The write of a dialog that took `stand` when it opened: asked again under the file's
-// short lock, and written inside it, unless another workstation wrote the file since
-// (then false, after the message, and nothing written).
-bool Konfigdaten_schreiben(const Stammdatenstand& stand);
+// short lock, and written inside it, unless another workstation wrote the file since or
+// holds its lock (then false, after the message, and nothing written; see
+// Stammdatenstand::schreiben).
+Stammdatenergebnis Konfigdaten_schreiben(const Stammdatenstand& stand);
 void CheckKonfigdaten();
 void Versionsnr_checken();
 // "/setting" followed by a position, "=" and one digit; ends the program.

@@ -20,12 +20,10 @@
 
 #include "startup/Dateisperre.h"
 #include "startup/Monatsversion.h"
+#include "store/Sperrwartezeit.h"
 
 class Dateisperre;
 
-// How long a writer waits for the lock. When a lock counts as left behind by a
-// workstation that went away is the lock file's rule (startup/Dateisperre.h).
-inline constexpr double kMonatssperreWartezeit = 5.0;
 // How long work that a held lock must not simply skip (the start repair, the year change)
 // waits for a month's lock: longer than a lock left behind by a workstation that went away
 // takes to count as such, so that only a holder still at work keeps it out.

@@ -1,5 +1,7 @@
 #include "store/Stammdatenstand.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <memory>
 #include <vector>
 
@@ -13,11 +15,55 @@
 namespace {
 const QString kMitarbeiterdatei = QStringLiteral("Mitarbeiterdaten.dat");
 const QString kKonfigdatei = QStringLiteral("Konfigdaten.dat");
+
+// For the time of a write under the short locks `sperren`: each file the file channel
+// is about to replace or remove asks first whether every lock is still this program's,
+// the file's own lock last, right before the change. Once one is lost (its name goes
+// to `verloren`), nothing more is changed.
+class Besitz_prüfen {
+ public:
+  Besitz_prüfen(const std::vector<std::unique_ptr<Stammdatensperre>>& sperren, QString& verloren)
+      : mVorher(gVorDemErsetzen) {
+    gVorDemErsetzen = [&sperren, &verloren, vorher = mVorher](const QString& pfad) {
+      if (!verloren.isEmpty()) return false;
+      if (vorher && !vorher(pfad)) return false;
+      const QFileInfo ziel(pfad);
+      const bool imOrdner = QDir(gDatenordner).absolutePath() == ziel.absolutePath();
+      const Stammdatensperre* eigene = nullptr;
+      for (const auto& s : sperren) {
+        if (imOrdner && s->dateiname().compare(ziel.fileName(), Qt::CaseInsensitive) == 0) {
+          eigene = s.get();
+          continue;
+        }
+        if (!s->noch_eigen()) {
+          verloren = s->dateiname();
+          return false;
+        }
+      }
+      if (eigene && !eigene->noch_eigen()) {
+        verloren = eigene->dateiname();
+        return false;
+      }
+      return true;
+    };
+  }
+  ~Besitz_prüfen() { gVorDemErsetzen = mVorher; }
+  Besitz_prüfen(const Besitz_prüfen&) = delete;
+  Besitz_prüfen& operator=(const Besitz_prüfen&) = delete;
+
+ private:
+  std::function<bool(const QString&)> mVorher;
+};
+
 }  // namespace
 
-Stammdatenstand::Stammdatenstand() : mMitarbeiter(gMitarbeiterdatenZeit), mKonfiguration(gKonfigdatenZeit) {}
+Stammdatenstand::Stammdatenstand() : mMitarbeiter(gMitarbeiterdatenZeit), mKonfiguration(gKonfigdatenZeit) {
+  Stammdatensperre::Beobachten(kMitarbeiterdatei);
+  Stammdatensperre::Beobachten(kKonfigdatei);
+}
 
 void Stammdatenstand::dazu(const QString& dateiname) {
+  Stammdatensperre::Beobachten(dateiname);
   for (Weitere& w : mWeitere)
     if (w.name == dateiname) {
       w.zeit = Dateizeit(gDatenordner + dateiname);
@@ -42,7 +88,8 @@ bool Stammdatenstand::unverändert(bool mitarbeiter, bool konfiguration) const {
   return false;
 }
 
-bool Stammdatenstand::schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe) const {
+Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfiguration,
+                                              const std::function<void()>& schreibe) const {
   // Always in this order, so that two writers of several files never wait for each
   // other's second lock.
   QStringList dateien;
@@ -50,12 +97,39 @@ bool Stammdatenstand::schreiben(bool mitarbeiter, bool konfiguration, const std:
   if (konfiguration) dateien << kKonfigdatei;
   for (const Weitere& w : mWeitere)
     if (!dateien.contains(w.name)) dateien << w.name;
-  std::vector<std::unique_ptr<Stammdatensperre>> sperren;
-  for (const QString& datei : dateien) {
-    sperren.push_back(std::make_unique<Stammdatensperre>(datei));
-    if (!sperren.back()->gehalten_sonst_melden()) return false;
+  Stammdatenergebnis ergebnis;
+  QString meldung;
+  {
+    std::vector<std::unique_ptr<Stammdatensperre>> sperren;
+    for (const QString& datei : dateien) {
+      sperren.push_back(std::make_unique<Stammdatensperre>(datei));
+      if (!sperren.back()->gehalten()) {
+        ergebnis.ausgang = Stammdatenausgang::Gesperrt;
+        meldung = Stammdatensperre_Meldung(datei);
+        break;
+      }
+    }
+    if (ergebnis && fremdGeschrieben(mitarbeiter, konfiguration)) {
+      ergebnis.ausgang = Stammdatenausgang::Geändert;
+      meldung = QString::fromUtf16(kStammdatenGeändert);
+    }
+    if (ergebnis) {
+      const QDateTime mitarbeiterZeit = gMitarbeiterdatenZeit;
+      const QDateTime konfigZeit = gKonfigdatenZeit;
+      QString verloren;
+      {
+        const Besitz_prüfen prüfen(sperren, verloren);
+        schreibe();
+      }
+      if (!verloren.isEmpty()) {
+        ergebnis.ausgang = Stammdatenausgang::Übernommen;
+        meldung = Stammdatensperre_übernommen_Meldung(verloren);
+        gMitarbeiterdatenZeit = mitarbeiterZeit;
+        gKonfigdatenZeit = konfigZeit;
+      }
+    }
   }
-  if (!unverändert(mitarbeiter, konfiguration)) return false;
-  schreibe();
-  return true;
+  // Never while a lock is held: the user may take any time to read it.
+  if (!meldung.isEmpty()) Meldung(meldung);
+  return ergebnis;
 }

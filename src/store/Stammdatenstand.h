@@ -8,7 +8,10 @@
 // Asked once before the work, the answer may be out of date by the time of the write:
 // `schreiben` asks again under the files' short locks (store/Stammdatensperre.h) and
 // writes while it holds them, so that of two workstations writing at the same moment
-// one is kept and the other refused, or both are kept.
+// one is kept and the other refused, or both are kept. Immediately before each file
+// it replaces or removes, it asks whether the locks are still its own: a workstation
+// that stalled inside them longer than the stale period may have lost them to another,
+// and then writes nothing more.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -18,9 +21,32 @@ inline constexpr char16_t kStammdatenGeändert[] =
     u"Änderungen können nicht gespeichert werden, da die Daten inzwischen an einem anderen Arbeitsplatz geändert "
     u"wurden. Bitte rufen Sie den Menüpunkt erneut auf.";
 
+// What a checked write came to.
+enum class Stammdatenausgang {
+  Geschrieben,
+  // A file's short lock could not be had: another workstation writes it just now. A
+  // dialog keeps what was typed, for a new try in a moment.
+  Gesperrt,
+  // Another workstation wrote a file since the stamps were taken: the dialog's copy is
+  // out of date.
+  Geändert,
+  // A lock was taken over by another workstation while this one stalled inside it;
+  // whatever was not yet in place then was not written.
+  Übernommen,
+};
+struct Stammdatenergebnis {
+  Stammdatenausgang ausgang = Stammdatenausgang::Geschrieben;
+  // Whether the change was written (what most callers ask).
+  operator bool() const { return ausgang == Stammdatenausgang::Geschrieben; }
+  bool gesperrt() const { return ausgang == Stammdatenausgang::Gesperrt; }
+};
+
 class Stammdatenstand {
  public:
   // The stamps of the last own read or write (gMitarbeiterdatenZeit, gKonfigdatenZeit).
+  // The files' short locks are looked at once (Stammdatensperre::Beobachten): one left
+  // behind at another workstation is then taken over by the write, after the stale
+  // period counted from now.
   Stammdatenstand();
   // Keeps as well the stamp a further file of the data folder carries now (none when
   // it is missing), for a dialog that reads it just after: the file is asked about
@@ -34,10 +60,13 @@ class Stammdatenstand {
   // The same question without the message: true when a file no longer carries its stamp.
   bool fremdGeschrieben(bool mitarbeiter, bool konfiguration) const;
   // Runs `schreibe` under the short locks of the files asked about, once they have
-  // been asked again inside the locks. False, after the message and with nothing
-  // written, when another workstation wrote one of them since or is writing one just
-  // now.
-  bool schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe) const;
+  // been asked again inside the locks. Not written, with nothing written, when another
+  // workstation wrote one of them since or is writing one just now; not written either
+  // when a lock was lost while `schreibe` ran (a file it had not put in place yet stays
+  // as the other workstation left it, and the stamps of this workstation's last read
+  // stay too, so that the next check reads the files anew). The message of a refusal is
+  // shown once the locks are released.
+  Stammdatenergebnis schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe) const;
 
  private:
   struct Weitere {

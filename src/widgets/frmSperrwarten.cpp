@@ -23,7 +23,8 @@ QString Sperrwarten_Text() {
 }
 
 frmSperrwarten::frmSperrwarten()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmSperrwarten"));
   setWindowTitle(QStringLiteral("Velkora"));
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -38,6 +39,9 @@ frmSperrwarten::frmSperrwarten()
   lblText->setWordWrap(true);
   lblText->setMinimumWidth(320);
   zeile->addWidget(lblText, 1);
+  // The waiting program serves no events: a window enlarged or maximised meanwhile
+  // would be neither laid out nor painted again. So it keeps the size of its content.
+  zeile->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
 }
 

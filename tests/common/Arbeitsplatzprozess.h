@@ -111,6 +111,7 @@ class Arbeitsplatz {
     return mProzess.exitStatus() == QProcess::NormalExit ? mProzess.exitCode() : -1;
   }
   std::string fehlerausgabe() { return "\n" + QString::fromUtf8(mProzess.readAllStandardError()).toStdString(); }
+  qint64 pid() const { return mProzess.processId(); }
 
  private:
   QString mBenutzer;

@@ -1,7 +1,8 @@
 // The settings, colours and holidays dialogs write the configuration or the holiday
 // file whole. Another administrator's OK at the same moment holds the file's short lock
 // and writes while this one's OK waits for it: this OK is refused with the message and
-// the other's change stays; a lock the other keeps refuses it as well.
+// the other's change stays; a lock the other keeps refuses it as well, with the message
+// that a new try in a moment will do, and the dialog stays open with what was entered.
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -99,7 +100,9 @@ TEST_F(Stammdatenschreiber, DasOkNebenDemEinesAnderenArbeitsplatzesUeberschreibt
       ok();
       EXPECT_EQ(dekodierteZeilen(pfad), freigeben ? fremd : vorher) << "the other's change stays, nothing over it";
       ASSERT_FALSE(skript->texte().empty());
-      EXPECT_EQ(skript->texte().back(), QString::fromUtf16(kStammdatenGeändert));
+      EXPECT_EQ(skript->texte().back(),
+                freigeben ? QString::fromUtf16(kStammdatenGeändert) : Stammdatensperre_Meldung(f.datei));
+      EXPECT_EQ(halter->isVisible(), !freigeben) << "only a lock held for a moment keeps the dialog open";
       EXPECT_EQ(gSettings, einstellungen) << "memory keeps what was read";
       EXPECT_EQ(gGrundfarben, farben);
       EXPECT_EQ(QFile::exists(sperre), !freigeben) << "only the other's lock may stand";

@@ -99,6 +99,51 @@ TEST_F(Anzeigedateien, EinInzwischenGespeicherterBerechtigungswechselWirdNichtUe
   }
 }
 
+// B's OK holds the permission file's lock for longer than A's OK waits: A is told to try
+// again in a moment, and A's dialog stays open with its ticks; the next OK stores them.
+TEST_F(Anzeigedateien, EinGehaltenesSchlossLaesstDenBerechtigungsdialogOffen) {
+  berechtigungen(kGelesen);
+  uhr.einsetzen();
+  skript = &dialoge::skript();
+  auto d = berechtigungenÖffnen();
+  const QString sperre = Stammdatensperre::Pfad(QStringLiteral("Mitarbeiteranzber.dat"));
+  schreiben(sperre, kFremdeSperre);
+  QTest::mouseClick(box(*d, 2), Qt::LeftButton);
+  d->cmdAuswahl[3]->click();
+  EXPECT_EQ(skript->texte(), std::vector<QString>{Stammdatensperre_Meldung(QStringLiteral("Mitarbeiteranzber.dat"))});
+  EXPECT_TRUE(d->isVisible()) << "what was ticked stays for a new try";
+  EXPECT_EQ(häkchen(*d), u"110");
+  EXPECT_EQ(berechtigungsdatei(), kGelesen);
+  EXPECT_EQ(gAnzeigeberechtigungen.mid(1), kGelesen);
+  QFile::remove(sperre);
+  d->cmdAuswahl[3]->click();
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(berechtigungsdatei(), (QStringList{QStringLiteral("Verwaltung|Verwaltung:Lager:"),
+                                               QStringLiteral("Lager|Lager:"), QStringLiteral("Versand|Versand:")}));
+  // Only the usual note on the employees before the first heading follows.
+  ASSERT_EQ(skript->texte().size(), 2u);
+  EXPECT_TRUE(skript->texte().back().startsWith(QStringLiteral("Hinweis:")));
+}
+
+// Another workstation changed the employee file after this program last read it (an
+// hour ago, say): the display-group dialog opens on the file as stored now, so its OK is
+// stored, not refused.
+TEST_F(Anzeigedateien, DerAnzeigegruppendialogBeginntMitDerGespeichertenMitarbeiterdatei) {
+  skript = &dialoge::skript();
+  gAnzeigeberechtigung = QStringLiteral("AllGroups");
+  const QString mitarbeiterdatei = gDatenordner + QStringLiteral("Mitarbeiterdaten.dat");
+  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  Zeit_setzen(mitarbeiterdatei, 5);
+  ASSERT_NE(gMitarbeiterdatenZeit, Dateizeit(mitarbeiterdatei));
+  auto d = anzeigegruppenÖffnen();
+  EXPECT_EQ(gMitarbeiterdatenZeit, Dateizeit(mitarbeiterdatei));
+  QTest::mouseClick(box(*d, 3), Qt::LeftButton);
+  d->cmdAuswahl[6]->click();
+  EXPECT_TRUE(skript->texte().empty()) << skript->texte().front().toStdString();
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_TRUE(Datei_vorhanden(anzgrupfad()));
+}
+
 // The administrator renamed heading "Lager" and carried the new name into every user's
 // display groups after the user's dialog was filled: the user's OK would store the old
 // heading, so it is refused, and the carried groups stay.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 
 #include "common/Feiertagsdialoge.h"
 #include "common/Modaldialog.h"
@@ -14,6 +15,7 @@
 #include "planner/frmVelkora.h"
 #include "platform/Programmende.h"
 #include "platform/Raster.h"
+#include "store/Stammdatensperre.h"
 #include "widgets/Rasteransicht.h"
 
 namespace {
@@ -95,6 +97,27 @@ TEST_F(FeiertagsmenueTest, DasLandWirdBestaetigtOderGewaehltBevorDieFeiertageKom
     EXPECT_EQ(gLand, f.landwählen && !f.abbrechen ? QStringLiteral("France") : QString::fromUtf16(f.land));
     fenster.reset();
   }
+}
+
+// The confirmation is written with the whole configuration: under the file's short
+// lock. Another workstation holding it refuses the confirmation with the lock's message;
+// nothing is written, the question comes again next time, and no holidays dialog opens.
+TEST_F(FeiertagsmenueTest, DieBestaetigungWirdUnterDerKurzenSperreGeschrieben) {
+  konfiguration(QStringLiteral("2603"), {QStringLiteral("14=1")});
+  feiertageSchreiben(QStringLiteral("Deutschland"), Deutsche_Definitionen());
+  Feiertage_lesen();
+  frmVelkora& w = fensterLaden();
+  const QString sperre = Stammdatensperre::Pfad(QStringLiteral("Konfigdaten.dat"));
+  schreiben(sperre, kFremdeSperre);
+  uhr.einsetzen();
+  skript->protokoll.clear();
+  skript->antworte(dialoge::kJa);
+  w.aktion(QStringLiteral("mnuFeiertage"))->trigger();
+  ASSERT_EQ(skript->protokoll.size(), 2u);
+  EXPECT_EQ(skript->protokoll[1].text, Stammdatensperre_Meldung(QStringLiteral("Konfigdaten.dat")));
+  EXPECT_EQ(gespeicherteEinstellungen()[13], u'1');
+  EXPECT_EQ(Setting(14), 1);
+  QFile::remove(sperre);
 }
 
 TEST_F(FeiertagsmenueTest, WochenendeOeffnetDenDialogUndZeigtDenMonatNeu) {

@@ -16,8 +16,11 @@
 #include "planner/Wartetitel.h"
 #include "planner/frmHilfe.h"
 #include "planner/frmInfo.h"
+#include "startup/Dateizugriff.h"
 #include "startup/Meldungen.h"
 #include "store/Anzeigeberechtigungen.h"
+#include "store/Konfigdaten.h"
+#include "store/Stammdatensperre.h"
 #include "widgets/Rasteransicht.h"
 #include "widgets/frmStart.h"
 
@@ -209,6 +212,32 @@ TEST_F(InfoTest, DatumstasteReihumUndAdministratorTastenNurFuerAdministratoren) 
     }
   }
   EXPECT_TRUE(skript->protokoll.empty());
+}
+
+// The administrator keys write the whole configuration from memory: under the file's
+// short lock, so that another workstation's write of it cannot fall in between; refused
+// while another holds the lock, with memory as read.
+TEST_F(InfoTest, AdministratorTastenSchreibenUnterDerKurzenSperre) {
+  gBenutzerstufe = 2;
+  const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
+  Konfigdaten_schreiben();
+  gKonfigdatenZeit = Dateizeit(konfig);
+  const QByteArray vorher = lesen(konfig);
+  const QString verbergen = gSFVerbergenText;
+  const QString einstellungen = gSettings;
+  const QString sperre = Stammdatensperre::Pfad(QStringLiteral("Konfigdaten.dat"));
+  schreiben(sperre, kFremdeSperre);
+  uhr.einsetzen();
+  frmInfo f;
+  EXPECT_TRUE(f.Form_KeyDown(Qt::Key_F9, 3));
+  EXPECT_EQ(lesen(konfig), vorher);
+  EXPECT_EQ(gSFVerbergenText, verbergen);
+  EXPECT_EQ(gSettings, einstellungen);
+  EXPECT_EQ(skript->texte(), std::vector<QString>{Stammdatensperre_Meldung(QStringLiteral("Konfigdaten.dat"))});
+  QFile::remove(sperre);
+  EXPECT_TRUE(f.Form_KeyDown(Qt::Key_F9, 3));
+  EXPECT_NE(lesen(konfig), vorher);
+  EXPECT_FALSE(QFile::exists(sperre));
 }
 
 TEST_F(InfoTest, DiagnoseNurMitStrgUndRechterMaustaste) {

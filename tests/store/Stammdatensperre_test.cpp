@@ -1,6 +1,7 @@
 // The short lock of a shared file other than a month, and the stamp check written
 // under it: what another workstation writes while this one waits for the lock is never
-// overwritten, and a lock its holder keeps refuses the write with the message.
+// overwritten, a lock its holder keeps refuses the write with the message that a new
+// try will do, and a writer that lost its lock while it stalled writes nothing more.
 #include "store/Stammdatensperre.h"
 
 #include <unistd.h>
@@ -9,12 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <memory>
 
 #include "common/Testumgebung.h"
+#include "platform/Dialoge.h"
 #include "platform/Uhr.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
+#include "startup/Zeilencodierung.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Stammdatenstand.h"
@@ -92,7 +96,7 @@ TEST_F(Stammdatensperren, FremdeSperreVerweigertNachDerWartezeitMitDerMeldung) {
         EXPECT_GE(uhr.sekunden - anfang, kMonatssperreWartezeit) << "it waited as a month save waits";
         EXPECT_LT(uhr.sekunden - anfang, kDateisperreVeraltet) << "and never took a working holder's lock over";
         ASSERT_FALSE(skript->texte().empty());
-        EXPECT_EQ(skript->texte().back(), QString::fromUtf16(kStammdatenGeändert));
+        EXPECT_EQ(skript->texte().back(), Stammdatensperre_Meldung(QStringLiteral("Feiertage.dat")));
       }
     }
     EXPECT_EQ(QFile::exists(sperre()), !f.gehalten) << "only the own lock is removed";
@@ -108,12 +112,12 @@ TEST_F(Stammdatensperren, GeschriebenWirdNurWasKeinAndererInzwischenGeschriebenH
     bool fremdeSperre;  // another workstation holds the lock when the write begins
     bool freigeben;     // and lets it go after its own write
     bool fremdSchreiben;
-    bool geschrieben;
+    Stammdatenausgang ausgang;
   } fälle[] = {
-      {"no other workstation", false, false, false, true},
-      {"another one writes while this one waits, then lets go", true, true, true, false},
-      {"another one holds the lock without writing, then lets go", true, true, false, true},
-      {"another one keeps its lock", true, false, false, false},
+      {"no other workstation", false, false, false, Stammdatenausgang::Geschrieben},
+      {"another one writes while this one waits, then lets go", true, true, true, Stammdatenausgang::Geändert},
+      {"another one holds the lock without writing, then lets go", true, true, false, Stammdatenausgang::Geschrieben},
+      {"another one keeps its lock", true, false, false, Stammdatenausgang::Gesperrt},
   };
   for (const Fall& f : fälle) {
     SCOPED_TRACE(f.was);
@@ -129,19 +133,23 @@ TEST_F(Stammdatensperren, GeschriebenWirdNurWasKeinAndererInzwischenGeschriebenH
     beim_ersten_Warten(
         f.fremdSchreiben ? std::function<void()>(&fremd_schreiben) : [] {}, f.freigeben);
     bool lief = false;
-    const bool ok = stand.schreiben(false, false, [&] {
+    const bool geschrieben = f.ausgang == Stammdatenausgang::Geschrieben;
+    const Stammdatenergebnis ergebnis = stand.schreiben(false, false, [&] {
       lief = true;
       EXPECT_TRUE(QFile::exists(sperre())) << "written inside the lock";
       schreiben(datei(), kodiert({QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("eigen")}));
     });
-    EXPECT_EQ(ok, f.geschrieben);
-    EXPECT_EQ(lief, f.geschrieben);
-    const QString erwartet = f.geschrieben      ? QStringLiteral("eigen")
+    EXPECT_EQ(ergebnis.ausgang, f.ausgang);
+    EXPECT_EQ(static_cast<bool>(ergebnis), geschrieben);
+    EXPECT_EQ(lief, geschrieben);
+    const QString erwartet = geschrieben        ? QStringLiteral("eigen")
                              : f.fremdSchreiben ? QStringLiteral("fremd")
                                                 : QStringLiteral("alt");
     EXPECT_EQ(dekodierteZeilen(datei()).value(2), erwartet);
-    if (f.geschrieben) {
+    if (geschrieben) {
       EXPECT_TRUE(skript->texte().empty());
+    } else if (f.ausgang == Stammdatenausgang::Gesperrt) {
+      EXPECT_EQ(skript->texte(), std::vector<QString>{Stammdatensperre_Meldung(QStringLiteral("Feiertage.dat"))});
     } else {
       EXPECT_EQ(skript->texte(), std::vector<QString>{QString::fromUtf16(kStammdatenGeändert)});
     }
@@ -183,6 +191,118 @@ TEST_F(Stammdatensperren, KonfigurationsschreibenPrueftInDerSperre) {
   EXPECT_EQ(dekodierteZeilen(konfig).value(4), u"Andere Firma");
   EXPECT_EQ(skript->texte(), std::vector<QString>{QString::fromUtf16(kStammdatenGeändert)});
   EXPECT_FALSE(QFile::exists(konfigsperre));
+}
+
+// Records, for each prompt, whether this program held any short lock of the data folder
+// then: the user may take any time to read it, and meanwhile every other workstation
+// would wait.
+class Sperrzeuge : public dialoge::Skript {
+ public:
+  dialoge::Antwort zeigen(const dialoge::Aufforderung& a) override {
+    bool gehalten = false;
+    for (const char* datei : {"Konfigdaten.dat", "Mitarbeiterdaten.dat", "Feiertage.dat"})
+      gehalten = gehalten || Dateisperre_gehalten(Stammdatensperre::Pfad(QString::fromLatin1(datei)));
+    unterSperre.push_back(gehalten);
+    return dialoge::Skript::zeigen(a);
+  }
+  std::vector<bool> unterSperre;
+};
+
+TEST_F(Stammdatensperren, EineVerweigerungWirdErstNachDerFreigabeGezeigt) {
+  for (const bool freigeben : {true, false}) {
+    SCOPED_TRACE(freigeben ? "another one wrote meanwhile" : "another one keeps its lock");
+    auto zeuge = std::make_unique<Sperrzeuge>();
+    Sperrzeuge& z = *zeuge;
+    dialoge::setzeDienst(std::move(zeuge));
+    Zeit_setzen(datei(), -60);
+    Stammdatenstand stand;
+    stand.dazu(QStringLiteral("Feiertage.dat"));
+    schreiben(sperre(), kFremdeSperre);
+    beim_ersten_Warten(&fremd_schreiben, freigeben);
+    EXPECT_FALSE(stand.schreiben(true, true, [] { ADD_FAILURE() << "nothing is written"; }));
+    EXPECT_EQ(z.unterSperre, std::vector<bool>{false});
+    QFile::remove(sperre());
+  }
+}
+
+// A workstation that stalled inside its short lock longer than the stale period (a
+// laptop suspended, a share that hung) finds its lock taken over by another, which
+// saved meanwhile: it replaces and removes nothing more, and says so.
+TEST_F(Stammdatensperren, WerSeineSperreVerlorHatVeraendertNichtsMehr) {
+  struct Fall {
+    const char* was;
+    std::function<void(const QString& pfad)> ändern;
+  } fälle[] = {
+      {"a write through the file channel",
+       [](const QString& pfad) {
+         Alle_Zeilen_schreiben(pfad, {QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("eigen")});
+       }},
+      {"a whole-file write of bytes",
+       [](const QString& pfad) {
+         EXPECT_FALSE(Datei_sicher_schreiben(
+             pfad, kodiert({QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("eigen")})));
+       }},
+      {"a removal", [](const QString& pfad) { Löschen(pfad); }},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.was);
+    auto zeuge = std::make_unique<Sperrzeuge>();
+    Sperrzeuge& z = *zeuge;
+    dialoge::setzeDienst(std::move(zeuge));
+    const QDateTime gelesen = gKonfigdatenZeit;
+    Stammdatenstand stand;
+    stand.dazu(QStringLiteral("Feiertage.dat"));
+    const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
+    const QByteArray konfigVorher = lesen(konfig);
+    const auto ergebnis = stand.schreiben(false, true, [&] {
+      // Meanwhile the other workstation took the lock over and saved.
+      schreiben(sperre(), kFremdeSperre);
+      fremd_schreiben();
+      f.ändern(datei());
+      // Nor anything after: the configuration, whose lock is still this program's.
+      Alle_Zeilen_schreiben(konfig, {QStringLiteral("[Velkora]")});
+      gKonfigdatenZeit = Dateizeit(konfig);
+    });
+    EXPECT_EQ(ergebnis.ausgang, Stammdatenausgang::Übernommen);
+    EXPECT_EQ(dekodierteZeilen(datei()).value(2), u"fremd") << "the other's save stays";
+    EXPECT_EQ(lesen(konfig), konfigVorher);
+    EXPECT_EQ(gKonfigdatenZeit, gelesen) << "the next check reads the files anew";
+    EXPECT_EQ(z.texte(), std::vector<QString>{Stammdatensperre_übernommen_Meldung(QStringLiteral("Feiertage.dat"))});
+    EXPECT_EQ(z.unterSperre, std::vector<bool>{false});
+    EXPECT_EQ(lesen(sperre()), kFremdeSperre) << "the other's lock stands";
+    EXPECT_TRUE(Dateiliste(gDatenordner, QStringLiteral("*.vktmp")).isEmpty()) << "no temporary file is left";
+    EXPECT_FALSE(gVorDemErsetzen) << "the check goes with the write";
+    QFile::remove(sperre());
+    schreiben(datei(), kodiert({QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("alt")}));
+  }
+}
+
+// A lock left behind at another workstation is watched from the first look: a dialog
+// that opened on the file takes it over at its OK once it stood unchanged for the stale
+// period; without that look the first OK is refused with the lock's message and keeps
+// what was typed, and a later one within the same program takes it over.
+TEST_F(Stammdatensperren, EineVerlasseneSperreWirdAbDemErstenBlickBeobachtet) {
+  for (const bool dialogSah : {true, false}) {
+    SCOPED_TRACE(dialogSah ? "seen when the dialog opened" : "first seen at the OK");
+    skript = &dialoge::skript();
+    Zeit_setzen(datei(), -60);
+    if (dialogSah) schreiben(sperre(), kFremdeSperre);
+    Stammdatenstand stand;
+    stand.dazu(QStringLiteral("Feiertage.dat"));
+    if (!dialogSah) {
+      schreiben(sperre(), kFremdeSperre);
+      const Stammdatenergebnis erstes = stand.schreiben(false, false, [] { ADD_FAILURE() << "nothing is written"; });
+      EXPECT_TRUE(erstes.gesperrt());
+      EXPECT_EQ(skript->texte(), std::vector<QString>{Stammdatensperre_Meldung(QStringLiteral("Feiertage.dat"))});
+    }
+    uhr.sekunden += kDateisperreVeraltet;
+    const double anfang = uhr.sekunden;
+    bool lief = false;
+    EXPECT_TRUE(stand.schreiben(false, false, [&] { lief = true; }));
+    EXPECT_TRUE(lief);
+    EXPECT_LT(uhr.sekunden - anfang, 1.0) << "taken over without a wait";
+    EXPECT_FALSE(QFile::exists(sperre()));
+  }
 }
 
 }  // namespace

@@ -34,3 +34,31 @@ TEST(Sperrwartefenster, ErscheintEinmalWaehrendDesWartensUndGehtAmEnde) {
 }
 
 }  // namespace
+
+namespace {
+
+// The waiting program serves no window events, so a window the user enlarged would be
+// painted only where it was laid out: it keeps the size of its content instead, and
+// what it shows is the whole window.
+TEST(Sperrwartefenster, BehaeltSeineGroesseAuchVergroessertOderMaximiert) {
+  Sperrwarten_anzeigen(true);
+  frmSperrwarten* fenster = Sperrwarten_Fenster();
+  ASSERT_NE(fenster, nullptr);
+  const QSize fest = fenster->size();
+  EXPECT_EQ(fenster->minimumSize(), fest);
+  EXPECT_EQ(fenster->maximumSize(), fest);
+  EXPECT_TRUE(fenster->lblText->geometry().bottom() < fest.height());
+  EXPECT_TRUE(fenster->lblText->geometry().right() < fest.width());
+  fenster->resize(fest.width() * 3, fest.height() * 5);
+  EXPECT_EQ(fenster->size(), fest);
+  // Nothing offers to maximise it: the window manager keeps to its fixed size.
+  EXPECT_FALSE(fenster->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(fenster->windowFlags().testFlag(Qt::CustomizeWindowHint));
+  // A picture to look at: VELKORA_BILDER names the folder.
+  if (const QString ziel = qEnvironmentVariable("VELKORA_BILDER"); !ziel.isEmpty()) {
+    EXPECT_TRUE(fenster->grab().save(ziel + QStringLiteral("/frmSperrwarten.png")));
+  }
+  Sperrwarten_anzeigen(false);
+}
+
+}  // namespace

@@ -49,21 +49,28 @@
 //                         the line, blanks included); "ok"
 //   rename OLD NEW     -> in the employee editor, types NEW over the user name OLD and
 //                         applies; "ok" ("error no user OLD" when no row shows it)
+//   settingsok         -> in the settings, switches the topic "Schaltflächen anzeigen"
+//                         to its other option and clicks OK; "ok open" or "ok closed"
+//   permok             -> in the display permissions, ticks the first box that can be
+//                         ticked for the first group and clicks OK; "ok open" or "ok closed"
 //   quit               -> closes the main window; "bye"
 //
-// The steps on the whole data folder (codemove, codedelete, restore, rename) run with
-// VELKORA_TOT_ZAEHLEN set, so that the fault module (VELKORA_TOT_GESCHALTET) counts the
-// file changes of the step alone.
+// The steps on the whole data folder (codemove, codedelete, restore, rename) and the
+// dialogs' OKs (settingsok, permok) run with VELKORA_TOT_ZAEHLEN set, so that the fault module (VELKORA_TOT_GESCHALTET)
+// counts the file changes of the step alone.
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSocketNotifier>
 #include <QTabBar>
 #include <QTest>
@@ -73,7 +80,9 @@
 
 #include "config/Schaltflaechen_speichern.h"
 #include "config/Schaltflaechenverschiebung.h"
+#include "config/frmEinstellungen.h"
 #include "launch/Programmstart.h"
+#include "people/frmAnzeigeberechtigungen.h"
 #include "people/frmMitarbeiter.h"
 #include "planner/Aenderungspruefung.h"
 #include "planner/Datenexport.h"
@@ -87,6 +96,7 @@
 #include "startup/Start.h"
 #include "store/Feiertage.h"
 #include "store/Konfigdaten.h"
+#include "store/Mitarbeiterdaten.h"
 #include "store/Velkoraini.h"
 #include "widgets/Rasteransicht.h"
 
@@ -314,6 +324,34 @@ class Arbeitsplatz {
       antworten(QStringLiteral("ok"));
     } else if (befehl == u"rename" && w.size() == 3) {
       umbenennen(w[1], w[2]);
+    } else if (befehl == u"settingsok") {
+      frmEinstellungen d(&mF);
+      d.show();
+      const auto thema = d.lstListe->findItems(QStringLiteral("Schaltflächen anzeigen"), Qt::MatchExactly);
+      if (!thema.isEmpty()) d.lstListe->setCurrentItem(thema.first());
+      d.optOption[d.optOption[1]->isChecked() ? 2 : 1]->click();
+      gezählt([&] {
+        d.cmdAuswahl[3]->click();
+        return 0;
+      });
+      antworten(d.isVisible() ? QStringLiteral("ok open") : QStringLiteral("ok closed"));
+    } else if (befehl == u"permok") {
+      QString tag;
+      for (const QString& h : Gruppenüberschriften()) tag += h + u':';
+      frmAnzeigeberechtigungen d(tag, &mF);
+      d.show();
+      for (size_t j = 1; j < d.chkMitarbeitergruppe.size(); ++j) {
+        QCheckBox* box = d.chkMitarbeitergruppe[j];
+        if (box->isEnabled() && !box->isChecked()) {
+          box->click();
+          break;
+        }
+      }
+      gezählt([&] {
+        d.cmdAuswahl[3]->click();
+        return 0;
+      });
+      antworten(d.isVisible() ? QStringLiteral("ok open") : QStringLiteral("ok closed"));
     } else if (befehl == u"quit") {
       mF.close();
       antworten(QStringLiteral("bye"));

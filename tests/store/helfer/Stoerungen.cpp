@@ -34,6 +34,14 @@
 //                                      "Stoerung: <name> weg" goes to stderr;
 //   VELKORA_WEG_NACH=<name>            it is renamed to that name instead.
 //
+// and a workstation that stalls (suspended, a share that hangs) in the middle of a write:
+//   VELKORA_HALT_VOR=<name>            the process stops itself (SIGSTOP) as it is about
+//                                      to make the temporary file of its first whole-file
+//                                      write of the file so named ("~<name>.*.vktmp"),
+//                                      after "Stoerung: halt <name>" on stderr; with
+//                                      VELKORA_TOT_GESCHALTET only while
+//                                      VELKORA_TOT_ZAEHLEN is set.
+//
 // and a share that answers the rename putting a whole-file write in place of a month
 // file ("*Data.dat") with an error for a moment, or for good:
 //   VELKORA_ERSETZEN_FEHLER=<errno>    the first such renames fail with that error
@@ -136,11 +144,35 @@ void Weg_vor_dem_Schreiben(const char* pfad, int flags) {
   errno = alt;
 }
 
+bool Geschaltet();
+
+// VELKORA_HALT_VOR: stops the process before it makes the temporary file of its first
+// whole-file write of the file so named.
+void Halt_vor_dem_Schreiben(const char* pfad, int flags) {
+  static bool geschehen = false;
+  const char* name = Umgebung("VELKORA_HALT_VOR");
+  if (geschehen || !name || !pfad || !(flags & O_CREAT)) return;
+  if (Geschaltet() && !Umgebung("VELKORA_TOT_ZAEHLEN")) return;
+  const char* datei = Name_von(pfad);
+  const size_t n = std::strlen(name);
+  const size_t m = std::strlen(datei);
+  if (m < n + 8 || datei[0] != '~' || std::strncmp(datei + 1, name, n) != 0 || datei[n + 1] != '.' ||
+      std::strcmp(datei + m - 6, ".vktmp") != 0)
+    return;
+  geschehen = true;
+  const int alt = errno;
+  std::fprintf(stderr, "Stoerung: halt %s\n", name);
+  std::fflush(stderr);
+  ::raise(SIGSTOP);
+  errno = alt;
+}
+
 int Öffnen(const char* name, const char* pfad, int flags, mode_t mode) {
   using Open = int (*)(const char*, int, ...);
   static Open open_ = Original<Open>("open");
   static Open open64_ = Original<Open>("open64");
   Weg_vor_dem_Schreiben(pfad, flags);
+  Halt_vor_dem_Schreiben(pfad, flags);
   if ((flags & O_CREAT) && std::strcmp(Fehler(), "rechte") == 0 && Sperrdatei(pfad)) {
     errno = EACCES;
     return -1;

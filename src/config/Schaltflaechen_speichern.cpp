@@ -233,7 +233,7 @@ void Speichern(const Knopfeditor& e) {
 
   if (umschlüsseln) {
     std::vector<Sicherungsblock> blöcke;
-    const QString umbau = gSicherungsordner + QStringLiteral("000000 000000 I.dat");
+    const QString umbau = gSicherungsordner + Freier_Sicherungsname(QStringLiteral("I"));
     const bool gelesen = Sicherung_einlesen(rückweg, blöcke);
     bool gelungen = gelesen;
     if (gelesen) {

@@ -78,7 +78,6 @@ QByteArray Ordnerabdruck() {
   return r;
 }
 
-const QString kImportkopie = QStringLiteral("000000 000000 I.dat");
 const QString kSperrtext = QStringLiteral("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich");
 
 QString Zwischenspeicherfehler() {
@@ -160,7 +159,7 @@ bool Datenimport(const QString& pfad) {
                                            sperre.fehlend()));
       return false;
     }
-    const QString kopie = gSicherungsordner + kImportkopie;
+    const QString kopie = gSicherungsordner + Freier_Sicherungsname(QStringLiteral("I"));
     Löschen(kopie);
     if (Datei_vorhanden(kopie)) {
       Meldung(QStringLiteral("Löschen alter Dateien im Ordner ") + ShowPfad(gSicherungsordner, 100) +

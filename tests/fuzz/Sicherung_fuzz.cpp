@@ -19,6 +19,7 @@
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
+#include "store/Mitarbeiterdaten.h"
 #include "store/Sicherung.h"
 
 namespace {

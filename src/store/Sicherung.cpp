@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -91,9 +92,23 @@ QString Sicherungsname(const QString& art, int weiter = 0) {
          zweistellig(t.minute()) + zweistellig(t.second()) + u' ' + art + QStringLiteral(".dat");
 }
 
-// How many seconds after now a new backup looks for a free name. Names are taken only
-// by backups that other workstations make in the same seconds.
-constexpr int kNamensversuche = 600;
+// How many seconds after now a new backup looks for a free name at most: a day.
+constexpr int kNamensversuche = 24 * 3600;
+
+// The next second from `weiter` on whose name of kind `art` the backup folder does not
+// list (the listing `belegt`, in lower case): names are taken only by backups other
+// workstations made in the same seconds, and a workstation making many in a row would
+// otherwise try each of their names in turn.
+int Nächster_freier_Name(const QString& art, int weiter, const QSet<QString>& belegt) {
+  while (weiter < kNamensversuche && belegt.contains(Sicherungsname(art, weiter).toLower())) ++weiter;
+  return weiter;
+}
+
+QSet<QString> Belegte_Namen() {
+  QSet<QString> r;
+  for (const QString& n : Dateiliste(gSicherungsordner, QStringLiteral("*"))) r.insert(n.toLower());
+  return r;
+}
 
 // Puts a whole temporary file under a new name without ever replacing a file there: a
 // hard link, which fails when the name is taken (and never follows a link standing
@@ -832,6 +847,9 @@ bool Backup_erstellen(const QString& art) {
         return true;
       }
       if (fehler != EEXIST) break;
+      // Taken: the folder is listed (a link or folder the listing leaves out is tried and
+      // passed over as well).
+      weiter = Nächster_freier_Name(art, weiter + 1, Belegte_Namen()) - 1;
     }
     QFile::remove(zwischen);
     return false;
@@ -839,7 +857,9 @@ bool Backup_erstellen(const QString& art) {
 }
 
 QString Freier_Sicherungsname(const QString& art) {
+  const QSet<QString> belegt = Belegte_Namen();
   for (int weiter = 0;; ++weiter) {
+    weiter = Nächster_freier_Name(art, weiter, belegt);
     const QString name = Sicherungsname(art, weiter);
     struct stat st {};
     if (::lstat(QFile::encodeName(gSicherungsordner + name).constData(), &st) != 0 || weiter >= kNamensversuche)

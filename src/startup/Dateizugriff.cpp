@@ -131,10 +131,6 @@ bool Ist_eigene_Datendatei(const QString& pfad) {
   return Ist_Monatsdateiname(name);
 }
 
-// A month version of the data folder is removed or replaced only by a holder of its
-// month's lock: a save, the year change and the steps on the whole folder rely on no
-// one else touching a month whose lock they hold. Doing it without is a programming
-// error, raised as a run-time error that names the file, as an unset slot is.
 // The lock file of the month a month version's name belongs to.
 QString Monatssperre_Pfad(const QString& name) {
   return gDatenordner + u'~' + name.left(4) + QStringLiteral(".vklock");
@@ -149,6 +145,10 @@ bool Ist_Monatsversion_im_Datenordner(const QString& pfad) {
              umgebung::mitSchrägstrich(QFileInfo(gDatenordner).absoluteFilePath());
 }
 
+// A month version of the data folder is removed or replaced only by a holder of its
+// month's lock: a save, the year change and the steps on the whole folder rely on no
+// one else touching a month whose lock they hold. Doing it without is a programming
+// error, raised as a run-time error that names the file, as an unset slot is.
 void Monatssperre_verlangen(const QString& pfad) {
   if (!Ist_Monatsversion_im_Datenordner(pfad)) return;
   const QString name = QFileInfo(pfad).fileName();

@@ -657,15 +657,17 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste, const std::function<bool(co
   for (std::size_t i = fertig; i-- > 0;) {
     const Umstellung& u = liste[i];
     if (!u.alt.isEmpty()) {
-      if (!QFileInfo::exists(u.alt)) continue;
+      // Asked before the look at the second name too: one the taker of the lock removed
+      // is no sign that nothing is left to put back.
       if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
-      if (!Umbenennen(u.alt, u.ziel)) zurück = false;
+      if (QFileInfo::exists(u.alt) && !Umbenennen(u.alt, u.ziel)) zurück = false;
     } else if (u.eingesetzt) {
       // A file the folder did not have before: this process put it there.
       if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
       if (::unlink(QFile::encodeName(u.ziel).constData()) != 0 && errno != ENOENT) zurück = false;
     }
   }
+  if (!liste.empty() && !noch_eigen(liste.front().ziel)) return Umgestellt::Übernommen;
   for (const Umstellung& u : liste)
     if (!u.neu.isEmpty() && !u.eingesetzt) QFile::remove(u.neu);
   return zurück ? Umgestellt::Zurückgenommen : Umgestellt::Halb;

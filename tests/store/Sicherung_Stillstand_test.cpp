@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <cerrno>
 #include <map>
 
 #include "common/Testumgebung.h"
@@ -74,11 +75,13 @@ class Sicherung_Stillstand : public VelkoraTest {
 // The points the restore stalls at, each right after a change of a month file: it links
 // each target's old version aside and renames the new one in (two changes per month),
 // then moves the newer versions the backup does not hold aside (one each), then removes
-// the old versions' second names.
+// the old versions' second names; or, when a month fails to go in, puts the old versions
+// back one by one.
 TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
   const struct {
     const char* fall;
     int nach;
+    int fehlschlag = 0;  // the month rename that fails (the way back follows), 0: none
   } punkte[] = {
       {"after the first old version was linked aside", 1},
       {"after the first month went in", 2},
@@ -87,6 +90,9 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
       {"half-way through moving the newer versions aside", 90},
       {"with every file in place, before the second names go", 108},
       {"half-way through removing the second names", 140},
+      // Month 20 does not go in: its old version and month 19's are put back, then the
+      // restore stalls.
+      {"on the way back after a month failed to go in", 40, 20},
   };
   const std::map<QString, QByteArray> anfang = Datenstand();
   for (const auto& p : punkte) {
@@ -101,6 +107,10 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
     env.insert(QStringLiteral("VELKORA_HALT_NACH"), QString::number(p.nach));
     env.insert(QStringLiteral("VELKORA_SICHERUNG"), sicherung);
+    if (p.fehlschlag > 0) {
+      env.insert(QStringLiteral("VELKORA_ERSETZEN_FEHLER"), QString::number(EACCES));
+      env.insert(QStringLiteral("VELKORA_ERSETZEN_AB"), QString::number(p.fehlschlag));
+    }
     helfer.setProcessEnvironment(env);
     helfer.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_monatsdatei_helfer"),
                  {gDatenordner, QStringLiteral("wiederherstellen"), QStringLiteral("1"), QStringLiteral("1"),
@@ -126,7 +136,11 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
     ::kill(static_cast<pid_t>(pid), SIGCONT);
     ASSERT_TRUE(helfer.waitForFinished(60000));
     const QByteArray aus = helfer.readAllStandardOutput();
-    EXPECT_EQ(helfer.exitCode(), 0) << helfer.readAllStandardError().constData();
+    const QByteArray fehler = helfer.readAllStandardError();
+    EXPECT_EQ(helfer.exitCode(), 0) << fehler.constData();
+    if (p.fehlschlag > 0) {
+      EXPECT_TRUE(fehler.contains("Stoerung: ersetzen")) << fehler.constData();
+    }
     EXPECT_EQ(aus.trimmed(), QByteArray("ergebnis ") + QByteArray::number(static_cast<int>(Übernahme::Übernommen)));
     // Nothing renamed, deleted or put back since the other workstation's writes.
     EXPECT_TRUE(Datenstand() == übernommen);

@@ -46,7 +46,8 @@
 //   VELKORA_ERSETZEN_FEHLER=<errno>    the first such renames fail with that error
 //                                      number (nothing renamed), and each failure says
 //                                      "Stoerung: ersetzen <errno>" on stderr;
-//   VELKORA_ERSETZEN_ANZAHL=<n>        that many of them (1 when unset; 0: every one).
+//   VELKORA_ERSETZEN_ANZAHL=<n>        that many of them (1 when unset; 0: every one);
+//   VELKORA_ERSETZEN_AB=<k>            the failures begin with the k-th such rename.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -270,6 +271,12 @@ bool Ersetzen_stören(const char* ziel) {
     const char* e = Umgebung("VELKORA_ERSETZEN_ANZAHL");
     return e ? std::atol(e) : 1L;
   }();
+  static const long ab = [] {
+    const char* e = Umgebung("VELKORA_ERSETZEN_AB");
+    return e ? std::atol(e) : 1L;
+  }();
+  static long gesehen = 0;
+  if (++gesehen < ab) return false;
   static long bisher = 0;
   if (anzahl > 0 && bisher >= anzahl) return false;
   ++bisher;

@@ -46,7 +46,10 @@ bool Backup_erstellen_wenn_fehlend(const QString& art, const QStringList& muster
 // name: that file only (the start repair picks a backup whose copy of it reads without
 // damage, Kopie_in_Sicherung). Nothing is written unless the whole backup reads correctly.
 // Every file is written beside its target, read back, and all are put in place
-// together: on any failure the folders are as before and the message says so.
+// together: on any failure the folders are as before and the message says so. The lock
+// of every month it writes is held while it does (a lock the caller holds is shared; any
+// other is taken here, refused with the whole-folder message when another workstation
+// holds it); false, with nothing said, when a lock was lost on the way (Übernommen).
 bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter);
 enum class Übernahme { Ersetzt, Unverändert, Inkonsistent, Übernommen };
 // The whole restore of an import or of a backup point. It first checks the backup:

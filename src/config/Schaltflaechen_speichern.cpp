@@ -258,7 +258,7 @@ void Speichern(const Knopfeditor& e) {
     const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
       logbuch();
       std::vector<Sicherungsblock> blöcke;
-      const QString umbau = gSicherungsordner + QStringLiteral("000000 000000 I.dat");
+      const QString umbau = gSicherungsordner + Freier_Sicherungsname(QStringLiteral("I"));
       const bool gelesen = Sicherung_einlesen(k.rückweg(), blöcke);
       bool gelungen = gelesen;
       if (gelesen) {
@@ -267,6 +267,8 @@ void Speichern(const Knopfeditor& e) {
         gelungen = gKnopfRestore(umbau, QStringLiteral("NoLogs"));
         if (gelungen) k.stammdaten_selbst_geschrieben();
       }
+      // Its locks lost while it stalled: the start that took them over undoes the step.
+      if (!gelungen && !k.noch_eigen()) return Ordnerergebnis::Verloren;
       if (!gelungen) {
         const QString kurz = ShowPfad(umbau, 100);
         Logbuch_ergänzen(2, QStringLiteral("Fehler beim Wiederherstellen der Datei ") + kurz);

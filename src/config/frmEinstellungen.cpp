@@ -30,6 +30,7 @@
 #include "store/Anzeigeberechtigungen.h"
 #include "store/Feiertage.h"
 #include "store/Konfigdaten.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Sicherung.h"
 #include "store/Sperrdatei.h"
@@ -1041,6 +1042,12 @@ bool frmEinstellungen::Einstellungen_übernehmen() {
     Ferientage_suchen();
 
     if (Einstellungen == gSettings) return;
+    // While another workstation's step waits on the folder its undo would write the
+    // configuration back: no backup, no write.
+    if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
+      Meldung(*text);
+      return;
+    }
     Sanduhr_Warten_ein();
     const auto unterschied = [this](int von, int bis) {
       return Einstellungen.mid(von - 1, bis - von + 1) != gSettings.mid(von - 1, bis - von + 1);

@@ -409,6 +409,9 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
         // The record is cleared before the lock goes: a kill in between leaves the
         // lock's user able to lift it, never a record whose lock is gone.
         Ordnerarbeit_beenden();
+        // Under every month's lock no step is under way: its import copy and what dead
+        // writers left go too.
+        if (a->art != Ordnerart::Löschen) Reste_aufräumen(true);
         Programmsperre_des_Schritts_aufheben(*a);
         text = a->vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a->benutzer +
                QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.';

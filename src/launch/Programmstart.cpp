@@ -200,9 +200,11 @@ void Hauptablauf() {
   }
   gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");
   Ordner_sicherstellen(gIniOrdner);
-  // Temporary files of whole-file writes that were killed half-way would stay for good.
+  // Temporary files of whole-file writes that were killed half-way, and import copies
+  // no step needs any more, would stay for good.
   for (const QString& ordner : {gDatenordner, gLogordner, gSicherungsordner, gIniOrdner})
     Zwischendateien_aufräumen(ordner);
+  Reste_aufräumen(false);
   // "/lookback" opens a backup read-only. The administrator switch and "/setting"
   // (which changes one setting and ends) act on the configuration just read.
   if (Schalter_vorhanden(QStringLiteral("lookback"))) Datenrückblick();

@@ -78,7 +78,6 @@ QByteArray Ordnerabdruck() {
   return r;
 }
 
-const QString kImportkopie = QStringLiteral("000000 000000 I.dat");
 const QString kSperrtext = QStringLiteral("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich");
 
 QString Zwischenspeicherfehler() {
@@ -130,8 +129,9 @@ bool Datenimport(const QString& pfad) {
       datei = a.wert;
       gImportordner = ParentDir(datei);
     }
-    // An empty file would be taken for one another workstation is writing.
-    if (Dateigröße(datei) <= 0) {
+    // An empty file would be taken for one another workstation is writing; one far larger
+    // than any export is none, and is not copied whole.
+    if (Dateigröße(datei) <= 0 || Dateigröße(datei) > kSicherung_höchstens) {
       Meldung(QStringLiteral("Bei der Datei ") + ShowPfad(datei, 100) +
               QStringLiteral(" handelt es sich um keine Exportdatei des Velkoras"));
       return false;
@@ -161,8 +161,10 @@ bool Datenimport(const QString& pfad) {
     // An administrator's restore of a whole backup is the way out of a step no start
     // could finish.
     schritt.überUnvollendbar = wiederherstellen && gBenutzerstufe == 2;
-    const QString kopie = gSicherungsordner + kImportkopie;
+    // The copy the step takes over, under a name of its own in the backup folder.
+    QString kopie;
     const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
+      kopie = gSicherungsordner + Freier_Sicherungsname(QStringLiteral("I"));
       Löschen(kopie);
       if (Datei_vorhanden(kopie)) {
         k.melden(QStringLiteral("Löschen alter Dateien im Ordner ") + ShowPfad(gSicherungsordner, 100) +
@@ -199,6 +201,8 @@ bool Datenimport(const QString& pfad) {
         case Übernahme::Inkonsistent:
           k.melden(QStringLiteral("Der Datenimport war fehlerhaft. Es besteht ein inkonsistenter Zustand."));
           return Ordnerergebnis::Inkonsistent;
+        case Übernahme::Übernommen:
+          return Ordnerergebnis::Verloren;
       }
       // The opaque line of the imported files is the one held from now on.
       gKennzeile.clear();
@@ -217,7 +221,7 @@ bool Datenimport(const QString& pfad) {
       return false;
     }
     // Only once the record is done: until then it names the copy as what completes the step.
-    Löschen(kopie);
+    if (!kopie.isEmpty()) Löschen(kopie);
 
     const QString name = ShowDatei(datei);
     const QString zeile = wiederherstellen ? QStringLiteral("Datenordner wiederhergestellt mit Sicherung vom ") +

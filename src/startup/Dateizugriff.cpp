@@ -133,19 +133,28 @@ bool Ist_eigene_Datendatei(const QString& pfad) {
   return Ist_Monatsdateiname(name);
 }
 
+// The lock file of the month a month version's name belongs to.
+QString Monatssperre_Pfad(const QString& name) {
+  return gDatenordner + u'~' + name.left(4) + QStringLiteral(".vklock");
+}
+
+// Whether a path is a month version of the data folder.
+bool Ist_Monatsversion_im_Datenordner(const QString& pfad) {
+  if (gDatenordner.isEmpty()) return false;
+  const QFileInfo fi(pfad);
+  return Ist_Monatsdateiname(fi.fileName()) &&
+         umgebung::mitSchrägstrich(fi.absolutePath()) ==
+             umgebung::mitSchrägstrich(QFileInfo(gDatenordner).absoluteFilePath());
+}
+
 // A month version of the data folder is removed or replaced only by a holder of its
 // month's lock: a save, the year change and the steps on the whole folder rely on no
 // one else touching a month whose lock they hold. Doing it without is a programming
 // error, raised as a run-time error that names the file, as an unset slot is.
 void Monatssperre_verlangen(const QString& pfad) {
-  if (gDatenordner.isEmpty()) return;
-  const QFileInfo fi(pfad);
-  const QString name = fi.fileName();
-  if (!Ist_Monatsdateiname(name)) return;
-  if (umgebung::mitSchrägstrich(fi.absolutePath()) !=
-      umgebung::mitSchrägstrich(QFileInfo(gDatenordner).absoluteFilePath()))
-    return;
-  if (Dateisperre_gehalten(gDatenordner + u'~' + name.left(4) + QStringLiteral(".vklock"))) return;
+  if (!Ist_Monatsversion_im_Datenordner(pfad)) return;
+  const QString name = QFileInfo(pfad).fileName();
+  if (Dateisperre_gehalten(Monatssperre_Pfad(name))) return;
   throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
 }
 
@@ -221,30 +230,38 @@ constexpr int kNichtErsetzt = -1;
 // "not there" until the reader has closed it. That answer, and a share's other passing
 // ones, are tried again; "not there" only while the temporary file itself is there, for
 // without it no try can succeed. kNichtErsetzt when gVorDemErsetzen kept the target.
+// A month version goes in place only while its lock still names this program, asked
+// right before each try (ENOLCK when not: another workstation took the lock over from
+// a writer that stalled, and may have written the month since).
 int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
   Dateisperren_frisch_halten();
   if (gVorDemErsetzen && !gVorDemErsetzen(ziel)) return kNichtErsetzt;
+  const bool monat = Ist_Monatsversion_im_Datenordner(ziel);
   const QByteArray von = QFile::encodeName(zwischen);
   const QByteArray nach = QFile::encodeName(ziel);
-  return Wiederholt_versuchen([&] { return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno; },
-                              [&](int fehler, int bisher) {
-                                if (bisher >= kErsetzenVersuche) return false;
-                                switch (fehler) {
-                                  case EINTR:
-                                  case EAGAIN:
-                                  case EBUSY:
-                                  case ESTALE:
-                                  case EIO:
-                                  case EPERM:
-                                    return true;
-                                  case ENOENT: {
-                                    struct stat st {};
-                                    return ::lstat(von.constData(), &st) == 0;
-                                  }
-                                  default:
-                                    return false;
-                                }
-                              });
+  return Wiederholt_versuchen(
+      [&] {
+        if (monat && !Monatssperre_vor_Änderung(ziel)) return ENOLCK;
+        return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
+      },
+      [&](int fehler, int bisher) {
+        if (bisher >= kErsetzenVersuche) return false;
+        switch (fehler) {
+          case EINTR:
+          case EAGAIN:
+          case EBUSY:
+          case ESTALE:
+          case EIO:
+          case EPERM:
+            return true;
+          case ENOENT: {
+            struct stat st {};
+            return ::lstat(von.constData(), &st) == 0;
+          }
+          default:
+            return false;
+        }
+      });
 }
 
 [[noreturn]] void Öffnungsfehler(const QString& pfad, bool schreiben) {
@@ -705,6 +722,15 @@ void Dateifehler(int code, const QString& pfad, const QString& header, const QSt
     default:
       break;
   }
+}
+
+bool Monatssperre_vor_Änderung(const QString& pfad) {
+  if (!Ist_Monatsversion_im_Datenordner(pfad)) return true;
+  Monatssperre_verlangen(pfad);
+  // The held lock, shared for this one question (taking a lock this program holds
+  // already touches no file).
+  Dateisperre sperre(Monatssperre_Pfad(QFileInfo(pfad).fileName()), 0);
+  return sperre.noch_eigen();
 }
 
 QString Monatsdatei_ohne_Sperre_Text(const QString& pfad) {

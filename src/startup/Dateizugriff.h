@@ -76,6 +76,14 @@ namespace fehler {
 inline constexpr int kMonatsdateiOhneSperre = 5;
 }
 QString Monatsdatei_ohne_Sperre_Text(const QString& pfad);
+// Asked right before a rename, replace, link or delete of a file under a lock, with no
+// other file call between: for a month version of the data folder, the same tripwire
+// (its month lock must be held by this program), then whether that lock file still names
+// this program, asked of the folder (freshened when so). A writer that stalled longer
+// than the stale period may have lost the lock to another workstation, which may have
+// written the month since: false then, and the writer changes nothing more. True for
+// any other file. The channel's whole-file writes of a month ask it themselves.
+bool Monatssperre_vor_Änderung(const QString& pfad);
 // How Löschen removes one file and Verzeichnis_anlegen makes one folder: QFile::remove
 // and QDir::mkdir, unless a test puts an operation in their place that fails as the
 // file system would (no folder permission stops root).

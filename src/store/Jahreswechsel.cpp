@@ -309,7 +309,10 @@ Alte_Monate Alte_Monate_löschen(int bis, const Monatssperren* gehalten = nullpt
       continue;
     }
     // Listed again inside the lock: a save just before may have made a new version.
-    Monat_löschen(*sperre);
+    if (!Monat_löschen(*sperre)) {
+      r.alle = false;
+      continue;
+    }
     ++r.gelöscht;
   }
   return r;

@@ -608,8 +608,13 @@ Alle_Monatssperren::Alle_Monatssperren(double wartezeit, double höchstens)
 
 bool Monatsnamen_löschen(const Monatssperre& sperre, const QStringList& namen) {
   if (!sperre.gehalten()) return false;
-  for (const QString& name : namen)
-    if (name.startsWith(sperre.schlüssel(), Qt::CaseInsensitive) && !name.contains(u'/')) Löschen(gDatenordner + name);
+  for (const QString& name : namen) {
+    if (!name.startsWith(sperre.schlüssel(), Qt::CaseInsensitive) || name.contains(u'/')) continue;
+    // Asked before each deletion: a deleter that stalled longer than the stale period has
+    // lost the lock, and the month may hold another workstation's save by now.
+    if (!sperre.noch_eigen()) return false;
+    Löschen(gDatenordner + name);
+  }
   return true;
 }
 

@@ -1,11 +1,16 @@
 #include "store/Sicherung.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -74,13 +79,59 @@ class Sanduhr_bei_langsamem_Netz {
 
 QString zweistellig(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
 
-QString Sicherungsname(const QString& art) {
-  if (art == u"I") return QStringLiteral("000000 000000 I.dat");
-  const QTime jetzt = uhr::zeit();
-  QString datum = gHeuteText;
-  if (art == u"J") datum = zweistellig((gPlanungsjahr + 2) % 100) + datum.mid(2);
-  return datum + u' ' + zweistellig(jetzt.hour()) + zweistellig(jetzt.minute()) + zweistellig(jetzt.second()) + u' ' +
-         art + QStringLiteral(".dat");
+// The name of a backup of kind `art` made `weiter` seconds after now: "yymmdd hhnnss
+// K.dat"; a year-change backup carries the last year of the new window.
+QString Sicherungsname(const QString& art, int weiter = 0) {
+  QDate tag = FormatDatumSD(gHeuteText);
+  if (!tag.isValid()) tag = gHeute;
+  const QDateTime zeit = QDateTime(tag, uhr::zeit()).addSecs(weiter);
+  const QDate d = zeit.date();
+  const QTime t = zeit.time();
+  const int jahr = art == u"J" ? gPlanungsjahr + 2 : d.year();
+  return zweistellig(jahr % 100) + zweistellig(d.month()) + zweistellig(d.day()) + u' ' + zweistellig(t.hour()) +
+         zweistellig(t.minute()) + zweistellig(t.second()) + u' ' + art + QStringLiteral(".dat");
+}
+
+// How many seconds after now a new backup looks for a free name at most: a day.
+constexpr int kNamensversuche = 24 * 3600;
+
+// The next second from `weiter` on whose name of kind `art` the backup folder does not
+// list (the listing `belegt`, in lower case): names are taken only by backups other
+// workstations made in the same seconds, and a workstation making many in a row would
+// otherwise try each of their names in turn.
+int Nächster_freier_Name(const QString& art, int weiter, const QSet<QString>& belegt) {
+  while (weiter < kNamensversuche && belegt.contains(Sicherungsname(art, weiter).toLower())) ++weiter;
+  return weiter;
+}
+
+QSet<QString> Belegte_Namen() {
+  QSet<QString> r;
+  for (const QString& n : Dateiliste(gSicherungsordner, QStringLiteral("*"))) r.insert(n.toLower());
+  return r;
+}
+
+// Puts a whole temporary file under a new name without ever replacing a file there: a
+// hard link, which fails when the name is taken (and never follows a link standing
+// there); on a share that makes no hard links, the name is first taken by an exclusive
+// create and then the file is renamed over that empty file of its own. 0 when done,
+// EEXIST when the name is taken, else the errno. The temporary file is gone when done.
+int Neu_einsetzen(const QString& zwischen, const QString& ziel) {
+  const QByteArray von = QFile::encodeName(zwischen);
+  const QByteArray nach = QFile::encodeName(ziel);
+  if (::link(von.constData(), nach.constData()) == 0) {
+    ::unlink(von.constData());
+    return 0;
+  }
+  const int fehler = errno;
+  if (fehler != EPERM && fehler != ENOTSUP && fehler != EOPNOTSUPP && fehler != ENOSYS && fehler != EMLINK)
+    return fehler;
+  const int fd = ::open(nach.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  ::close(fd);
+  if (::rename(von.constData(), nach.constData()) == 0) return 0;
+  const int e = errno;
+  ::unlink(nach.constData());
+  return e;
 }
 
 // Month record files tolerate empty lines; every other file of the program has none.
@@ -414,9 +465,16 @@ bool Gültiger_Name(const QString& name) {
 bool In_Klammern(const QString& s) { return s.size() >= 2 && s.startsWith(u'[') && s.endsWith(u']'); }
 
 // Reads and checks a whole backup; false when it is not one (header, any block's name
-// or count, a line the program cannot have written). Nothing is written here.
+// or count, a line the program cannot have written), or far larger than any the program
+// writes (kSicherung_höchstens): a backup holds of every month one version, and an
+// entry line of an employee's month is under 100 bytes, so 1,000 employees over the
+// three years of the window come to some 4 MB; a comment of 80 characters on every day
+// of every one of them adds some 100 MB, and three years of logbooks of such a site some
+// tens of MB. A file above the limit is refused by its size, before it is read.
+// Nothing is written here.
 bool Sicherung_lesen(const QString& pfad, std::vector<Block>& blöcke) {
-  if (Dateigröße(pfad) == 0) return false;
+  const qint64 größe = Dateigröße(pfad);
+  if (größe == 0 || größe > kSicherung_höchstens) return false;
   FOpen(pfad, QStringLiteral("Input"));
   std::vector<QByteArray> roh;
   while (!FEOF()) roh.push_back(Kanal_Zeile_lesen());
@@ -537,53 +595,82 @@ QString Satz_prüfen(std::vector<Block>& blöcke) {
 // place and, while the old file is kept for going back, that old file's second name.
 struct Umstellung {
   QString ziel, neu, alt;
-  bool entfernen = false;  // a file the backup does not hold: it goes
+  bool entfernen = false;   // a file the backup does not hold: it goes
+  bool eingesetzt = false;  // this process renamed `neu` into the target's place
 };
 
 bool Umbenennen(const QString& von, const QString& nach) {
   return ::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0;
 }
 
+// How putting the files in place ended.
+enum class Umgestellt {
+  Fertig,          // every file in place
+  Zurückgenommen,  // a failure, and everything done so far undone
+  Halb,            // a failure, and the undo failed too
+  Übernommen,      // a lock was lost on the way: nothing was changed after that
+};
+
 // Puts the prepared files in place; on a failure everything done so far is undone.
-// False when it failed; `zurück` false when even the undo failed.
-bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
+// `noch_eigen(ziel)` is asked right before every rename, link and deletion that
+// concerns a target, with no other file call between: once it says no (another
+// workstation took the lock over from this one, which stalled longer than the stale
+// period, and may have completed or undone the step and written since), nothing more is
+// changed, the undo included, and the temporary files stay for the one who took over.
+// The undo deletes only targets this process itself put in place.
+Umgestellt Umstellen(std::vector<Umstellung>& liste, const std::function<bool(const QString& ziel)>& noch_eigen) {
   std::size_t fertig = 0;
   bool ok = true;
   for (; fertig < liste.size() && ok; ++fertig) {
     Umstellung& u = liste[fertig];
     const QByteArray ziel = QFile::encodeName(u.ziel);
-    if (QFileInfo::exists(u.ziel) || QFileInfo(u.ziel).isSymLink()) {
+    struct stat st {};
+    if (::lstat(ziel.constData(), &st) == 0) {
       // The old file keeps a second name until all are in place; the target itself
       // is never missing for a reader.
       u.alt = Eigener_Zwischenname(u.ziel);
-      if (u.entfernen) {
-        ok = Umbenennen(u.ziel, u.alt);
-      } else if (::link(ziel.constData(), QFile::encodeName(u.alt).constData()) != 0) {
-        ok = false;
+      if (!noch_eigen(u.ziel)) {
         u.alt.clear();
+        return Umgestellt::Übernommen;
       }
+      if (u.entfernen)
+        ok = Umbenennen(u.ziel, u.alt);
+      else
+        ok = ::link(ziel.constData(), QFile::encodeName(u.alt).constData()) == 0;
+      if (!ok) u.alt.clear();
     }
-    if (ok && !u.entfernen) ok = Umbenennen(u.neu, u.ziel);
+    if (ok && !u.entfernen) {
+      if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
+      ok = u.eingesetzt = Umbenennen(u.neu, u.ziel);
+    }
     if (!ok) ++fertig;
   }
   if (ok) {
-    for (const Umstellung& u : liste)
-      if (!u.alt.isEmpty()) QFile::remove(u.alt);
-    return true;
+    for (const Umstellung& u : liste) {
+      if (u.alt.isEmpty()) continue;
+      if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
+      QFile::remove(u.alt);
+    }
+    return Umgestellt::Fertig;
   }
-  zurück = true;
+  bool zurück = true;
   for (std::size_t i = fertig; i-- > 0;) {
     const Umstellung& u = liste[i];
     if (!u.alt.isEmpty()) {
+      // Asked before the look at the second name too: one the taker of the lock removed
+      // is no sign that nothing is left to put back.
+      if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
       if (QFileInfo::exists(u.alt) && !Umbenennen(u.alt, u.ziel)) zurück = false;
-    } else if (!u.entfernen && !QFileInfo::exists(u.neu)) {
-      // A file the folder did not have before.
-      if (!QFile::remove(u.ziel)) zurück = false;
+    } else if (u.eingesetzt) {
+      // A file the folder did not have before: this process put it there.
+      if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
+      if (::unlink(QFile::encodeName(u.ziel).constData()) != 0 && errno != ENOENT) zurück = false;
     }
   }
+  if (!liste.empty() && !noch_eigen(liste.front().ziel)) return Umgestellt::Übernommen;
   for (const Umstellung& u : liste)
-    if (!u.neu.isEmpty()) QFile::remove(u.neu);
-  return false;
+    if (!u.neu.isEmpty() && !u.eingesetzt) QFile::remove(u.neu);
+  return zurück ? Umgestellt::Zurückgenommen : Umgestellt::Halb;
 }
 
 // The restore proper: everything the backup holds for the filter is written beside
@@ -639,24 +726,26 @@ bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
   if (liste.empty() && !alle && !ohneLogs) return Übernahme::Unverändert;
   // Every month replaced or removed is held: the caller holds the folder's months, and a
   // month only the backup knows (an older window) is taken here, so that no save of another
-  // workstation can cut through the switch of any month.
+  // workstation can cut through the switch of any month. A restore without the caller's
+  // locks (a repair, the look back's own folder) takes every month it writes here.
   std::vector<std::unique_ptr<Monatssperre>> zusätzlich;
-  if (sperren) {
-    for (const Umstellung& u : liste) {
-      const std::optional<Monatsversion> v = Monatsversion::aus_Name(QFileInfo(u.ziel).fileName());
-      if (!v || !u.ziel.startsWith(gDatenordner)) continue;
-      const QString schlüssel = v->schlüssel().toString();
-      if (sperren->sperre(schlüssel)) continue;
-      if (std::any_of(zusätzlich.begin(), zusätzlich.end(), [&](const auto& z) { return z->schlüssel() == schlüssel; }))
-        continue;
-      auto sperre = std::make_unique<Monatssperre>(schlüssel);
-      if (!sperre->gehalten()) {
-        Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), schlüssel));
-        return Übernahme::Unverändert;
-      }
-      zusätzlich.push_back(std::move(sperre));
+  const auto monat_sperren = [&](const QString& z) {
+    const std::optional<Monatsversion> v = Monatsversion::aus_Name(QFileInfo(z).fileName());
+    if (!v || !z.startsWith(gDatenordner)) return true;
+    const QString schlüssel = v->schlüssel().toString();
+    if (sperren && sperren->sperre(schlüssel)) return true;
+    if (std::any_of(zusätzlich.begin(), zusätzlich.end(), [&](const auto& s) { return s->schlüssel() == schlüssel; }))
+      return true;
+    auto sperre = std::make_unique<Monatssperre>(schlüssel);
+    if (!sperre->gehalten()) {
+      Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), schlüssel));
+      return false;
     }
-  }
+    zusätzlich.push_back(std::move(sperre));
+    return true;
+  };
+  for (const Umstellung& u : liste)
+    if (!monat_sperren(u.ziel)) return Übernahme::Unverändert;
   // From here on the step is sure to begin: what has to be noted before the first file is
   // written beside its target goes here.
   if (nach_der_Prüfung && !nach_der_Prüfung()) return Übernahme::Unverändert;
@@ -695,13 +784,35 @@ bool Umstellen(std::vector<Umstellung>& liste, bool& zurück) {
       }
     }
   }
+  for (const Umstellung& u : liste) {
+    if (u.entfernen && !monat_sperren(u.ziel)) {
+      verwerfen();
+      return Übernahme::Unverändert;
+    }
+  }
   if (vor_dem_Ersetzen && !vor_dem_Ersetzen()) {
     verwerfen();
     return Übernahme::Unverändert;
   }
-  bool zurück = true;
-  if (Umstellen(liste, zurück)) return Übernahme::Ersetzt;
-  if (!zurück) return Übernahme::Inkonsistent;
+  // A month is asked of its own lock; any other file of the first lock held, which
+  // another workstation takes over together with the rest.
+  const Monatssperre* erste = nullptr;
+  if (sperren && !sperren->schlüssel().isEmpty()) erste = sperren->sperre(sperren->schlüssel().first());
+  if (!erste && !zusätzlich.empty()) erste = zusätzlich.front().get();
+  const auto noch_eigen = [&](const QString& z) {
+    if (!Monatssperre_vor_Änderung(z)) return false;
+    return !erste || Monatsversion::aus_Name(QFileInfo(z).fileName()).has_value() || erste->noch_eigen();
+  };
+  switch (Umstellen(liste, noch_eigen)) {
+    case Umgestellt::Fertig:
+      return Übernahme::Ersetzt;
+    case Umgestellt::Übernommen:
+      return Übernahme::Übernommen;
+    case Umgestellt::Halb:
+      return Übernahme::Inkonsistent;
+    case Umgestellt::Zurückgenommen:
+      break;
+  }
   Meldung(QStringLiteral("Die Sicherung ") + ShowPfad(pfad, 100) +
           QStringLiteral(" konnte nicht vollständig übernommen werden") + kein);
   return Übernahme::Unverändert;
@@ -724,17 +835,38 @@ bool Backup_erstellen(const QString& art) {
       return false;
     }
     Dateien_sammeln(gLogordner, QStringLiteral("*.log"), dateien);
-    const QByteArray inhalt = Sicherungsinhalt(dateien);
-    if (!FOpen(gSicherungsordner + gSicherungsdatei, QStringLiteral("Output"), QStringLiteral("IgnoreErrors")))
-      return false;
-    Kanal_Bytes_schreiben(inhalt);
-    try {
-      FClose();
-    } catch (const Laufzeitfehler&) {
-      return false;  // the folder took no file: the target was not replaced
+    // Written whole beside its name first, then put under the first free name from now's
+    // second on: two workstations making a backup in the same second (an employee change
+    // beside a step on the whole folder) get two files, and a step's backup that its
+    // record names is never replaced.
+    const QString zwischen = Zwischendatei_schreiben(gSicherungsordner + gSicherungsdatei, Sicherungsinhalt(dateien));
+    if (zwischen.isEmpty()) return false;
+    for (int weiter = 0; weiter < kNamensversuche; ++weiter) {
+      const QString name = Sicherungsname(art, weiter);
+      const int fehler = Neu_einsetzen(zwischen, gSicherungsordner + name);
+      if (fehler == 0) {
+        gSicherungsdatei = name;
+        return true;
+      }
+      if (fehler != EEXIST) break;
+      // Taken: the folder is listed (a link or folder the listing leaves out is tried and
+      // passed over as well).
+      weiter = Nächster_freier_Name(art, weiter + 1, Belegte_Namen()) - 1;
     }
-    return true;
+    QFile::remove(zwischen);
+    return false;
   });
+}
+
+QString Freier_Sicherungsname(const QString& art) {
+  const QSet<QString> belegt = Belegte_Namen();
+  for (int weiter = 0;; ++weiter) {
+    weiter = Nächster_freier_Name(art, weiter, belegt);
+    const QString name = Sicherungsname(art, weiter);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(gSicherungsordner + name).constData(), &st) != 0 || weiter >= kNamensversuche)
+      return name;
+  }
 }
 
 bool Backup_erstellen_wenn_fehlend(const QString& art, const QStringList& muster) {
@@ -820,24 +952,111 @@ bool Sicherung_einlesen(const QString& pfad, std::vector<Sicherungsblock>& blöc
                   [&]() -> bool { return Sicherung_lesen(pfad, blöcke); });
 }
 
+// The file name of the source a waiting step's record names (a backup it is completed
+// or undone from); empty when no step waits.
+QString Quelle_der_Ordnerarbeit() {
+  const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+  if (!a || a->art == Ordnerart::Keine || a->quelle.isEmpty()) return QString();
+  return QFileInfo(a->quelle).fileName();
+}
+
 void Alte_Dateien_löschen(const QString& ordner, const QString& muster, int behalten) {
   Prozedur(QStringLiteral("modVelkora - Alte_Dateien_löschen"), [&] {
     const QString o = umgebung::mitSchrägstrich(ordner);
-    QStringList präfixe;
-    for (const QString& name : Dateiliste(o, muster)) {
+    QStringList namen = Dateiliste(o, muster);
+    if (namen.size() <= behalten) return;
+    const auto präfix = [](const QString& name) {
       const qsizetype blank = name.indexOf(u' ');
-      präfixe << (blank < 0 ? name : name.left(blank));
-    }
-    std::stable_sort(präfixe.begin(), präfixe.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    if (präfixe.size() <= behalten) return;
-    for (qsizetype i = 0; i < präfixe.size() - behalten; ++i) {
-      const QStringList treffer = Dateiliste(o, präfixe[i] + muster);
-      if (treffer.isEmpty()) continue;
+      return blank < 0 ? name : name.left(blank);
+    };
+    std::stable_sort(namen.begin(), namen.end(), [&](const QString& a, const QString& b) {
+      return präfix(a).compare(präfix(b), Qt::CaseInsensitive) < 0;
+    });
+    // The source of a waiting step stays, whatever its age: the start that completes
+    // or undoes the step needs it. Matched by name alone, so that a record written
+    // under another path to the same folder protects it too.
+    const QString quelle = Quelle_der_Ordnerarbeit();
+    for (qsizetype i = 0; i < namen.size() - behalten; ++i) {
+      if (!quelle.isEmpty() && namen[i].compare(quelle, Qt::CaseInsensitive) == 0) continue;
       // Only files named by a date must be more than six days old; the monthly
       // logbooks ("yymm Velkora.log") go by the count alone.
-      const QDate datum = Datum_des_Namens(treffer.first());
-      if (behalten == 0 || !datum.isValid() || datum.daysTo(gHeute) > 6) Löschen(o + treffer.first());
+      const QDate datum = Datum_des_Namens(namen[i]);
+      if (behalten == 0 || !datum.isValid() || datum.daysTo(gHeute) > 6) Löschen(o + namen[i]);
+    }
+  });
+}
+
+namespace {
+
+// How long an import copy or remap file stays while no step is recorded: an import
+// copies its file before it writes its record, a matter of minutes at most.
+constexpr qint64 kImportkopieAlter = 3600;
+
+// The folder's own clock: the time the file server gives a file this process makes
+// there now (its own temporary name, removed again). Invalid when the folder takes none.
+QDateTime Ordnerzeit(const QString& ordner) {
+  const QByteArray p = QFile::encodeName(Eigener_Zwischenname(ordner + u'~'));
+  const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return {};
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  ::unlink(p.constData());
+  if (!ok) return {};
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+// A plain file's time of last change, asked without following a link; invalid for
+// anything else.
+QDateTime Änderungszeit(const QString& pfad) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+// Whether a temporary file's name ("~<name>.<host>.<pid>.<random>.vktmp") names a
+// process of this machine that no longer exists.
+bool Von_beendetem_Prozess(const QString& name, const QString& rechner) {
+  const QStringList teile = name.split(u'.');
+  if (teile.size() < 5) return false;
+  const QString& host = teile[teile.size() - 4];
+  bool ok = false;
+  const qint64 pid = teile[teile.size() - 3].toLongLong(&ok);
+  if (!ok || pid <= 0 || host != rechner) return false;
+  if (pid == ::getpid()) return false;  // this process's own write, under way
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+void Reste_aufräumen(bool alleMonate) {
+  Prozedur(QStringLiteral("modVelkora - Reste_aufräumen"), [&] {
+    const QString rechner = Eigener_Prozessteil().section(u'.', 0, -2);
+    const std::optional<Ordnerarbeit> arbeit = Ordnerarbeit_lesen();
+    const bool wartet = arbeit && arbeit->art != Ordnerart::Keine;
+    const QString quelle = wartet ? QFileInfo(arbeit->quelle).fileName() : QString();
+    for (const QString& ordner : {gDatenordner, gLogordner, gSicherungsordner, gIniOrdner}) {
+      if (ordner.isEmpty() || !Verzeichnis_vorhanden(ordner)) continue;
+      const QString o = umgebung::mitSchrägstrich(ordner);
+      const QDateTime jetzt = Ordnerzeit(o);
+      const auto alt = [&](const QString& pfad, qint64 sekunden) {
+        const QDateTime zeit = Änderungszeit(pfad);
+        return jetzt.isValid() && zeit.isValid() && zeit.secsTo(jetzt) > sekunden;
+      };
+      for (const QString& name : QDir(o).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString pfad = o + name;
+        if (name.startsWith(u'~') && Ist_Zwischendatei(name)) {
+          if (Ist_Verweis_Datei(pfad)) continue;
+          // While a step is recorded, its files prepared beside their targets may be older
+          // than that and still wanted: only a dead process's go then.
+          if (Von_beendetem_Prozess(name, rechner) || (!wartet && alt(pfad, static_cast<qint64>(kDateisperreVeraltet))))
+            QFile::remove(pfad);
+          continue;
+        }
+        if (o != umgebung::mitSchrägstrich(gSicherungsordner) || Art_der_Sicherung(name) != u'I') continue;
+        if (!quelle.isEmpty() && name.compare(quelle, Qt::CaseInsensitive) == 0) continue;
+        if (alleMonate || (!wartet && alt(pfad, kImportkopieAlter))) Löschen(pfad);
+      }
     }
   });
 }

@@ -2,7 +2,8 @@
 // Backups of the data folder and the logbooks, and restoring from them.
 //
 // A backup file lies in the backup folder and is named "yymmdd hhnnss K.dat" (K the
-// kind letter). Every line is line-encoded: "[VelkoraBackup]", then for every data
+// kind letter). A backup never replaces another file: when the name of its second is
+// taken, it gets the next free second. Every line is line-encoded: "[VelkoraBackup]", then for every data
 // file (of a month its newest version) and logbook a block of "[name]", "[n]" and the
 // file's n lines.
 #include <QString>
@@ -12,9 +13,20 @@
 
 class Monatssperren;
 
-// The name of the backup just written, or the one picked in the backup chooser
-// (empty = cancelled).
+// The name of the backup just written (the one it got), or the one picked in the backup
+// chooser (empty = cancelled).
 extern QString gSicherungsdatei;
+
+// A backup or import file larger than this is no file of the program: it is refused as
+// damaged before it is read, so that a stray huge file never fills the memory. A real
+// one stays far below (see Sicherung.cpp).
+inline constexpr qint64 kSicherung_höchstens = qint64{256} * 1024 * 1024;
+
+// A name of the backup folder for a new file of kind `art` that no file there has: now's
+// second, or the next free one, as "yymmdd hhnnss K.dat". For the import copy and the
+// remap file of a code change ("I"), which are made only under every month's lock, so
+// that no other workstation makes one at the same moment.
+QString Freier_Sicherungsname(const QString& art);
 
 // Writes one backup of the given kind; true on success. Of every month the backup
 // holds one whole version, the newest, even while other workstations write the month
@@ -34,16 +46,26 @@ bool Backup_erstellen_wenn_fehlend(const QString& art, const QStringList& muster
 // name: that file only (the start repair picks a backup whose copy of it reads without
 // damage, Kopie_in_Sicherung). Nothing is written unless the whole backup reads correctly.
 // Every file is written beside its target, read back, and all are put in place
-// together: on any failure the folders are as before and the message says so.
+// together: on any failure the folders are as before and the message says so. The lock
+// of every month it writes is held while it does (a lock the caller holds is shared; any
+// other is taken here, refused with the whole-folder message when another workstation
+// holds it); false, with nothing said, when a lock was lost on the way (Übernommen).
 bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter);
-enum class Übernahme { Ersetzt, Unverändert, Inkonsistent };
+enum class Übernahme { Ersetzt, Unverändert, Inkonsistent, Übernommen };
 // The whole restore of an import or of a backup point. It first checks the backup:
 // every name is a file of the data or log folder (matched regardless of letter case
 // and written in its own form), none twice, no month version dated after today, the
 // files the start needs are there; of a month with several versions only the newest
 // is written. The data files and logbooks the backup does not hold go in the same
 // step. Inkonsistent when putting the files in place failed and so did going back
-// (nothing said yet). It replaces and removes month versions, so it runs only under
+// (nothing said yet). Übernommen when a lock this step held was taken over by another
+// workstation while it put the files in place (it stalled longer than the stale
+// period): every rename, link and deletion asks its lock right before it (a month its
+// month's lock, any other file the first lock held), and from the first no on nothing
+// more was changed, the way back included; the other workstation completes or undoes
+// the step. Nothing said yet: the caller says "… wurde an einem anderen Arbeitsplatz
+// übernommen; an diesem Arbeitsplatz wurde nichts mehr verändert." Going back removes
+// only files this process itself put in place. It replaces and removes month versions, so it runs only under
 // every month's lock, held by the caller (`sperren`); without them nothing is changed.
 // `vor_dem_Ersetzen` runs once the backup has passed every check and every file is
 // prepared beside its target, right before the first one is put in place: what has to
@@ -80,8 +102,24 @@ QString Keine_heile_Kopie_Meldung(const QString& name, bool standard);
 // Reads and checks a whole backup without writing anything; false when it is not one
 // (its header, any block's name or count, a line the program cannot have written).
 bool Sicherung_einlesen(const QString& pfad, std::vector<Sicherungsblock>& blöcke);
-// Removes the oldest files of one kind, keeping the newest `behalten`.
+// Removes the oldest files of one kind, keeping the newest `behalten`. A backup that the
+// record of a step on the whole folder names as its source is never removed.
 void Alte_Dateien_löschen(const QString& ordner, const QString& muster, int behalten);
+// What a workstation that died or stalled left behind, for the start to remove:
+//   - in the backup folder, the import copies and remap files ("… I.dat") that the
+//     record of a waiting step does not name. While a step is recorded, only with
+//     `alleMonate` (the caller holds every month's lock, so no step can be under way);
+//     without it, only when no step is recorded and the file is unchanged for an hour
+//     by the folder's own clock (an import copies its file before it writes its record);
+//   - in the data, log, backup and settings folders, the temporary files of whole-file
+//     writes ("~<name>.<host>.<pid>.<random>.vktmp": a killed backup write, a killed
+//     write of the employee file) of a process of this machine that no longer exists,
+//     or, while no step is recorded (a step's files prepared beside their targets may
+//     be older and still wanted), unchanged for longer than the stale period by the
+//     folder's own clock (a file time another machine set against a time this machine
+//     just had the server set, so that no two workstations' clocks are compared). A
+//     link is never followed.
+void Reste_aufräumen(bool alleMonate);
 
 // The backup points the backup chooser lists, as "key|file name", newest first: in
 // look-back mode only year-change backups, otherwise neither year-change nor repair

@@ -10,6 +10,7 @@
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Stammdatensperre.h"
 
 namespace {
@@ -112,6 +113,14 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
     if (ergebnis && fremdGeschrieben(mitarbeiter, konfiguration)) {
       ergebnis.ausgang = Stammdatenausgang::Geändert;
       meldung = QString::fromUtf16(kStammdatenGeändert);
+    }
+    // While another workstation's step waits on the folder, its undo or completion would
+    // write the file back: what is written now would be reported saved and then lost.
+    if (ergebnis) {
+      if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
+        ergebnis.ausgang = Stammdatenausgang::Geändert;
+        meldung = *text;
+      }
     }
     if (ergebnis) {
       const QDateTime mitarbeiterZeit = gMitarbeiterdatenZeit;

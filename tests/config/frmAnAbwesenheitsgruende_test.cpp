@@ -157,7 +157,7 @@ TEST_F(KnopfeditorTest, SpeichernBildetJedeMonatsdateiUmUndSchreibtDieNeueTabell
                                            QString::fromUtf8(f.buchstaben)));
     // Other data files are written back as they were; no remap file and no lock left.
     EXPECT_EQ(dekodierteZeilen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat")), mMitarbeiter);
-    EXPECT_FALSE(Datei_vorhanden(gSicherungsordner + QStringLiteral("000000 000000 I.dat")));
+    EXPECT_TRUE(Dateiliste(gSicherungsordner, QStringLiteral("* I.dat")).isEmpty());
     EXPECT_FALSE(Datei_vorhanden(gDatenordner + QStringLiteral("Lockfile.txt")));
     EXPECT_TRUE(QDir(gDatenordner).entryList({QStringLiteral("*.vklock")}, QDir::Files | QDir::Hidden).isEmpty());
     editor.reset();
@@ -357,7 +357,7 @@ TEST_F(KnopfeditorTest, MisslungenesBackupOderWiederherstellenLaesstDateienUndTa
     EXPECT_EQ(n, gSFTexte.size());
   EXPECT_EQ(lesen(gDatenordner + kDezember), dez);
   EXPECT_EQ(lesen(gDatenordner + QStringLiteral("Konfigdaten.dat")), konfig);
-  EXPECT_TRUE(Datei_vorhanden(gSicherungsordner + QStringLiteral("000000 000000 I.dat")));
+  EXPECT_FALSE(Dateiliste(gSicherungsordner, QStringLiteral("* I.dat")).isEmpty());
 }
 
 TEST_F(KnopfeditorTest, AnderswoSeitDemLesenGeschriebeneKonfigurationWirdNichtUeberschrieben) {

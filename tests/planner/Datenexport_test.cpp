@@ -154,7 +154,7 @@ TEST_F(DatenexportTest, ExportUndImportGebenDieselbenDateien) {
   ASSERT_GE(log.size(), 2);
   EXPECT_TRUE(log.filter(QStringLiteral("Eintrag vor dem Export")).size() == 1);
   EXPECT_TRUE(log.last().endsWith(QStringLiteral("Datenimport durchgeführt mit Datei 'A.vel'")));
-  EXPECT_FALSE(QFile::exists(gSicherungsordner + QStringLiteral("000000 000000 I.dat")));
+  EXPECT_TRUE(QDir(gSicherungsordner).entryList({QStringLiteral("* I.dat")}, QDir::Files).isEmpty());
   EXPECT_FALSE(QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt")));
   // The import is done: its record says so, for the next start and every save.
   const std::optional<Ordnerarbeit> aufgezeichnet = Ordnerarbeit_lesen();

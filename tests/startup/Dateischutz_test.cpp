@@ -217,3 +217,34 @@ TEST_F(Dateischutz, VolleFestplatteNenntDateiUndUrsache) {
 }
 
 }  // namespace
+
+// A whole-file write of a month goes in place only while the month's lock still names
+// this program, asked right before the rename: a writer that stalled and lost its lock
+// to another workstation leaves the month as that one wrote it. Without the lock held at
+// all, the write is the programming error of the tripwire.
+TEST_F(Dateischutz, MonatWirdNurMitEigenerSperreErsetzt) {
+  const QString monat = gDatenordner + QStringLiteral("2603 260310 Data.dat");
+  const QString sperrdatei = gDatenordner + QStringLiteral("~2603.vklock");
+  schreiben(monat, "alt");
+  try {
+    Datei_sicher_schreiben(monat, "neu");
+    ADD_FAILURE() << "written without the lock";
+  } catch (const Laufzeitfehler& e) {
+    EXPECT_EQ(e.nummer(), fehler::kMonatsdateiOhneSperre);
+  }
+  EXPECT_EQ(lesen(monat), QByteArray("alt"));
+
+  Dateisperre sperre(sperrdatei, 0);
+  ASSERT_TRUE(sperre.gehalten());
+  EXPECT_TRUE(Monatssperre_vor_Änderung(monat));
+  // Another workstation took the lock over meanwhile.
+  ASSERT_TRUE(QFile::remove(sperrdatei));
+  schreiben(sperrdatei, kFremdeSperre);
+  EXPECT_FALSE(Monatssperre_vor_Änderung(monat));
+  EXPECT_FALSE(Datei_sicher_schreiben(monat, "neu"));
+  EXPECT_EQ(lesen(monat), QByteArray("alt"));
+  // Other files are no month's matter.
+  EXPECT_TRUE(Monatssperre_vor_Änderung(gDatenordner + QStringLiteral("Konfigdaten.dat")));
+  for (const QString& n : QDir(gDatenordner).entryList(QDir::Files | QDir::Hidden))
+    EXPECT_FALSE(Ist_Zwischendatei(n)) << qPrintable(n);
+}

@@ -219,3 +219,20 @@ TEST_F(MonatssperrenTest, DasWartenWirdGezeigtBisEsEndet) {
 }
 
 }  // namespace
+
+// The deletion door asks the month's lock before each deletion: a deleter that stalled
+// and lost the lock to another workstation (the year change, a step on the whole folder)
+// deletes nothing more of the month, and says so.
+TEST_F(MonatssperrenTest, LoeschenNurMitEigenerSperre) {
+  const QStringList namen{"2503 250301 Data.dat", "2503 250302 Data.dat"};
+  for (const QString& n : namen) schreiben(gDatenordner + n, "x");
+  Monatssperre sperre(QStringLiteral("2503"));
+  ASSERT_TRUE(sperre.gehalten());
+  // Another workstation took the lock over meanwhile.
+  ASSERT_TRUE(QFile::remove(Monatssperre_Datei(QStringLiteral("2503"))));
+  schreiben(Monatssperre_Datei(QStringLiteral("2503")), kFremdeSperre);
+  EXPECT_FALSE(Monat_löschen(sperre));
+  EXPECT_FALSE(Monatsnamen_löschen(sperre, namen));
+  for (const QString& n : namen) EXPECT_TRUE(QFile::exists(gDatenordner + n)) << qPrintable(n);
+  EXPECT_EQ(lesen(Monatssperre_Datei(QStringLiteral("2503"))), kFremdeSperre);
+}

@@ -1,6 +1,7 @@
 #include "store/Sicherung.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -23,8 +24,10 @@
 #include "startup/Umrechnungen.h"
 #include "startup/Zeilencodierung.h"
 #include "store/Jahreswechsel.h"
+#include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 
 // Readable failures.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -33,6 +36,13 @@ static void PrintTo(const QStringList& l, std::ostream* os) {
 }
 
 namespace {
+
+// The most memory this process has had at one time, in KiB.
+qint64 Spitzenspeicher_kb() {
+  struct rusage r {};
+  ::getrusage(RUSAGE_SELF, &r);
+  return r.ru_maxrss;
+}
 
 const QString kKeineSicherung =
     QStringLiteral("Bei der Backupdatei handelt es sich um keine Sicherungsdatei des Velkoras");
@@ -92,7 +102,10 @@ TEST_F(Sicherung, NamenNachArt) {
       // The planning year one below the current year: its year change backup bears the
       // year after the current one.
       {"J", "270310 070509 J.dat"},
-      {"I", "000000 000000 I.dat"},
+      {"I", "260310 070509 I.dat"},
+      // A second backup of a kind in the same second takes the next one.
+      {"T", "260310 070510 T.dat"},
+      {"T", "260310 070511 T.dat"},
   };
   for (const auto& f : fälle) {
     ASSERT_TRUE(Backup_erstellen(QString::fromLatin1(f.art))) << f.art;
@@ -132,12 +145,67 @@ TEST_F(Sicherung, FehlenderOderNichtBeschreibbarerOrdnerScheitertStill) {
   const QString ordner = gSicherungsordner;
   gSicherungsordner = ordner + QStringLiteral("fehlt/");
   EXPECT_FALSE(Backup_erstellen(QStringLiteral("T")));
-  // A target that cannot be replaced.
-  gSicherungsordner = ordner;
-  QDir().mkpath(ordner + QStringLiteral("260310 093000 T.dat"));
-  EXPECT_FALSE(Backup_erstellen(QStringLiteral("T")));
   EXPECT_TRUE(skript->protokoll.empty());
   EXPECT_TRUE(abbild(ordner).empty());
+}
+
+// A backup never replaces a file, nor writes through a link standing at its name: a
+// name taken (by a backup, a link to elsewhere, a link to nothing, a folder) sends it to
+// the next free second, and what stood there stays as it was.
+TEST_F(Sicherung, EinBackupErsetztNieEineAndereDatei) {
+  datenAnlegen();
+  const QString außen = unterordner(QStringLiteral("aussen"));
+  schreiben(außen + QStringLiteral("ziel.dat"), "fremd");
+  const QString n0 = gSicherungsordner + QStringLiteral("260310 093000 T.dat");
+  const QString n1 = gSicherungsordner + QStringLiteral("260310 093001 T.dat");
+  const QString n2 = gSicherungsordner + QStringLiteral("260310 093002 T.dat");
+  schreiben(n0, "anderes Backup");
+  ASSERT_TRUE(QFile::link(außen + QStringLiteral("ziel.dat"), n1));
+  ASSERT_TRUE(QFile::link(außen + QStringLiteral("fehlt.dat"), n2));
+  QDir().mkpath(gSicherungsordner + QStringLiteral("260310 093003 T.dat"));
+  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  EXPECT_EQ(gSicherungsdatei, u"260310 093004 T.dat");
+  EXPECT_EQ(lesen(n0), QByteArray("anderes Backup"));
+  EXPECT_EQ(lesen(außen + QStringLiteral("ziel.dat")), QByteArray("fremd"));
+  EXPECT_FALSE(QFile::exists(außen + QStringLiteral("fehlt.dat")));
+  EXPECT_TRUE(QFileInfo(n2).isSymLink());
+  EXPECT_TRUE(QFileInfo(gSicherungsordner + QStringLiteral("260310 093003 T.dat")).isDir());
+  std::vector<Sicherungsblock> blöcke;
+  EXPECT_TRUE(Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke));
+  // No temporary file is left behind.
+  for (const QString& n : QDir(gSicherungsordner).entryList(QDir::Files | QDir::Hidden))
+    EXPECT_FALSE(Ist_Zwischendatei(n)) << qPrintable(n);
+  // The import copy and the remap file get names of their own the same way.
+  EXPECT_EQ(Freier_Sicherungsname(QStringLiteral("I")), u"260310 093000 I.dat");
+  schreiben(gSicherungsordner + QStringLiteral("260310 093000 I.dat"), "x");
+  EXPECT_EQ(Freier_Sicherungsname(QStringLiteral("I")), u"260310 093001 I.dat");
+}
+
+// Two workstations, each a process of its own, making backups as fast as they can: many
+// fall in the same second, and each gets a file of its own that reads back whole.
+TEST_F(Sicherung, ZweiArbeitsplaetzeInEinerSekundeMachenZweiDateien) {
+  echteWartezeiten();
+  monatsbestand({QStringLiteral("A"), QStringLiteral("Löschen")}, {});
+  gKennzeile = QStringLiteral("Kennung");
+  schreiben(gDatenordner + QStringLiteral("2603 260301 Data.dat"),
+            kodiert({QStringLiteral("[2603]"), gKennzeile, QStringLiteral("NoEx:NoEx")}));
+  constexpr int kJe = 15;
+  std::vector<std::unique_ptr<QProcess>> ps;
+  for (int i = 0; i < 2; ++i) {
+    auto p = std::make_unique<QProcess>();
+    p->start(QStringLiteral(VELKORA_BIN_DIR "/velkora_monatsdatei_helfer"),
+             {gDatenordner, QStringLiteral("sichern"), QString::number(i), QStringLiteral("2"), QString::number(kJe),
+              QStringLiteral("260310")});
+    ASSERT_TRUE(p->waitForStarted(10000));
+    ps.push_back(std::move(p));
+  }
+  for (auto& p : ps) {
+    ASSERT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+    EXPECT_EQ(p->readAllStandardOutput().trimmed(), QByteArray("gesichert 15 ohne Monat 0"));
+  }
+  const QStringList dateien = Dateiliste(gSicherungsordner, QStringLiteral("*T.dat"));
+  EXPECT_EQ(dateien.size(), 2 * kJe) << qPrintable(dateien.join(u','));
 }
 
 TEST_F(Sicherung, DateiMitLeererZeileWirdAusgelassenOhneDasBackupAbzubrechen) {
@@ -567,6 +635,116 @@ TEST_F(Sicherung, Aufraeumen) {
     übrig.sort();
     EXPECT_EQ(Dateiliste(gSicherungsordner, QStringLiteral("*")), übrig) << f.fall;
   }
+}
+
+// The rotation at the start never removes the backup that a waiting step's record names
+// as its source, however old: the start that completes or undoes the step needs it.
+TEST_F(Sicherung, AlteBackupsBehaltenDieQuelleEinesWartendenSchritts) {
+  gHeute = QDate(2026, 3, 30);
+  gHeuteText = FormatDatumDS(gHeute);
+  const QStringList namen{"260301 090000 A.dat", "260302 090000 A.dat", "260303 090000 A.dat", "260304 090000 A.dat",
+                          "260305 090000 A.dat", "260306 090000 A.dat", "260307 090000 A.dat"};
+  for (const QString& n : namen) schreiben(gSicherungsordner + n, "x");
+  Ordnerarbeit a;
+  a.art = Ordnerart::Rückgängig;
+  a.vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
+  a.quelle = gSicherungsordner + QStringLiteral("260301 090000 A.dat");
+  a.benutzer = gBenutzername;
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  Alte_Dateien_löschen(gSicherungsordner, QStringLiteral("*A.dat"), 5);
+  EXPECT_EQ(Dateiliste(gSicherungsordner, QStringLiteral("*A.dat")),
+            (QStringList{"260301 090000 A.dat", "260303 090000 A.dat", "260304 090000 A.dat", "260305 090000 A.dat",
+                         "260306 090000 A.dat", "260307 090000 A.dat"}));
+  // Once the step is done, it goes like any other.
+  ASSERT_TRUE(Ordnerarbeit_beenden(false));
+  Alte_Dateien_löschen(gSicherungsordner, QStringLiteral("*A.dat"), 5);
+  EXPECT_EQ(Dateiliste(gSicherungsordner, QStringLiteral("*A.dat")).size(), 5);
+  EXPECT_FALSE(QFile::exists(gSicherungsordner + QStringLiteral("260301 090000 A.dat")));
+}
+
+// A backup or import file far larger than any the program writes is refused as damaged
+// by its size, before it is read: a sparse file of 300 MB takes no memory to read.
+TEST_F(Sicherung, UebergrosseSicherungWirdNichtGelesen) {
+  datenAnlegen();
+  const QString pfad = gSicherungsordner + QStringLiteral("260310 100000 T.dat");
+  {
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kodiert({QStringLiteral("[VelkoraBackup]")}));
+    ASSERT_TRUE(f.resize(qint64{300} * 1024 * 1024));
+  }
+  const auto vorher = abbild(gDatenordner);
+  const qint64 speicherVorher = Spitzenspeicher_kb();
+  std::vector<Sicherungsblock> blöcke;
+  EXPECT_FALSE(Sicherung_einlesen(pfad, blöcke));
+  EXPECT_EQ(Kopie_in_Sicherung(pfad, QStringLiteral("Konfigdaten.dat")), Kopie::Fehlt);
+  EXPECT_FALSE(Restore_aus_Backupdatei(pfad, QString()));
+  const std::vector<QString> texte = skript->texte();
+  EXPECT_EQ(texte, std::vector<QString>{kKeineSicherung});
+  EXPECT_EQ(abbild(gDatenordner), vorher);
+  // Not one copy of the file was read into memory.
+  EXPECT_LT(Spitzenspeicher_kb() - speicherVorher, 100 * 1024);
+}
+
+// What a killed or stalled holder left in the folders goes at the next start: import
+// copies and remap files no waiting step names, and temporary files of writes whose
+// process is gone or that stood unchanged for the stale period.
+TEST_F(Sicherung, ResteToterSchreiberGehen) {
+  const QString totePid = QString::number(Beendeter_Prozess());
+  const QString rechner = Eigener_Prozessteil().section(u'.', 0, -2);
+  const QString lebende = QString::number(::getpid() == 1 ? 2 : 1);  // init: a process that exists
+  const auto zwischen = [&](const QString& ordner, const QString& ziel, const QString& host, const QString& pid) {
+    return ordner + u'~' + ziel + u'.' + host + u'.' + pid + QStringLiteral(".abc.vktmp");
+  };
+  const struct {
+    const char* fall;
+    QString pfad;
+    qint64 alter;  // seconds
+    bool bleibt;
+  } fälle[] = {
+      {"a killed A backup's write",
+       zwischen(gSicherungsordner, QStringLiteral("260310 093000 A.dat"), rechner, totePid), 0, false},
+      {"a killed write of the employee file",
+       zwischen(gDatenordner, QStringLiteral("Mitarbeiterdaten.dat"), rechner, totePid), 0, false},
+      {"another machine's write, unchanged for the stale period",
+       zwischen(gDatenordner, QStringLiteral("Mitarbeiterdaten.dat"), QStringLiteral("andere"), lebende), 40, false},
+      {"another machine's write just now",
+       zwischen(gDatenordner, QStringLiteral("Konfigdaten.dat"), QStringLiteral("andere"), lebende), 5, true},
+      {"a live process's write of this machine",
+       zwischen(gLogordner, QStringLiteral("2603 Velkora.log"), rechner, lebende), 5, true},
+      {"an import copy of an hour ago", gSicherungsordner + QStringLiteral("260310 083000 I.dat"), 4000, false},
+      {"an import copy just made", gSicherungsordner + QStringLiteral("260310 093000 I.dat"), 5, true},
+      {"a backup", gSicherungsordner + QStringLiteral("260310 083000 T.dat"), 4000, true},
+  };
+  for (const auto& f : fälle) {
+    schreiben(f.pfad, "x");
+    Zeit_setzen(f.pfad, static_cast<int>(-f.alter));
+  }
+  Reste_aufräumen(false);
+  for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.bleibt) << f.fall;
+
+  // While a step waits, its source stays; the others go only with every month's lock.
+  const QString quelle = gSicherungsordner + QStringLiteral("260310 090000 I.dat");
+  const QString umbau = gSicherungsordner + QStringLiteral("260310 090001 I.dat");
+  for (const QString& p : {quelle, umbau}) {
+    schreiben(p, "x");
+    Zeit_setzen(p, -4000);
+  }
+  Ordnerarbeit a;
+  a.art = Ordnerart::Vollenden;
+  a.vorgang = QStringLiteral("Der Datenimport");
+  a.quelle = quelle;
+  a.benutzer = gBenutzername;
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  Reste_aufräumen(false);
+  EXPECT_TRUE(QFile::exists(quelle));
+  EXPECT_TRUE(QFile::exists(umbau));
+  Reste_aufräumen(true);
+  EXPECT_TRUE(QFile::exists(quelle));
+  EXPECT_FALSE(QFile::exists(umbau));
+  ASSERT_TRUE(Ordnerarbeit_beenden(false));
+  Reste_aufräumen(true);
+  EXPECT_FALSE(QFile::exists(quelle));
 }
 
 TEST_F(Sicherung, MonatslogbuecherGehenNurNachDerAnzahl) {

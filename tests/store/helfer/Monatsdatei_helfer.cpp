@@ -34,7 +34,9 @@
 // instead of 2603's. "pruefen" runs the start's month check as an administrator
 // until the file VELKORA_STOPP exists (at least <count> times) and prints "geprueft
 // <n>"; "sichern" makes backups of kind "T" the same way, reads each back and prints
-// "gesichert <n> ohne Monat <m>": every backup made must hold an undamaged month.
+// "gesichert <n> ohne Monat <m>": every backup made must hold an undamaged month;
+// "wiederherstellen" restores the whole backup VELKORA_SICHERUNG under every month's
+// lock as user w<number> and prints "ergebnis <n>" (the number of its Übernahme).
 // Exit code 0 when every save succeeded and nothing was reported; a fatal stop prints
 // its message and the run-time error reported on stderr and gives 5.
 #include <QCoreApplication>
@@ -282,6 +284,15 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
     }
     std::printf("gesichert %d ohne Monat %d\n", n, ohne);
     if (ohne > 0) return 4;
+  } else if (modus == u"wiederherstellen") {
+    // The restore of the whole backup VELKORA_SICHERUNG under every month's lock, as
+    // user w<number>; prints "ergebnis <outcome>" (the number of Übernahme).
+    gBenutzername = QStringLiteral("w%1").arg(nummer);
+    Alle_Monatssperren sperren;
+    if (!sperren.gehalten()) return 2;
+    const Übernahme e = Sicherung_übernehmen(qEnvironmentVariable("VELKORA_SICHERUNG"), sperren);
+    std::printf("ergebnis %d\n", static_cast<int>(e));
+    std::fflush(stdout);
   } else if (modus == u"kompaktieren") {
     for (int j = 0; j < anzahl && ok; ++j) ok = Monatsdatei_kompaktieren(schlüssel);
   } else if (modus == u"lesen") {

@@ -27,6 +27,13 @@
 //                                  those into regular files: a program's start and
 //                                  its answers on a pipe are not counted.
 //
+// and a workstation that stalls in the middle of its work (a laptop suspended, a share
+// that hangs) and carries on later:
+//   VELKORA_HALT_NACH=<n>          the process stops itself (SIGSTOP) right after its
+//                                  n-th change of a month file (a rename, link or unlink
+//                                  whose source or target names "Data.dat"), and prints
+//                                  "Stoerung: halt" on stderr first; SIGCONT resumes it.
+//
 // and a file that goes away under a writer (another workstation deleted it, or wrote
 // it afresh under a newer name) between the writer's look at it and its opening:
 //   VELKORA_WEG_BEIM_SCHREIBEN=<name>  the first opening for writing of the file so
@@ -47,7 +54,8 @@
 //   VELKORA_ERSETZEN_FEHLER=<errno>    the first such renames fail with that error
 //                                      number (nothing renamed), and each failure says
 //                                      "Stoerung: ersetzen <errno>" on stderr;
-//   VELKORA_ERSETZEN_ANZAHL=<n>        that many of them (1 when unset; 0: every one).
+//   VELKORA_ERSETZEN_ANZAHL=<n>        that many of them (1 when unset; 0: every one);
+//   VELKORA_ERSETZEN_AB=<k>            the failures begin with the k-th such rename.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -260,6 +268,23 @@ void Änderung(int fd = -1) {
   if (++n >= tot) ::raise(SIGKILL);
 }
 
+// Counts one change of a month file (`a` or `b` names one); stops the process right
+// after the one named by VELKORA_HALT_NACH.
+void Monatsänderung_gemacht(const char* a, const char* b) {
+  static const long halt = [] {
+    const char* e = std::getenv("VELKORA_HALT_NACH");
+    return e ? std::atol(e) : 0L;
+  }();
+  static long n = 0;
+  if (halt <= 0 || !((a && std::strstr(a, "Data.dat")) || (b && std::strstr(b, "Data.dat")))) return;
+  if (++n != halt) return;
+  const int alt = errno;
+  std::fputs("Stoerung: halt\n", stderr);
+  std::fflush(stderr);
+  ::raise(SIGSTOP);
+  errno = alt;
+}
+
 // The wait of a slow network after a sync (VELKORA_LANGSAM).
 void Langsam() {
   static const long ms = [] {
@@ -278,6 +303,12 @@ bool Ersetzen_stören(const char* ziel) {
     const char* e = Umgebung("VELKORA_ERSETZEN_ANZAHL");
     return e ? std::atol(e) : 1L;
   }();
+  static const long ab = [] {
+    const char* e = Umgebung("VELKORA_ERSETZEN_AB");
+    return e ? std::atol(e) : 1L;
+  }();
+  static long gesehen = 0;
+  if (++gesehen < ab) return false;
   static long bisher = 0;
   if (anzahl > 0 && bisher >= anzahl) return false;
   ++bisher;
@@ -295,19 +326,25 @@ int rename(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("rename");
   Änderung();
   if (Ersetzen_stören(neu)) return -1;
-  return f(alt, neu);
+  const int r = f(alt, neu);
+  Monatsänderung_gemacht(alt, neu);
+  return r;
 }
 
 int link(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("link");
   Änderung();
-  return f(alt, neu);
+  const int r = f(alt, neu);
+  Monatsänderung_gemacht(alt, neu);
+  return r;
 }
 
 int unlink(const char* pfad) {
   static auto f = Original<int (*)(const char*)>("unlink");
   Änderung();
-  return f(pfad);
+  const int r = f(pfad);
+  Monatsänderung_gemacht(pfad, nullptr);
+  return r;
 }
 
 int fsync(int fd) {

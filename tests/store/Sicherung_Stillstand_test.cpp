@@ -1,0 +1,154 @@
+// A restore whose workstation stalls in the middle of putting the files in place (a
+// laptop suspended, a share that hangs) for longer than the stale period: another
+// workstation takes every month's lock over meanwhile and writes every month. Once the
+// stalled one carries on, it must change nothing more (no rename, no deletion, no way
+// back) and say that it was taken over.
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <cerrno>
+#include <map>
+
+#include "common/Testumgebung.h"
+#include "startup/Dateizugriff.h"
+#include "startup/Start.h"
+#include "store/Konfigdaten.h"
+#include "store/Monatsdatei.h"
+#include "store/Sicherung.h"
+
+namespace {
+
+// Every data file and logbook with its bytes: not the locks, not the temporary files,
+// not the record of the step (its own unit's matter).
+std::map<QString, QByteArray> Datenstand() {
+  std::map<QString, QByteArray> r;
+  for (const QString& ordner : {gDatenordner, gLogordner})
+    for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden)) {
+      if (n.startsWith(u'~')) continue;
+      r[ordner + n] = lesen(ordner + n);
+    }
+  return r;
+}
+
+// Whether the process has stopped (SIGSTOP), by its state in /proc.
+bool Angehalten(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray s = f.readAll();
+  const qsizetype k = s.lastIndexOf(')');
+  return k > 0 && s.mid(k + 2, 1) == "T";
+}
+
+class Sicherung_Stillstand : public VelkoraTest {
+ protected:
+  void SetUp() override {
+    VelkoraTest::SetUp();
+    monatsbestand({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Löschen")}, {});
+    gKennzeile = QStringLiteral("Kennung");
+    schreiben(gDatenordner + QStringLiteral("Konfigdaten.dat"), kodiert({QStringLiteral("[Velkora]"), gKennzeile}));
+    schreiben(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"),
+              kodiert({QStringLiteral("[Mitarbeiterdaten]"), gKennzeile, QStringLiteral("2025")}));
+    schreiben(gDatenordner + QStringLiteral("Feiertage.dat"), kodiert({QStringLiteral("[Feiertage]")}));
+    for (int jahr = 25; jahr <= 27; ++jahr)
+      for (int m = 1; m <= 12; ++m) monate << QStringLiteral("%1%2").arg(jahr).arg(m, 2, 10, QChar(u'0'));
+    for (const QString& s : monate) monat(s, QStringLiteral("260101"), QStringLiteral("anna"));
+    // The backup point holds the first versions; the folder has a newer one of every
+    // month since.
+    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+    sicherung = gSicherungsordner + gSicherungsdatei;
+    for (const QString& s : monate) monat(s, QStringLiteral("260305"), QStringLiteral("bert"));
+  }
+  void monat(const QString& schlüssel, const QString& tag, const QString& wer) {
+    schreiben(gDatenordner + schlüssel + u' ' + tag + QStringLiteral(" Data.dat"),
+              kodiert({u'[' + schlüssel + u']', gKennzeile, QStringLiteral("NoEx:NoEx"),
+                       QStringLiteral("A:") + wer + QStringLiteral(":AB")}));
+  }
+
+  QStringList monate;
+  QString sicherung;
+};
+
+// The points the restore stalls at, each right after a change of a month file: it links
+// each target's old version aside and renames the new one in (two changes per month),
+// then moves the newer versions the backup does not hold aside (one each), then removes
+// the old versions' second names; or, when a month fails to go in, puts the old versions
+// back one by one.
+TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
+  const struct {
+    const char* fall;
+    int nach;
+    int fehlschlag = 0;  // the month rename that fails (the way back follows), 0: none
+  } punkte[] = {
+      {"after the first old version was linked aside", 1},
+      {"after the first month went in", 2},
+      {"half-way through the months", 37},
+      {"after the last month went in", 72},
+      {"half-way through moving the newer versions aside", 90},
+      {"with every file in place, before the second names go", 108},
+      {"half-way through removing the second names", 140},
+      // Month 20 does not go in: its old version and month 19's are put back, then the
+      // restore stalls.
+      {"on the way back after a month failed to go in", 40, 20},
+  };
+  const std::map<QString, QByteArray> anfang = Datenstand();
+  for (const auto& p : punkte) {
+    SCOPED_TRACE(p.fall);
+    // The folder as it was before the restore.
+    for (const QString& ordner : {gDatenordner, gLogordner})
+      for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden)) QFile::remove(ordner + n);
+    for (const auto& [pfad, bytes] : anfang) schreiben(pfad, bytes);
+
+    QProcess helfer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
+    env.insert(QStringLiteral("VELKORA_HALT_NACH"), QString::number(p.nach));
+    env.insert(QStringLiteral("VELKORA_SICHERUNG"), sicherung);
+    if (p.fehlschlag > 0) {
+      env.insert(QStringLiteral("VELKORA_ERSETZEN_FEHLER"), QString::number(EACCES));
+      env.insert(QStringLiteral("VELKORA_ERSETZEN_AB"), QString::number(p.fehlschlag));
+    }
+    helfer.setProcessEnvironment(env);
+    helfer.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_monatsdatei_helfer"),
+                 {gDatenordner, QStringLiteral("wiederherstellen"), QStringLiteral("1"), QStringLiteral("1"),
+                  QStringLiteral("0"), QStringLiteral("260310")});
+    ASSERT_TRUE(helfer.waitForStarted(10000));
+    const qint64 pid = helfer.processId();
+    for (int i = 0; i < 3000 && !Angehalten(pid) && helfer.state() == QProcess::Running; ++i) QThread::msleep(10);
+    ASSERT_TRUE(Angehalten(pid)) << helfer.readAllStandardError().constData();
+
+    {
+      // Another workstation: the stalled one's locks stand unchanged for the stale period
+      // (on this test's clock) and are taken over; it writes every month anew.
+      Alle_Monatssperren sperren;
+      ASSERT_TRUE(sperren.gehalten()) << qPrintable(sperren.fehlend());
+      for (const QString& s : monate) {
+        for (const QString& n : QDir(gDatenordner).entryList({s + QStringLiteral(" *Data.dat")}, QDir::Files))
+          QFile::remove(gDatenordner + n);
+        monat(s, QStringLiteral("260310"), QStringLiteral("carla"));
+      }
+    }
+    const std::map<QString, QByteArray> übernommen = Datenstand();
+
+    ::kill(static_cast<pid_t>(pid), SIGCONT);
+    ASSERT_TRUE(helfer.waitForFinished(60000));
+    const QByteArray aus = helfer.readAllStandardOutput();
+    const QByteArray fehler = helfer.readAllStandardError();
+    EXPECT_EQ(helfer.exitCode(), 0) << fehler.constData();
+    if (p.fehlschlag > 0) {
+      EXPECT_TRUE(fehler.contains("Stoerung: ersetzen")) << fehler.constData();
+    }
+    EXPECT_EQ(aus.trimmed(), QByteArray("ergebnis ") + QByteArray::number(static_cast<int>(Übernahme::Übernommen)));
+    // Nothing renamed, deleted or put back since the other workstation's writes.
+    EXPECT_TRUE(Datenstand() == übernommen);
+    for (const QString& s : monate) {
+      const QStringList v = QDir(gDatenordner).entryList({s + QStringLiteral(" *Data.dat")}, QDir::Files);
+      ASSERT_EQ(v, QStringList{s + QStringLiteral(" 260310 Data.dat")}) << qPrintable(s);
+    }
+  }
+}
+
+}  // namespace

@@ -206,12 +206,16 @@ void Startfehler(const QString& text, const QString& datei, const QString& proto
 
   if (monat) {
     // A month keeps its entries: what can be read of it, or the newest backup's copy.
+    // What the repair has to say is said once the month is written and its lock went.
+    Meldungen_aufschieben aufschub;
     bool ok = false;
     if (!Reparaturschritt([&] { ok = gReparaturdienste.monat_reparieren(datei, roh); })) ok = false;
     if (!ok)
       Ohne_Fehler([&] {
         Logbuch(2, QStringLiteral("Wiederherstellen der Datei ") + name + QStringLiteral(" aus Backup fehlgeschlagen"));
       });
+    monatssperre.reset();
+    aufschub.zeigen();
   } else if (!datei.isEmpty() && !name.endsWith(QStringLiteral("Data.dat"), Qt::CaseInsensitive)) {
     gStörungsmeldung = name;
     const QString ordner = !gSicherungsordner.isEmpty() ? gSicherungsordner

@@ -3,7 +3,9 @@
 // through this one service. The real program shows Qt dialogs; tests install a
 // scripted service that answers from a queue and records every prompt.
 #include <QString>
+#include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +53,25 @@ void setzeDienst(std::unique_ptr<Dienst> dienst);
 Dienst& dienst();
 
 Antwort zeigen(const Aufforderung& a);
+
+// The locks of this process that other workstations wait for (their files), asked
+// before every prompt: a prompt shown while one is held keeps them waiting for as long
+// as the user reads. Set by the layer that owns the locks; unset, nothing is asked.
+void setzeSperrenabfrage(std::function<QStringList()> abfrage);
+// What a prompt shown under such a lock is, apart from the few that must be asked there
+// (kUnterSperreErlaubt): the prompt's text and the locks held. Tests fail on any.
+struct Unter_Sperre {
+  QString text;
+  QStringList sperren;
+};
+std::vector<Unter_Sperre>& unter_Sperre_gezeigt();
+// The prompts that are asked under a lock by design, by the start of their text, each
+// with why it cannot wait until the lock went.
+struct Erlaubt_unter_Sperre {
+  const char16_t* anfang;
+  const char16_t* warum;
+};
+extern const std::vector<Erlaubt_unter_Sperre> kUnterSperreErlaubt;
 
 // Scripted answers for tests. Without a queued answer a message is answered OK and a
 // question with its preselected button (No), a choice is cancelled.

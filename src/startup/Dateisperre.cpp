@@ -436,6 +436,8 @@ void Dateisperren_freigeben() { Alle_freigeben(); }
 
 bool Dateisperre_gehalten(const QString& pfad) { return Gehaltene().contains(pfad); }
 
+QStringList Gehaltene_Dateisperren() { return Gehaltene().keys(); }
+
 bool Unechte_Sperre_entfernen(const QString& pfad) {
   const QByteArray p = QFile::encodeName(pfad);
   struct stat st {};

@@ -26,6 +26,7 @@
 // is released on each end of the program that the program controls.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Haken.h"
 
@@ -133,3 +134,5 @@ class Sperrwarten {
 };
 // Whether this program holds the lock of that path now (by the path as it was taken).
 bool Dateisperre_gehalten(const QString& pfad);
+// The locks this program holds now (their paths).
+QStringList Gehaltene_Dateisperren();

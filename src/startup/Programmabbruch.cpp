@@ -8,6 +8,7 @@
 #include "platform/Zustand.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Logbuch.h"
+#include "startup/Dateisperre.h"
 #include "startup/Meldungen.h"
 #include "startup/Start.h"
 
@@ -77,6 +78,8 @@ void Programmabbruch(const QString& name, const QString& text, const QString& op
     Merker m(gAbbruchLäuft);
     try {
       FVerwerfen();
+      // The program ends: no other workstation waits for its locks while its user reads.
+      Dateisperren_freigeben();
       Meldung_jetzt(text.isEmpty() ? QStringLiteral("Das Programm wird beendet")
                                    : text + QStringLiteral(".\r\rDas Programm wird beendet."));
       if (option.isEmpty())
@@ -133,6 +136,7 @@ void Programmabbruch_Fehler(const QString& prozedurName) {
                Firmenname().left(3).toLower() + QStringLiteral("':\r\rFehler Nr. ") + QString::number(n) + u'\r' + d;
         if (!weiter) text += QStringLiteral("\r\rDas Programm wird beendet.");
       }
+      if (!weiter) Dateisperren_freigeben();
       Meldung_jetzt(text);
       QString zeile = QStringLiteral("Programmabbruch durch '") + prozedur + QStringLiteral("' - Fehler Nr. ") +
                       QString::number(n) + QStringLiteral(" - ") + d;

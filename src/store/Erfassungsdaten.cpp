@@ -362,6 +362,8 @@ bool Monat_lesen(const QString& schlüssel, QString name, Monatslesung& lesung, 
       },
       {.meldenBeiSperre = false, .fehlerIgnorieren = true, .schnittMelden = false});
   if (!geschrieben) return ergebnis;
+  // Said once the month is free again: others wait for it while the user reads.
+  sperre.reset();
   Meldung(QStringLiteral("Fehlerhafte Daten erkannt in Monat ") + Monatsangabe(schlüssel) +
           QStringLiteral("!\r\rBitte Administrationslogbuch beachten!"));
   return ergebnis;

@@ -935,7 +935,7 @@ std::optional<QByteArray> Heutige_Version_neu_schreiben(const QString& schlüsse
   for (const Zeilenstücke& z : körper.zeilen)
     if (z.anzahl == 2 && z.teile[0] == u"A:") einträge.push_back(z.teile[1]);
   const QStringList neu = Zeilen_zusammenführen(einträge, zeilen);
-  if (!Sperre_vor_dem_Schreiben(schlüssel)) return std::nullopt;
+  Sperre_auffrischen(schlüssel);
   std::vector<Zeilenstücke> inhalt;
   inhalt.reserve(static_cast<size_t>(kopf.size() + neu.size()) + körper.zeilen.size());
   Anfügen(inhalt, kopf);
@@ -944,7 +944,17 @@ std::optional<QByteArray> Heutige_Version_neu_schreiben(const QString& schlüsse
   const QByteArray bytes = Kodiert(inhalt);
   // A new version takes the rights of the version it was made from.
   if (!basis.name.isEmpty()) Rechte_Vorbild_vormerken(heute, gDatenordner + basis.name);
-  Bytes_schreiben(heute, bytes);
+  // The file channel asks the lock right before the new version takes its place: lost
+  // there (a prompt or a stall outlasted the stale time), nothing was replaced, and the
+  // user reads the refusal.
+  try {
+    Bytes_schreiben(heute, bytes);
+  } catch (const Laufzeitfehler&) {
+    if (Sperre_noch_eigen(schlüssel)) throw;
+    FVerwerfen();
+    Meldung(Monatssperre_Meldung(schlüssel));
+    return std::nullopt;
+  }
   Sperre_auffrischen(schlüssel);
   return bytes;
 }
@@ -987,6 +997,8 @@ Geschrieben Monat_neu_schreiben(const Monatssperre& sperre, const QList<Monatsze
 bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<Monatszeile>& zeilen) {
   return Prozedur(QStringLiteral("modVelkora - Monatsdatei_speichern"), [&]() -> bool {
     sAngehängt = {};
+    // What the save has to say is said once its lock went: others wait for it meanwhile.
+    Meldungen_aufschieben aufschub;
     Monatssperre sperre(monatsschlüssel);
     if (!sperre.gehalten()) {
       // The data folder itself is gone: moved or deleted at another workstation.
@@ -1089,6 +1101,8 @@ bool Abgeschnittene_Zeile_melden(const QString& schlüssel, const QString& zeile
 
 bool Monatsdatei_umschreiben(const QString& monatsschlüssel, const Monatsänderung& ändern, const Umschreibart& art) {
   return Prozedur(QStringLiteral("modVelkora - Monatsdatei_umschreiben"), [&]() -> bool {
+    // What the rewrite has to say is said once its lock went.
+    Meldungen_aufschieben aufschub;
     Monatssperre sperre(monatsschlüssel);
     if (!sperre.gehalten()) {
       if (sperre.fehler() != 0 && !art.fehlerIgnorieren)

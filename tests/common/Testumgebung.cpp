@@ -1,5 +1,7 @@
 #include "common/Testumgebung.h"
 
+#include "startup/Dateisperre.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +28,8 @@ void VelkoraTest::SetUp() {
   uhr::zurücksetzen();
   uhr.einsetzen();
   skript = &dialoge::skript();
+  dialoge::setzeSperrenabfrage(Gehaltene_Dateisperren);
+  dialoge::unter_Sperre_gezeigt().clear();
   gebietsschema::setze(gebietsschema::Werte{QStringLiteral("49"), QStringLiteral("DEU"), QStringLiteral(";"),
                                             QStringLiteral("."), QStringLiteral("1"), QStringLiteral(",")});
   qputenv("TEMP", QFile::encodeName(unterordner(QStringLiteral("Temp"))));
@@ -46,6 +50,14 @@ void Fensterhaken_ohne_Fenster() {
 }
 
 void VelkoraTest::TearDown() {
+  // No prompt while this process holds a lock other workstations wait for: they would
+  // wait for as long as the user reads (the few asked there by design are listed in
+  // dialoge::kUnterSperreErlaubt).
+  for (const dialoge::Unter_Sperre& u : dialoge::unter_Sperre_gezeigt())
+    ADD_FAILURE() << "prompt shown while holding " << u.sperren.join(u',').toStdString() << ": "
+                  << u.text.toStdString();
+  dialoge::unter_Sperre_gezeigt().clear();
+  dialoge::setzeSperrenabfrage(nullptr);
   QDir::setCurrent(QDir::tempPath());
   zustand::alleZurücksetzen();
   uhr::zurücksetzen();

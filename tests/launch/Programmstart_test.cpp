@@ -145,7 +145,8 @@ TEST_F(Startablauf, StartetInEinemLeerenOrdner) {
   EXPECT_EQ(gezeigt, 1);
 }
 
-// 40 killed rewrites must not leave 40 files in the shared folder for good.
+// 40 killed rewrites must not leave 40 files in the shared folder for good; one that has
+// stood unchanged for longer than the stale period is no write under way.
 TEST_F(Startablauf, DerStartEntferntZwischendateienAbgebrochenerSchreibvorgaenge) {
   const QString daten = unterordner(QStringLiteral("Ablage/Data"));
   const QString sicherungen = unterordner(QStringLiteral("Ablage/Data/Backups"));
@@ -158,7 +159,9 @@ TEST_F(Startablauf, DerStartEntferntZwischendateienAbgebrochenerSchreibvorgaenge
       {daten + QStringLiteral("~Konfigdaten.dat.4711.k1.vktmp"), 120, false},
       {daten + QStringLiteral("~2603 260314 Data.dat.4711.k2.vktmp"), 61, false},
       {sicherungen + QStringLiteral("~260314 080000 T.dat.4711.k3.vktmp"), 300, false},
-      {daten + QStringLiteral("~Mitarbeiterdaten.dat.4712.k4.vktmp"), 10, true},
+      {daten + QStringLiteral("~Mitarbeiterdaten.dat.4712.k5.vktmp"), 10, false},
+      // A write under way touches its file all the time.
+      {daten + QStringLiteral("~Mitarbeiterdaten.dat.4712.k4.vktmp"), 0, true},
   };
   for (const auto& f : fälle) {
     schreiben(f.pfad, "halb");

@@ -54,6 +54,7 @@ class Mehrplatz : public Mitarbeitereditor {
     }
     uhr::zurücksetzen();
     gDatenordner = daten;
+    gSicherungsordner = daten + QStringLiteral("Backups/");
     gHeute = QDate(2026, 4, 15);
     gHeuteText = QStringLiteral("260415");
     gKennzeile.clear();

@@ -173,9 +173,11 @@ TEST_F(DatenordnerMitArbeitsplatzTest, SpeichernWaehrendDesVerschiebensLandetImN
 
   EXPECT_TRUE(v.endete) << "the workstation went on saving after the move; saves after it: " << v.nachDemUmzug;
   EXPECT_EQ(v.ende, 1) << v.fehlerausgabe;
+  // The move's program lock, met by a save, says what the move is doing and that the
+  // entry was not saved.
   const std::string gesperrt =
-      "Programmende: Programmaufruf gesperrt:  Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht "
-      "möglich.";
+      "Programmende: Das Verschieben des Datenordners wird gerade an einem anderen Arbeitsplatz ausgeführt. Die "
+      "Eingabe wurde nicht gespeichert.";
   EXPECT_TRUE(v.fehlerausgabe.find(gesperrt) != std::string::npos ||
               v.fehlerausgabe.find("Programmende: " + verlassen.toStdString()) != std::string::npos)
       << v.fehlerausgabe;

@@ -356,42 +356,33 @@ TEST_F(MonatsdateiTest, HeutigeVersionInAndererSchreibweiseNimmtDasSpeichern) {
   EXPECT_TRUE(gMonatsEinträge.contains(neu.mid(2))) << qPrintable(gMonatsEinträge.join(u'|'));
 }
 
-// A workstation that keeps the lock past the stale time (here: a repair notice left
-// open) has lost it to another one, which appended meanwhile. Its rewrite from what it
-// read before would drop that line: it must not write.
-TEST_F(MonatsdateiTest, WaehrendEinerFrageUebernommeneSperreWirdNichtDurchschrieben) {
-  struct Anderer : dialoge::Skript {
-    std::function<void(const QString&)> beim;
-    dialoge::Antwort zeigen(const dialoge::Aufforderung& a) override {
-      if (beim) beim(a.text);
-      return dialoge::Skript::zeigen(a);
-    }
-  };
-  auto dienst = std::make_unique<Anderer>();
-  Anderer* anderer = dienst.get();
-  dialoge::setzeDienst(std::move(dienst));
-  skript = anderer;
-
+// A workstation that keeps the lock past the stale time (here: it stalls right before
+// its rewrite takes the month's place) has lost it to another one, which appended
+// meanwhile. Its rewrite from what it read before would drop that line: it must not
+// replace the month, and its user reads the refusal once the lock went.
+TEST_F(MonatsdateiTest, WaehrendEinesStillstandsUebernommeneSperreWirdNichtDurchschrieben) {
   gBenutzerstufe = 1;
-  schreiben(gSicherungsordner + gHeuteText + QStringLiteral(" Backup F.dat"), "x");
-  monat(QStringLiteral("260305"),
-        {QStringLiteral("A:HMueller:") + tage(QStringLiteral("1")), QStringLiteral("A:eschmidt:") + QString(30, u'1')});
+  monat(QStringLiteral("260305"), {QStringLiteral("A:HMueller:") + tage(QStringLiteral("1"))});
   const QString fremd = QStringLiteral("A:lleer:") + tage(QStringLiteral("3"));
   const QString sperre = Monatssperre_Datei(QStringLiteral("2603"));
-  anderer->beim = [&](const QString& text) {
-    if (!text.startsWith(QStringLiteral("Fehlerhafte Daten erkannt"))) return;
+  gVorDemErsetzen = [&](const QString& ziel) {
+    if (!ziel.endsWith(QStringLiteral("Data.dat"))) return true;
     // The other workstation found the lock stale, took it and appended its line.
     QFile::remove(sperre);
     schreiben(sperre, "anderer");
     QFile f(pfad(QStringLiteral("260305")));
-    ASSERT_TRUE(f.open(QIODevice::Append));
+    EXPECT_TRUE(f.open(QIODevice::Append));
     f.write(kodiert({fremd}));
+    return true;
   };
-  Monatsdatei_speichern(QStringLiteral("2603"), {QStringLiteral("A:HMueller:") + tage(QStringLiteral("2"))});
-  anderer->beim = nullptr;
+  EXPECT_FALSE(Monatsdatei_speichern(QStringLiteral("2603"), {QStringLiteral("A:HMueller:") + tage(QStringLiteral("2"))}));
+  gVorDemErsetzen = nullptr;
+  ASSERT_FALSE(skript->texte().empty());
+  EXPECT_EQ(skript->texte().back(), Monatssperre_Meldung(QStringLiteral("2603")));
   ASSERT_TRUE(Erfassungsdaten_lesen(QStringLiteral("2603")));
   EXPECT_TRUE(gMonatsEinträge.contains(fremd.mid(2))) << qPrintable(gMonatsEinträge.join(u'|'));
   EXPECT_EQ(lesen(sperre), QByteArray("anderer"));
+  EXPECT_TRUE(QDir(gDatenordner).entryList({QStringLiteral("2603*Data.dat")}, QDir::Files).size() == 1);
 }
 
 }  // namespace

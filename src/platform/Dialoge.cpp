@@ -33,9 +33,8 @@ std::vector<Unter_Sperre>& unter_Sperre_gezeigt() {
 Antwort zeigen(const Aufforderung& a) {
   if (abfrage()) {
     const QStringList gehalten = abfrage()();
-    const bool erlaubt = std::any_of(kUnterSperreErlaubt.begin(), kUnterSperreErlaubt.end(), [&](const auto& e) {
-      return a.text.startsWith(QString::fromUtf16(e.anfang));
-    });
+    const bool erlaubt = std::any_of(kUnterSperreErlaubt.begin(), kUnterSperreErlaubt.end(),
+                                     [&](const auto& e) { return a.text.startsWith(QString::fromUtf16(e.anfang)); });
     if (!gehalten.isEmpty() && !erlaubt) unter_Sperre_gezeigt().push_back({a.text, gehalten});
   }
   return slot()->zeigen(a);

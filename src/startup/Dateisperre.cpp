@@ -373,6 +373,13 @@ Dateisperre::Dateisperre(const QString& pfad, double wartezeit) : mPfad(pfad) {
       return;
     }
     if (Unechte_Sperre_entfernen(pfad)) continue;
+    // A folder with something in it where the lock belongs is nobody's lock, and is no
+    // one's to take over or move aside: it is reported by its path and left as it is.
+    if (struct stat st{}; ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      mFehler = EISDIR;
+      mÜbernommen = false;
+      return;
+    }
     std::optional<Stand> s;
     mStand = Ansehen(pfad, s);
     if (mStand == Sperrstand::Verlassen && Übernehmen(pfad, *s)) {

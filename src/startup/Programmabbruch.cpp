@@ -6,9 +6,9 @@
 #include "platform/Programmende.h"
 #include "platform/Uhr.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Logbuch.h"
-#include "startup/Dateisperre.h"
 #include "startup/Meldungen.h"
 #include "startup/Start.h"
 

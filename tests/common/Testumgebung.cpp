@@ -1,7 +1,5 @@
 #include "common/Testumgebung.h"
 
-#include "startup/Dateisperre.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +11,7 @@
 #include "platform/Gebietsschema.h"
 #include "platform/Umgebung.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "startup/Zeilencodierung.h"

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -222,6 +223,24 @@ TEST_F(DateisperreTest, EinLangesWartenWirdGezeigtBisEsEndet) {
     }
     gSperrwarten = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder with something in it where a lock belongs is no holder's lock: it is not
+// taken over, not moved aside as a lock left behind, and the lock is refused naming
+// its path (the folder stays as it was).
+TEST_F(DateisperreTest, EinOrdnerAnStelleDerSperreBleibtUndWirdGemeldet) {
+  const QString pfad = ordner() + QStringLiteral("~2603.vklock");
+  ASSERT_TRUE(QDir().mkpath(pfad));
+  schreiben(pfad + QStringLiteral("/inhalt"), "x");
+  const Dateisperre sperre(pfad, 3.0);
+  EXPECT_FALSE(sperre.gehalten());
+  EXPECT_EQ(sperre.fehler(), EISDIR);
+  EXPECT_TRUE(QFile::exists(pfad + QStringLiteral("/inhalt")));
+  EXPECT_TRUE(QDir(ordner()).entryList({QStringLiteral("*.vkstale")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

@@ -375,7 +375,8 @@ TEST_F(MonatsdateiTest, WaehrendEinesStillstandsUebernommeneSperreWirdNichtDurch
     f.write(kodiert({fremd}));
     return true;
   };
-  EXPECT_FALSE(Monatsdatei_speichern(QStringLiteral("2603"), {QStringLiteral("A:HMueller:") + tage(QStringLiteral("2"))}));
+  EXPECT_FALSE(
+      Monatsdatei_speichern(QStringLiteral("2603"), {QStringLiteral("A:HMueller:") + tage(QStringLiteral("2"))}));
   gVorDemErsetzen = nullptr;
   ASSERT_FALSE(skript->texte().empty());
   EXPECT_EQ(skript->texte().back(), Monatssperre_Meldung(QStringLiteral("2603")));

@@ -52,7 +52,6 @@ const QString kSperrdatei = QStringLiteral("Velkora Jahreswechsel.lock");
 // A year change reads all months and writes a backup of the whole folder: on a slow
 // share that takes a while. A lock of another workstation older than this is taken as
 // left behind by a crashed start (on this workstation a dead holder is seen at once).
-constexpr int kSperreVeraltetMs = 120000;
 constexpr int kSperreWartenMs = 150000;
 
 const QString kKeineÄnderung = QStringLiteral("Vollständiges Wiederherstellen der Daten nicht möglich.");
@@ -106,34 +105,18 @@ QDate Letzte_Eingabe() {
   return größtes.isEmpty() ? QDate() : FormatDatumSD(größtes);
 }
 
-// The lock of the data folder around a year change or its undo. Without the lock (a
-// holder that never lets go) nothing is changed.
+// The lock of the data folder around a year change or its undo. It is a lock file of
+// the kind every other lock is (startup/Dateisperre.h): kept fresh while the change
+// works, and taken over once it stood unchanged for the stale period, also from a holder
+// on this machine that stopped without ending. Without the lock (a holder at work that
+// never lets go) nothing is changed.
 class Jahressperre {
  public:
-  Jahressperre() : mSperre(gDatenordner + kSperrdatei) {
-    Unechte_Sperre_entfernen(gDatenordner + kSperrdatei);
-    mSperre.setStaleLockTime(kSperreVeraltetMs);
-    // A holder killed between creating the lock and writing its name into it leaves an
-    // empty lock, which would be waited for until it is stale: still empty after four
-    // waits of half a second, it is no lock being taken.
-    constexpr int kSchrittMs = 500;
-    int leer = 0;
-    for (int gewartet = 0; !mGehalten && gewartet < kSperreWartenMs; gewartet += kSchrittMs) {
-      mGehalten = mSperre.tryLock(kSchrittMs);
-      if (mGehalten) break;
-      const QFileInfo fi(gDatenordner + kSperrdatei);
-      leer = fi.exists() && fi.size() == 0 ? leer + 1 : 0;
-      if (leer >= 4) {
-        mSperre.removeStaleLockFile();
-        leer = 0;
-      }
-    }
-  }
-  bool gehalten() const { return mGehalten; }
+  Jahressperre() : mSperre(gDatenordner + kSperrdatei, kSperreWartenMs / 1000.0) {}
+  bool gehalten() const { return mSperre.gehalten(); }
 
  private:
-  QLockFile mSperre;
-  bool mGehalten = false;
+  Dateisperre mSperre;
 };
 
 // The days of one vacation code of an employee row over a range (0 for no code).

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <memory>
@@ -810,14 +811,7 @@ TEST_F(FrueherGestartet, NurEinAbgebrochenerWechselWirdGemeldet) {
     nachzügler(QStringLiteral("2403"));
     const QString spur = QString::fromLatin1(f.spur);
     if (spur == u"sperre") {
-      const pid_t kind = ::fork();
-      if (kind == 0) {
-        QLockFile sperre(gDatenordner + QStringLiteral("Velkora Jahreswechsel.lock"));
-        ::_exit(sperre.tryLock(0) ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(kind, &status, 0), kind);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      schreiben(gDatenordner + QStringLiteral("Velkora Jahreswechsel.lock"), Dateisperre_Kennung(Beendeter_Prozess()));
     } else if (spur == u"stand") {
       schreiben(gDatenordner + QStringLiteral("Velkora Jahreswechsel.stand"),
                 kodiert({QStringLiteral("[Jahreswechsel]"), QStringLiteral("2025"), QStringLiteral("260110")}));
@@ -918,6 +912,27 @@ TEST_F(FrueherGestartet, ZwoelfZurueckgelasseneSperrenHaltenDenWechselNurEineFri
   EXPECT_TRUE(monatsdateien(QStringLiteral("24")).isEmpty());
   for (const QString& p : sperren) EXPECT_FALSE(QFile::exists(p)) << qPrintable(p);
   EXPECT_TRUE(abbruchzeilen().isEmpty());
+}
+
+// A year change stopped on this very machine (a laptop suspended, a process halted)
+// keeps its process alive but freshens its lock no more: the next start takes the lock
+// over after one stale period, as any other lock, instead of waiting until it resumes.
+TEST_F(FrueherGestartet, EinAngehaltenerWechselDesselbenRechnersHaeltNurEineFristAuf) {
+  einrichten(QStringLiteral("angehalten"));
+  personen(1, {{"2412", "1"}});
+  QProcess halter;
+  halter.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+  ASSERT_TRUE(halter.waitForStarted());
+  ASSERT_EQ(::kill(static_cast<pid_t>(halter.processId()), SIGSTOP), 0);
+  schreiben(gDatenordner + QStringLiteral("Velkora Jahreswechsel.lock"), Dateisperre_Kennung(halter.processId()));
+  heute(QDate(2026, 1, 10));
+  const double anfang = uhr.sekunden;
+  EXPECT_TRUE(Jahreswechsel_nachholen());
+  EXPECT_GE(uhr.sekunden - anfang, kDateisperreVeraltet);
+  EXPECT_LT(uhr.sekunden - anfang, 45.0);
+  EXPECT_EQ(gPlanungsjahr, 2025);
+  ::kill(static_cast<pid_t>(halter.processId()), SIGKILL);
+  halter.waitForFinished();
 }
 
 // Workstation A saves into December 2024 in a loop while workstation B, a process of

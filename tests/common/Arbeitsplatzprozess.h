@@ -126,11 +126,27 @@ inline void Datenordner_durch_ersten_Start(const QString& basis) {
   ASSERT_EQ(erster.beenden(), 0);
 }
 
+// Writes the employee file with these rows (name, user name; a heading has no user
+// name), every person employed throughout with 30 days a year, and reads it back.
+inline void Mitarbeiter_schreiben(const QList<std::pair<QString, QString>>& leute) {
+  Mitarbeitertabelle_dimensionieren(static_cast<int>(leute.size()));
+  for (int i = 1; i <= leute.size(); ++i) {
+    const bool person = !leute[i - 1].second.isEmpty();
+    gMitarbeiterNamen[i] = leute[i - 1].first;
+    gBenutzerIDs[i] = leute[i - 1].second;
+    gEintrittsdaten[i] = person ? QStringLiteral("000000") : QString();
+    gAustrittsdaten[i] = person ? QStringLiteral("999999") : QString();
+    gUrlaubsdaten[i] = person ? QStringLiteral("000,0:030,0:030,0:030,0:030,0") : QString();
+    gSonderurlaubsanspruch[i] = person ? QStringLiteral("000,0") : QString();
+  }
+  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  Mitarbeiterdaten_lesen();
+}
+
 // This process as the administrator "anna" on 15.04.26 beside the workstations on the
-// data folder `daten` (one a first start made): the folders set, the configuration read
-// and the employees "anna" and "berta" written, so that a workstation of "berta" started
-// afterwards has a row of her own.
-inline void Als_Anna_mit_Berta(const QString& daten) {
+// data folder `daten` (one a first start made): the folders set, and the configuration
+// and the employee file read.
+inline void Als_Anna(const QString& daten) {
   gBenutzername = QStringLiteral("anna");
   gHeute = QDate(2026, 4, 15);
   gHeuteText = QStringLiteral("260415");
@@ -141,16 +157,14 @@ inline void Als_Anna_mit_Berta(const QString& daten) {
   gIniOrdner = daten + QStringLiteral("IniFiles/");
   Konfigdaten_lesen();
   Mitarbeiterdaten_lesen();
-  Mitarbeitertabelle_dimensionieren(2);
-  gMitarbeiterNamen = {QString(), QStringLiteral("Admin Anna"), QStringLiteral("Beispiel Berta")};
-  gBenutzerIDs = {QString(), QStringLiteral("anna"), QStringLiteral("berta")};
-  for (int i = 1; i <= 2; ++i) {
-    gEintrittsdaten[i] = QStringLiteral("000000");
-    gAustrittsdaten[i] = QStringLiteral("999999");
-    gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
-    gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
-  }
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+}
+
+// The same, with the employees "anna" and "berta" written, so that a workstation of
+// "berta" started afterwards has a row of her own.
+inline void Als_Anna_mit_Berta(const QString& daten) {
+  Als_Anna(daten);
+  Mitarbeiter_schreiben({{QStringLiteral("Admin Anna"), QStringLiteral("anna")},
+                         {QStringLiteral("Beispiel Berta"), QStringLiteral("berta")}});
 }
 
 }  // namespace

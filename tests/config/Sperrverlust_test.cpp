@@ -52,33 +52,13 @@ class Sperrverlust : public VelkoraTest {
     ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(basis));
     uhr::zurücksetzen();
     daten = basis + QStringLiteral("Daten/Data/");
-    gBenutzername = QStringLiteral("anna");
-    gHeute = QDate(2026, 4, 15);
-    gHeuteText = QStringLiteral("260415");
-    gDatumstrennzeichen = QStringLiteral(".");
-    gDatenordner = daten;
-    gLogordner = daten + QStringLiteral("Logs/");
-    gSicherungsordner = daten + QStringLiteral("Backups/");
-    gIniOrdner = daten + QStringLiteral("IniFiles/");
     gKennzeile.clear();
-    Konfigdaten_lesen();
-    Mitarbeiterdaten_lesen();
+    Als_Anna(daten);
     const QList<std::pair<QString, QString>> leute = {{QStringLiteral("Team A"), QString()},
                                                       {QStringLiteral("Admin Anna"), QStringLiteral("anna")},
                                                       {QStringLiteral("Team B"), QString()},
                                                       {QStringLiteral("Beispiel Berta"), QStringLiteral("berta")}};
-    Mitarbeitertabelle_dimensionieren(static_cast<int>(leute.size()));
-    for (int i = 1; i <= leute.size(); ++i) {
-      const bool person = !leute[i - 1].second.isEmpty();
-      gMitarbeiterNamen[i] = leute[i - 1].first;
-      gBenutzerIDs[i] = leute[i - 1].second;
-      gEintrittsdaten[i] = person ? QStringLiteral("000000") : QString();
-      gAustrittsdaten[i] = person ? QStringLiteral("999999") : QString();
-      gUrlaubsdaten[i] = person ? QStringLiteral("000,0:030,0:030,0:030,0:030,0") : QString();
-      gSonderurlaubsanspruch[i] = person ? QStringLiteral("000,0") : QString();
-    }
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
-    Mitarbeiterdaten_lesen();
+    ASSERT_NO_FATAL_FAILURE(Mitarbeiter_schreiben(leute));
     SetSetting(1, 2);
     Konfigdaten_schreiben();
     gBenutzerstufe = 2;

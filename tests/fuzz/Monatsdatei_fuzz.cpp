@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "Fuzzordner.h"
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
 #include "platform/Uhr.h"
@@ -23,35 +24,9 @@
 
 namespace {
 
-QTemporaryDir* gOrdner = nullptr;
-
-QString Unterordner(const QString& name) {
-  const QString o = gOrdner->path() + u'/' + name + u'/';
-  QDir().mkpath(o);
-  return o;
-}
-
-// A started program on the fuzz folder: four code buttons, three employees.
+// The program as Fuzzprogramm_einrichten starts it: four code buttons, three employees.
 void Programm_einrichten(int stufe) {
-  zustand::alleZurücksetzen();
-  uhr::Quellen q;
-  q.heute = [] { return QDate(2026, 3, 10); };
-  q.zeit = [] { return QTime(9, 30); };
-  q.schlafen = [](double) {};
-  q.zufall = [] { return 0.5; };
-  uhr::setze(q);
-  dialoge::skript();
-  gHeute = QDate(2026, 3, 10);
-  gHeuteText = QStringLiteral("260310");
-  gBenutzername = QStringLiteral("fuzz");
-  gDatenordner = Unterordner(QStringLiteral("Data"));
-  gLogordner = Unterordner(QStringLiteral("Data/Logs"));
-  gSicherungsordner = Unterordner(QStringLiteral("Data/Backups"));
-  gIniOrdner = Unterordner(QStringLiteral("Data/IniFiles"));
-  gDatumstrennzeichen = QStringLiteral(".");
-  gSettings = Standardeinstellungen();
-  gPlanungsjahr = 2025;
-  gBenutzerstufe = stufe;
+  Fuzzprogramm_einrichten(stufe);
   gKennzeile = QStringLiteral("Kennung");
   gSFTexte =
       QStringList{QString(), QStringLiteral("U"), QStringLiteral("H"), QStringLiteral("K"), QStringLiteral("Löschen")};
@@ -60,16 +35,10 @@ void Programm_einrichten(int stufe) {
   Mitarbeitertabelle_dimensionieren(3);
 }
 
-void Leeren(const QString& ordner) {
-  for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) QFile::remove(ordner + n);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static QCoreApplication app(*argc, *argv);
-  programmende::setzeTestmodus(true);
-  gOrdner = new QTemporaryDir;
+  Fuzz_beginnen(argc, argv);
   return 0;
 }
 
@@ -88,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
   } catch (const ProgrammBeendet&) {
   }
   FVerwerfen();
-  for (const QString& o : {gDatenordner, gLogordner, gSicherungsordner, gIniOrdner}) Leeren(o);
+  Fuzzordner_leeren();
   return 0;
 }

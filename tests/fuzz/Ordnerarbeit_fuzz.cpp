@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "Fuzzordner.h"
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
 #include "platform/Uhr.h"
@@ -18,14 +19,8 @@
 #include "startup/Start.h"
 #include "store/Ordnerarbeit.h"
 
-namespace {
-QTemporaryDir* gOrdner = nullptr;
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static QCoreApplication app(*argc, *argv);
-  programmende::setzeTestmodus(true);
-  gOrdner = new QTemporaryDir;
+  Fuzz_beginnen(argc, argv);
   return 0;
 }
 
@@ -40,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
   uhr::setze(q);
   dialoge::skript();
   gBenutzername = QStringLiteral("fuzz");
-  gDatenordner = gOrdner->path() + QStringLiteral("/Data/");
+  gDatenordner = Fuzzordner()->path() + QStringLiteral("/Data/");
   QDir().mkpath(gDatenordner);
   {
     QFile f(Ordnerarbeit_Datei());

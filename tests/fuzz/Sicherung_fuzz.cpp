@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Fuzzordner.h"
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
 #include "platform/Uhr.h"
@@ -22,53 +23,13 @@
 #include "store/Mitarbeiterdaten.h"
 #include "store/Sicherung.h"
 
-namespace {
-
-QTemporaryDir* gOrdner = nullptr;
-
-QString Unterordner(const QString& name) {
-  const QString o = gOrdner->path() + u'/' + name + u'/';
-  QDir().mkpath(o);
-  return o;
-}
-
-void Programm_einrichten() {
-  zustand::alleZurücksetzen();
-  uhr::Quellen q;
-  q.heute = [] { return QDate(2026, 3, 10); };
-  q.zeit = [] { return QTime(9, 30); };
-  q.schlafen = [](double) {};
-  q.zufall = [] { return 0.5; };
-  uhr::setze(q);
-  dialoge::skript();
-  gHeute = QDate(2026, 3, 10);
-  gHeuteText = QStringLiteral("260310");
-  gBenutzername = QStringLiteral("fuzz");
-  gDatenordner = Unterordner(QStringLiteral("Data"));
-  gLogordner = Unterordner(QStringLiteral("Data/Logs"));
-  gSicherungsordner = Unterordner(QStringLiteral("Data/Backups"));
-  gIniOrdner = Unterordner(QStringLiteral("Data/IniFiles"));
-  gDatumstrennzeichen = QStringLiteral(".");
-  gSettings = Standardeinstellungen();
-  gPlanungsjahr = 2025;
-  gBenutzerstufe = 2;
-}
-
-void Leeren(const QString& ordner) {
-  for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) QFile::remove(ordner + n);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static QCoreApplication app(*argc, *argv);
-  programmende::setzeTestmodus(true);
-  gOrdner = new QTemporaryDir;
+  Fuzz_beginnen(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
-  Programm_einrichten();
+  Fuzzprogramm_einrichten(2);
   const QString pfad = gSicherungsordner + QStringLiteral("260310 093000 T.dat");
   {
     QFile f(pfad);
@@ -83,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
     (void)Kopie_in_Sicherung(pfad, QStringLiteral("2603 260301 Data.dat"));
     // One file written back: never a name outside the two folders.
     if (gelesen) (void)Restore_aus_Backupdatei(pfad, QStringLiteral("Konfigdaten.dat"));
-    const QStringList außerhalb = QDir(gOrdner->path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList außerhalb = QDir(Fuzzordner()->path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     if (!außerhalb.isEmpty()) std::abort();
   } catch (const ProgrammBeendet&) {
   }
   FVerwerfen();
   Dateisperren_freigeben();
-  for (const QString& o : {gDatenordner, gLogordner, gSicherungsordner, gIniOrdner}) Leeren(o);
+  Fuzzordner_leeren();
   return 0;
 }

@@ -10,21 +10,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "Fuzzordner.h"
 #include "platform/Programmende.h"
 #include "platform/Uhr.h"
 #include "platform/Zustand.h"
 #include "startup/Dateisperre.h"
 
-namespace {
-
-QTemporaryDir* gOrdner = nullptr;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static QCoreApplication app(*argc, *argv);
-  programmende::setzeTestmodus(true);
-  gOrdner = new QTemporaryDir;
+  Fuzz_beginnen(argc, argv);
   return 0;
 }
 
@@ -35,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
   q.zufall = [] { return 0.5; };
   uhr::setze(q);
   const QByteArray inhalt(reinterpret_cast<const char*>(daten), static_cast<qsizetype>(größe));
-  const QString pfad = gOrdner->path() + QStringLiteral("/~2603.vklock");
+  const QString pfad = Fuzzordner()->path() + QStringLiteral("/~2603.vklock");
   {
     QFile f(pfad);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;

@@ -52,17 +52,7 @@ class ZweiArbeitsplaetzeTest : public VelkoraTest {
                                                       {QStringLiteral("Admin Anna"), QStringLiteral("anna")},
                                                       {QStringLiteral("Beispiel Berta"), QStringLiteral("berta")},
                                                       {QStringLiteral("Xylo Xaver"), QStringLiteral("xaver")}};
-    Mitarbeitertabelle_dimensionieren(static_cast<int>(leute.size()));
-    for (int i = 1; i <= leute.size(); ++i) {
-      const bool person = !leute[i - 1].second.isEmpty();
-      gMitarbeiterNamen[i] = leute[i - 1].first;
-      gBenutzerIDs[i] = leute[i - 1].second;
-      gEintrittsdaten[i] = person ? QStringLiteral("000000") : QString();
-      gAustrittsdaten[i] = person ? QStringLiteral("999999") : QString();
-      gUrlaubsdaten[i] = person ? QStringLiteral("000,0:030,0:030,0:030,0:030,0") : QString();
-      gSonderurlaubsanspruch[i] = person ? QStringLiteral("000,0") : QString();
-    }
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    ASSERT_NO_FATAL_FAILURE(Mitarbeiter_schreiben(leute));
   }
 
   QString basis, daten;

@@ -734,8 +734,12 @@ void Jahreswechsel_vollenden() {
     if (!halb.vollenden) return;
     // The lock of a workstation that is gone is taken over; one still running a change
     // finishes it itself.
-    Jahressperre sperre;
-    if (sperre.gehalten()) Jahreswechsel_vollenden_gesperrt(halb.sperre);
+    Meldungen_aufschieben aufschub;
+    {
+      Jahressperre sperre;
+      if (sperre.gehalten()) Jahreswechsel_vollenden_gesperrt(halb.sperre);
+    }
+    aufschub.zeigen();
   });
 }
 
@@ -788,13 +792,18 @@ void Datumskorruption() {
                       QStringLiteral("NoLog"));
     }
 
-    Jahressperre sperre;
-    if (!sperre.gehalten()) return;
-    // Another workstation may have undone the year changes while this one asked.
-    Mitarbeiterdaten_lesen();
-    while (gPlanungsjahr >= gHeute.year()) {
-      if (!Jahreswechsel_zurücknehmen()) break;
+    // What the undo has to say is said once its lock went.
+    Meldungen_aufschieben aufschub;
+    {
+      Jahressperre sperre;
+      if (!sperre.gehalten()) return;
+      // Another workstation may have undone the year changes while this one asked.
+      Mitarbeiterdaten_lesen();
+      while (gPlanungsjahr >= gHeute.year()) {
+        if (!Jahreswechsel_zurücknehmen()) break;
+      }
     }
+    aufschub.zeigen();
     // The window has moved back: its first year needs its holidays.
     Feiertage_berechnen();
   });

@@ -43,8 +43,17 @@ Sicherungsordner& Ordner() {
 
 static void BM_Tagesbackup_36_Monate(benchmark::State& state) {
   Ordner();
-  for (auto _ : state) benchmark::DoNotOptimize(Backup_erstellen(QStringLiteral("T")));
-  state.counters["kB"] = static_cast<double>(Dateigröße(gSicherungsordner + gSicherungsdatei) / 1024);
+  qint64 größe = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Backup_erstellen(QStringLiteral("T")));
+    // A day has one such backup: each round makes it anew, not the next of a growing row
+    // (a backup never replaces another one).
+    state.PauseTiming();
+    größe = Dateigröße(gSicherungsordner + gSicherungsdatei);
+    QFile::remove(gSicherungsordner + gSicherungsdatei);
+    state.ResumeTiming();
+  }
+  state.counters["kB"] = static_cast<double>(größe / 1024);
 }
 BENCHMARK(BM_Tagesbackup_36_Monate)->Unit(benchmark::kMillisecond);
 

@@ -254,6 +254,58 @@ TEST_F(AbgebrocheneOrdnerarbeit, EineLoeschaufzeichnungOhneBeginnLoeschtNichts) 
   EXPECT_TRUE(!danach || danach->art == Ordnerart::Keine);
 }
 
+// A move of the data folder killed while it copied (before the pointer file named the
+// new folder): the next start on the old folder takes the copy back, only files whose
+// names and sizes match the old folder's and only beside the move's readme, and goes on
+// with the old folder. Killed after (its record says the removal began): the start
+// completes the removal of the old data and ends, naming the new folder.
+TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenerUmzugWirdZurueckgenommenOderZuEndeGefuehrt) {
+  for (const bool begonnen : {false, true}) {
+    SCOPED_TRACE(begonnen ? "after the pointer file" : "while copying");
+    ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
+    QDir(ordner() + QStringLiteral("Neu")).removeRecursively();
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+    ASSERT_TRUE(starten("admin2"));
+    eintragen(u'1');
+    const QString neu = unterordner(QStringLiteral("Neu/Data"));
+    // Half the copy: two months, and a file of the same name but another size that is
+    // not the move's.
+    const QStringList monate = QDir(daten).entryList({QStringLiteral("260*Data.dat")}, QDir::Files);
+    ASSERT_GE(monate.size(), 2);
+    for (const QString& m : monate.mid(0, 2)) ASSERT_TRUE(QFile::copy(daten + m, neu + m));
+    schreiben(neu + QStringLiteral("Konfigdaten.dat"), "fremd");
+    schreiben(ordner() + QStringLiteral("Neu/Lies mich - Velkora.txt"), "\r\n");
+    Ordnerarbeit a;
+    a.art = Ordnerart::Umzug;
+    a.vorgang = QStringLiteral("Das Verschieben des Datenordners");
+    a.quelle = neu;
+    a.begonnen = begonnen;
+    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    schreiben(daten + QStringLiteral("Lockfile.txt"),
+              "Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich|admin2\r\n");
+
+    const bool weiter = starten("tester");
+    const QString gesagt = meldungen().join(u'|');
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+    if (!begonnen) {
+      EXPECT_TRUE(weiter) << qPrintable(gesagt);
+      EXPECT_TRUE(
+          gesagt.contains(QStringLiteral("Das Verschieben des Datenordners wurde an einem Arbeitsplatz des "
+                                         "Benutzers 'admin2' abgebrochen und beim Programmstart rückgängig "
+                                         "gemacht.")))
+          << qPrintable(gesagt);
+      EXPECT_EQ(QDir(neu).entryList(QDir::Files), QStringList{QStringLiteral("Konfigdaten.dat")});
+      EXPECT_FALSE(QFile::exists(ordner() + QStringLiteral("Neu/Lies mich - Velkora.txt")));
+      EXPECT_EQ(codes(), QStringLiteral("111111"));
+    } else {
+      EXPECT_FALSE(weiter);
+      EXPECT_TRUE(gesagt.contains(QStringLiteral("zu Ende geführt. Der Datenordner ist jetzt"))) << qPrintable(gesagt);
+      EXPECT_TRUE(QDir(daten).entryList({QStringLiteral("*.dat")}, QDir::Files).isEmpty());
+      EXPECT_EQ(QDir(neu).entryList({QStringLiteral("260*Data.dat")}, QDir::Files).size(), 2);
+    }
+  }
+}
+
 // Deleting all data killed after some of the months were gone: the next start deletes
 // the rest instead of writing empty months over the gaps, and ends saying so.
 TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenesLoeschenWirdZuEndeGefuehrt) {

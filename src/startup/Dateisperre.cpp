@@ -29,10 +29,33 @@
 
 namespace {
 
+// A lock file's attributes as the file server gives them: a file made or touched by
+// anybody else (a workstation that took the lock over makes a new one, at least a stale
+// period after this program last touched its own) differs in them.
+struct Abdruck {
+  quint64 gerät = 0, knoten = 0;
+  qint64 größe = 0, geändert = 0, status = 0;
+  bool operator==(const Abdruck&) const = default;
+};
+
+std::optional<Abdruck> Abdruck_lesen(const QString& pfad) {
+  struct statx x {};
+  if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
+              STATX_BASIC_STATS, &x) != 0)
+    return std::nullopt;
+  if (!S_ISREG(x.stx_mode)) return std::nullopt;
+  return Abdruck{(static_cast<quint64>(x.stx_dev_major) << 32) | x.stx_dev_minor, x.stx_ino,
+                 static_cast<qint64>(x.stx_size),
+                 static_cast<qint64>(x.stx_mtime.tv_sec) * 1000000000 + x.stx_mtime.tv_nsec,
+                 static_cast<qint64>(x.stx_ctime.tv_sec) * 1000000000 + x.stx_ctime.tv_nsec};
+}
+
 struct Gehalten {
   QByteArray kennung;  // what this program wrote into the lock file
   int tiefe = 0;
   double aufgefrischt = 0;
+  // The file's attributes when this program last made, checked or touched it.
+  std::optional<Abdruck> abdruck;
 };
 
 // Locks held by this program, by path.
@@ -239,9 +262,21 @@ QByteArray Dateisperre_Kennung(qint64 pid) {
 
 namespace {
 
-void Freigeben(const QString& pfad, const Gehalten& g) {
+// Whether the lock file is still this program's: one look at its attributes, unchanged
+// since this program last made, checked or touched it; when they changed, its content
+// decides (and its attributes are noted anew when it is still ours).
+bool Noch_unsere(const QString& pfad, Gehalten& g) {
+  const std::optional<Abdruck> jetzt = Abdruck_lesen(pfad);
+  if (!jetzt) return false;
+  if (g.abdruck && *jetzt == *g.abdruck) return true;
+  if (Inhalt(pfad) != g.kennung) return false;
+  g.abdruck = jetzt;
+  return true;
+}
+
+void Freigeben(const QString& pfad, Gehalten g) {
   // Only our own lock: one taken over from us belongs to another now.
-  if (Inhalt(pfad) == g.kennung) ::unlink(QFile::encodeName(pfad).constData());
+  if (Noch_unsere(pfad, g)) ::unlink(QFile::encodeName(pfad).constData());
 }
 
 void Ereignisschleife_frisch_halten();
@@ -271,6 +306,12 @@ VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
 void Zeit_setzen(const QString& pfad) { ::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), nullptr, 0); }
 
+// Freshens a lock this program has just found its own, and notes its new attributes.
+void Frisch_machen(const QString& pfad, Gehalten& g) {
+  Zeit_setzen(pfad);
+  g.abdruck = Abdruck_lesen(pfad);
+}
+
 // Freshens every held lock that is due at `jetzt`: its file time, when the file still
 // holds our identity (a lock taken over from us is another's now and stays as it is).
 void Fällige_auffrischen(double jetzt) {
@@ -278,7 +319,7 @@ void Fällige_auffrischen(double jetzt) {
   for (auto it = Gehaltene().begin(); it != Gehaltene().end(); ++it) {
     if (jetzt - it->aufgefrischt >= 1.0) {
       it->aufgefrischt = jetzt;
-      if (Inhalt(it.key()) == it->kennung) Zeit_setzen(it.key());
+      if (Noch_unsere(it.key(), *it)) Frisch_machen(it.key(), *it);
     }
     sFällig = std::min(sFällig, it->aufgefrischt + 1.0);
   }
@@ -359,7 +400,7 @@ Dateisperre::Dateisperre(const QString& pfad, double wartezeit) : mPfad(pfad) {
     const int e = Anlegen(pfad, kennung);
     if (e == 0) {
       const double jetzt = uhr::monoton();
-      gehalten.insert(pfad, Gehalten{kennung, 1, jetzt});
+      gehalten.insert(pfad, Gehalten{kennung, 1, jetzt, Abdruck_lesen(pfad)});
       mStand = Sperrstand::Frei;
       sFällig = std::min(sFällig, jetzt + 1.0);
       Beobachtungen().remove(pfad);
@@ -419,12 +460,12 @@ Dateisperre::~Dateisperre() {
 
 bool Dateisperre::noch_eigen() {
   auto it = Gehaltene().find(mPfad);
-  if (!mGehalten || it == Gehaltene().end() || Inhalt(mPfad) != it->kennung) return false;
+  if (!mGehalten || it == Gehaltene().end() || !Noch_unsere(mPfad, *it)) return false;
   // A waiter takes a lock over only once it has seen it unchanged for far longer than
   // a second: one made or freshened less than a second ago needs no new file time.
   const double jetzt = uhr::monoton();
   if (jetzt - it->aufgefrischt >= 1.0) {
-    Zeit_setzen(mPfad);
+    Frisch_machen(mPfad, *it);
     it->aufgefrischt = jetzt;
   }
   return true;
@@ -436,7 +477,7 @@ void Dateisperre::auffrischen() {
   const double jetzt = uhr::monoton();
   if (jetzt - it->aufgefrischt < 1.0) return;
   it->aufgefrischt = jetzt;
-  if (Inhalt(mPfad) == it->kennung) Zeit_setzen(mPfad);
+  if (Noch_unsere(mPfad, *it)) Frisch_machen(mPfad, *it);
 }
 
 void Dateisperren_freigeben() { Alle_freigeben(); }

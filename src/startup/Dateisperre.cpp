@@ -484,6 +484,16 @@ void Dateisperren_freigeben() { Alle_freigeben(); }
 
 bool Dateisperre_gehalten(const QString& pfad) { return Gehaltene().contains(pfad); }
 
+bool Verlassene_Sperre_wegräumen(const QString& pfad, qint64 ordnerzeit) {
+  if (Gehaltene().contains(pfad)) return false;
+  const std::optional<Stand> s = Stand_lesen(pfad);
+  // An empty lock is one being made this moment, or left by a holder killed in between:
+  // the waiters' own rule deals with it.
+  if (!s || s->inhalt.isEmpty() || s->zeit <= 0) return false;
+  if (ordnerzeit - s->zeit < static_cast<qint64>(kDateisperreVeraltet * 1e9)) return false;
+  return Übernehmen(pfad, *s);
+}
+
 QStringList Gehaltene_Dateisperren() { return Gehaltene().keys(); }
 
 bool Unechte_Sperre_entfernen(const QString& pfad) {

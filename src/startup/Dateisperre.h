@@ -136,3 +136,9 @@ class Sperrwarten {
 bool Dateisperre_gehalten(const QString& pfad);
 // The locks this program holds now (their paths).
 QStringList Gehaltene_Dateisperren();
+// A lock of another holder that has not been freshened for the stale period by the
+// folder's own clock (`ordnerzeit`, nanoseconds: the time the file server gives a file
+// made there just now, so that no two machines' clocks are compared) is taken away as a
+// waiter would take it after watching it that long: the start need not watch it again.
+// True when it went.
+bool Verlassene_Sperre_wegräumen(const QString& pfad, qint64 ordnerzeit);

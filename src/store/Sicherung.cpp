@@ -1045,6 +1045,14 @@ void Reste_aufräumen(bool alleMonate) {
       };
       for (const QString& name : QDir(o).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString pfad = o + name;
+        // A month's or a shared file's lock that a workstation on another machine left
+        // (killed while it saved, or between a step's record and its locks): without this,
+        // every newly started program would watch it for a stale period before its save.
+        if (o == umgebung::mitSchrägstrich(gDatenordner) && name.startsWith(u'~') &&
+            name.endsWith(QStringLiteral(".vklock")) && jetzt.isValid()) {
+          Verlassene_Sperre_wegräumen(pfad, jetzt.toMSecsSinceEpoch() * 1000000);
+          continue;
+        }
         if (name.startsWith(u'~') && Ist_Zwischendatei(name)) {
           if (Ist_Verweis_Datei(pfad)) continue;
           // While a step is recorded, its files prepared beside their targets may be older

@@ -715,9 +715,12 @@ TEST_F(Sicherung, ResteToterSchreiberGehen) {
       {"an import copy of an hour ago", gSicherungsordner + QStringLiteral("260310 083000 I.dat"), 4000, false},
       {"an import copy just made", gSicherungsordner + QStringLiteral("260310 093000 I.dat"), 5, true},
       {"a backup", gSicherungsordner + QStringLiteral("260310 083000 T.dat"), 4000, true},
+      {"a month lock another machine left", gDatenordner + QStringLiteral("~2603.vklock"), 40, false},
+      {"a short lock another machine left", gDatenordner + QStringLiteral("~Konfigdaten.dat.vklock"), 40, false},
+      {"a month lock freshened just now", gDatenordner + QStringLiteral("~2604.vklock"), 5, true},
   };
   for (const auto& f : fälle) {
-    schreiben(f.pfad, "x");
+    schreiben(f.pfad, f.pfad.endsWith(QStringLiteral(".vklock")) ? "andere|anderer-kern|4711|x" : "x");
     Zeit_setzen(f.pfad, static_cast<int>(-f.alter));
   }
   Reste_aufräumen(false);

@@ -634,9 +634,13 @@ class VollendungGetoetetTest : public AbgebrocheneOrdnerarbeitTest {
     const QString bereit = p.zeile();
     if (bereit == u"ready 2604") {
       meldungen = p.befehl(QStringLiteral("prompts"));
-      // Killed on its way out: what it completed is checked all the same.
-      const int ende = p.beenden();
-      if (m == 0 && ende != 0) fehler.push_back(benutzer.toStdString() + " did not end cleanly");
+      if (m == 0) {
+        if (p.beenden() != 0) fehler.push_back(benutzer.toStdString() + " did not end cleanly");
+      } else {
+        // Perhaps killed on its way out: what it completed is checked all the same.
+        p.senden(QStringLiteral("quit"));
+        p.endeAbwarten();
+      }
       return true;
     }
     const int ende = p.endeAbwarten();
@@ -723,10 +727,10 @@ class VollendungGetoetetTest : public AbgebrocheneOrdnerarbeitTest {
 
   // The step killed at every `schritt`-th of its file changes; of the kill points that
   // leave a record, `anzahl` spread over the step; from each, the completing start
-  // killed at every `vollSchritt`-th of its own file changes (a full sweep of both is
-  // some 250 x 100 runs of two starts, far too slow for a test: the strides keep it to
-  // a few minutes while every kill point of the completion stays within reach of a
-  // run).
+  // killed at every `vollSchritt`-th of its own file changes, counted from the
+  // program's start, each kill point of the step at another offset (a full sweep of
+  // both is some 250 x 330 runs of two starts, far too slow for a test: the strides
+  // keep it to a few minutes).
   void Vollendung_an_jeder_Änderung_getötet(const Schritt& s, int schritt, int anzahl, int vollSchritt) {
     ASSERT_NO_FATAL_FAILURE(Vorher_und_nachher(s));
     struct Punkt {
@@ -750,7 +754,10 @@ class VollendungGetoetetTest : public AbgebrocheneOrdnerarbeitTest {
       if (gewählt.empty() || gewählt.back().n != punkte[k].n) gewählt.push_back(punkte[k]);
     }
     int läufe = 0;
-    for (const Punkt& p : gewählt) {
+    for (size_t i = 0; i < gewählt.size(); ++i) {
+      const Punkt& p = gewählt[i];
+      // Each kill point of the step samples other kill points of its completion.
+      const int versatz = static_cast<int>(i) % vollSchritt;
       // The folder as the kill at p.n left it, kept for every run from it.
       ASSERT_TRUE(Anna_töten(Platz(0), s, p.n, fehler));
       ASSERT_EQ(Aufgezeichnete_Art(Platz(0) + QStringLiteral("Daten/Data/")), p.art);
@@ -767,7 +774,7 @@ class VollendungGetoetetTest : public AbgebrocheneOrdnerarbeitTest {
         fäden.emplace_back([&, k] {
           const QString platz = Platz(k);
           for (;;) {
-            const int m = 1 + vollSchritt * nächstes++;
+            const int m = 1 + versatz + vollSchritt * nächstes++;
             if (m >= ende || m > 5000) return;
             std::vector<std::string> f;
             if (Vollendung_getötet(platz, p.ordner, p.art, m, f)) {
@@ -1123,14 +1130,14 @@ void VollendungGetoetetTest::Angehalten_übernommen(const QString& befehl, const
 TEST_F(VollendungGetoetetTest, WiederherstellenUndSeineVollendungGetoetet) {
   if (HasFatalFailure()) return;
   ASSERT_NO_FATAL_FAILURE(Wiederherstellung_vorbereiten());
-  Vollendung_an_jeder_Änderung_getötet(Wiederherstellen(), 25, 3, 3);
+  Vollendung_an_jeder_Änderung_getötet(Wiederherstellen(), 25, 2, 6);
 }
 
 TEST_F(VollendungGetoetetTest, LoeschenEinerSchaltflaecheUndSeineVollendungGetoetet) {
   if (HasFatalFailure()) return;
   ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
   ASSERT_NO_FATAL_FAILURE(Ablegen());
-  Vollendung_an_jeder_Änderung_getötet(Knopf_löschen(), 25, 3, 3);
+  Vollendung_an_jeder_Änderung_getötet(Knopf_löschen(), 25, 2, 6);
 }
 
 TEST_F(VollendungGetoetetTest, WiederherstellenAufAnderemWegVollendet) {

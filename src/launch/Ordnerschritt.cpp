@@ -327,7 +327,13 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       if (a->prozess != Eigener_Prozessteil()) {
         Ordnerarbeit b = *a;
         b.prozess = Eigener_Prozessteil();
-        if (Ordnerarbeit_aktualisieren(b)) a = b;
+        if (Ordnerarbeit_aktualisieren(b)) {
+          a = b;
+        } else if (Ordnerarbeit_Sperre_verloren()) {
+          // Another start took the locks over meanwhile: it completes the step.
+          Ordnerarbeit_loslassen();
+          Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
+        }
       }
       bool ok = true;
       QString wie = QStringLiteral("zu Ende geführt");

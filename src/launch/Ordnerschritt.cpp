@@ -320,6 +320,21 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       if (!a || a->art == Ordnerart::Keine || (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar)) return;
       // The step goes on under its own identity, whoever completes it.
       Ordnerarbeit_fortsetzen(*a);
+      // What the process before this one left goes first; then the record names this
+      // process, so that a start after this one, killed in turn, removes what this one
+      // leaves (and a start beside it on this machine sees the step at work).
+      Zwischendateien_des_Schritts_entfernen(*a);
+      if (a->prozess != Eigener_Prozessteil()) {
+        Ordnerarbeit b = *a;
+        b.prozess = Eigener_Prozessteil();
+        if (Ordnerarbeit_aktualisieren(b)) {
+          a = b;
+        } else if (Ordnerarbeit_Sperre_verloren()) {
+          // Another start took the locks over meanwhile: it completes the step.
+          Ordnerarbeit_loslassen();
+          Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
+        }
+      }
       bool ok = true;
       QString wie = QStringLiteral("zu Ende geführt");
       QString grund;
@@ -406,13 +421,22 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       } else {
         Zwischendateien_des_Schritts_entfernen(*a);
         Ordnerarbeit_Rest_entfernen();
-        // The record is cleared before the lock goes: a kill in between leaves the
-        // lock's user able to lift it, never a record whose lock is gone.
-        Ordnerarbeit_beenden();
+        if (a->art == Ordnerart::Löschen) {
+          // A deletion's record is cleared before its lock goes: whether a deletion
+          // that had not begun is completed depends on that lock.
+          Ordnerarbeit_beenden();
+          Programmsperre_des_Schritts_aufheben(*a);
+        } else {
+          // The lock goes before the record is cleared: a kill in between leaves the
+          // record, and the next start, whoever makes it, completes the step once more
+          // (taking the backup over again changes nothing more). The other way round it
+          // would leave a lock that only the step's user can lift.
+          Programmsperre_des_Schritts_aufheben(*a);
+          Ordnerarbeit_beenden();
+        }
         // Under every month's lock no step is under way: its import copy and what dead
         // writers left go too.
         if (a->art != Ordnerart::Löschen) Reste_aufräumen(true);
-        Programmsperre_des_Schritts_aufheben(*a);
         text = a->vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a->benutzer +
                QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.';
         // The data are gone, the logbooks with them: the program ends as the deletion does.

@@ -33,6 +33,21 @@
 //                                  n-th change of a month file (a rename, link or unlink
 //                                  whose source or target names "Data.dat"), and prints
 //                                  "Stoerung: halt" on stderr first; SIGCONT resumes it.
+//   VELKORA_STOPP_NACH=<n>         the process stops itself (SIGSTOP) right before its
+//                                  n-th file change, counted as VELKORA_TOT_NACH counts
+//                                  (VELKORA_TOT_GESCHALTET included), and makes that
+//                                  change once it is continued (SIGCONT); with
+//                                  VELKORA_STOPP_BEIM_SCHREIBEN set, at the first write
+//                                  from the n-th change on (inside a file it writes,
+//                                  not in the one call between a check of its locks and
+//                                  the rename or delete it checked for); before it
+//                                  stops it writes its process id into the file
+//                                  VELKORA_STOPP_MELDUNG, when that is set;
+//   VELKORA_RECHNERNAME=<name>     the machine's name as the process reads it (uname),
+//                                  so that it counts as a workstation of another machine;
+//   VELKORA_MONOTON_FAKTOR=<f>     its monotonic clock runs f times as fast: the waits
+//                                  it measures (the time after which a lock counts as
+//                                  left behind) pass in a f-th of the time.
 //
 // and a file that goes away under a writer (another workstation deleted it, or wrote
 // it afresh under a newer name) between the writer's look at it and its opening:
@@ -62,6 +77,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -258,14 +274,56 @@ void Änderung(int fd = -1) {
     const char* e = std::getenv("VELKORA_TOT_NACH");
     return e ? std::atol(e) : 0L;
   }();
+  static const long stopp = [] {
+    const char* e = std::getenv("VELKORA_STOPP_NACH");
+    return e ? std::atol(e) : 0L;
+  }();
   static long n = 0;
-  if (tot <= 0) return;
+  if (tot <= 0 && stopp <= 0) return;
   if (Geschaltet()) {
     if (!Umgebung("VELKORA_TOT_ZAEHLEN")) return;
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) return;
   }
-  if (++n >= tot) ::raise(SIGKILL);
+  ++n;
+  if (tot > 0 && n >= tot) ::raise(SIGKILL);
+  static bool gestoppt = false;
+  if (stopp > 0 && !gestoppt && n >= stopp && (fd >= 0 || !Umgebung("VELKORA_STOPP_BEIM_SCHREIBEN"))) {
+    gestoppt = true;
+    const int alt = errno;
+    if (const char* meldung = Umgebung("VELKORA_STOPP_MELDUNG")) {
+      // Written beside and renamed into place, so that the test reads it whole.
+      char neu[4096];
+      std::snprintf(neu, sizeof neu, "%s.neu", meldung);
+      static auto umbenennen = Original<int (*)(const char*, const char*)>("rename");
+      using Open = int (*)(const char*, int, ...);
+      static Open öffnen = Original<Open>("open");
+      static auto schreiben = Original<ssize_t (*)(int, const void*, size_t)>("write");
+      const int d = öffnen(neu, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (d >= 0) {
+        char zahl[32];
+        const int länge = std::snprintf(zahl, sizeof zahl, "%ld\n", static_cast<long>(::getpid()));
+        if (schreiben(d, zahl, static_cast<size_t>(länge)) == länge) {
+          ::close(d);
+          umbenennen(neu, meldung);
+        } else {
+          ::close(d);
+        }
+      }
+    }
+    ::raise(SIGSTOP);
+    errno = alt;
+  }
+}
+
+// VELKORA_MONOTON_FAKTOR: how much faster the monotonic clock runs.
+long Monotonfaktor() {
+  static const long f = [] {
+    const char* e = std::getenv("VELKORA_MONOTON_FAKTOR");
+    const long v = e ? std::atol(e) : 1L;
+    return v > 1 ? v : 1L;
+  }();
+  return f;
 }
 
 // Counts one change of a month file (`a` or `b` names one); stops the process right
@@ -366,6 +424,22 @@ int clock_gettime(clockid_t uhr, struct timespec* ts) {
   static F f = Original<F>("clock_gettime");
   const int r = f(uhr, ts);
   if (r == 0 && (uhr == CLOCK_REALTIME || uhr == CLOCK_REALTIME_COARSE)) ts->tv_sec += Versatz();
+  if (r == 0 && Monotonfaktor() > 1 && uhr == CLOCK_MONOTONIC) {
+    // Faster from the first look on: the times stay near where they were.
+    static const __int128 beginn = static_cast<__int128>(ts->tv_sec) * 1000000000 + ts->tv_nsec;
+    const __int128 jetzt = static_cast<__int128>(ts->tv_sec) * 1000000000 + ts->tv_nsec;
+    const __int128 schnell = beginn + (jetzt - beginn) * Monotonfaktor();
+    ts->tv_sec = static_cast<time_t>(schnell / 1000000000);
+    ts->tv_nsec = static_cast<long>(schnell % 1000000000);
+  }
+  return r;
+}
+
+int uname(struct utsname* u) {
+  static auto f = Original<int (*)(struct utsname*)>("uname");
+  const int r = f(u);
+  if (const char* name = Umgebung("VELKORA_RECHNERNAME"); r == 0 && name)
+    std::snprintf(u->nodename, sizeof u->nodename, "%s", name);
   return r;
 }
 

@@ -1,0 +1,236 @@
+// The record of work on the whole data folder as somebody else may have left it: every
+// member of the group can write the folder, and a workstation can die in the middle of
+// any write. What the record names must be a file of this folder's backups, named
+// relative to the folder; anything else reads as a record no start may act on, with the
+// reason, and the next record write never follows what was planted beside it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <limits>
+#include <optional>
+
+#include "common/Testumgebung.h"
+#include "startup/Start.h"
+#include "store/Ordnerarbeit.h"
+
+namespace {
+
+class OrdnerarbeitEingabeTest : public VelkoraTest {
+ protected:
+  void SetUp() override {
+    VelkoraTest::SetUp();
+    ordnerEinrichten();
+  }
+
+  // A record as a workstation writes it, with its source and generation as given.
+  static QByteArray Aufzeichnung(const QString& art, const QString& quelle, const QString& generation = u"3"_qs) {
+    const QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),
+                             generation,
+                             art,
+                             QStringLiteral("Das Wiederherstellen des Datenordners"),
+                             quelle,
+                             QStringLiteral("anderer"),
+                             QStringLiteral("1"),
+                             QStringLiteral("0"),
+                             QStringLiteral("1"),
+                             QStringLiteral("rechner.4711"),
+                             QStringLiteral("6f1c2a9e-0000-4000-8000-000000000001"),
+                             QString(),
+                             QString()};
+    QByteArray r;
+    for (const QString& z : zeilen) r += z.toLatin1() + "\r\n";
+    return r;
+  }
+};
+
+// The source of a finish or an undo, as a record may name it.
+TEST_F(OrdnerarbeitEingabeTest, QuelleNurImSicherungsordner) {
+  const QString anderer = unterordner(QStringLiteral("Anderer/Data")) + QStringLiteral("Backups/260310 120000 A.dat");
+  struct Fall {
+    const char* name;
+    QString quelle;
+    bool angenommen;
+  };
+  const Fall fälle[] = {
+      {"a backup of this folder, relative", QStringLiteral("Backups/260310 120000 A.dat"), true},
+      {"a backup of this folder by this workstation's own path", gDatenordner + QStringLiteral("Backups/x.dat"), true},
+      {"another folder's backup by its absolute path", anderer, false},
+      {"a path that climbs out", QStringLiteral("../x.dat"), false},
+      {"a path that climbs out of the backups", QStringLiteral("Backups/../x.dat"), false},
+      {"a path that climbs out by this folder's path", gDatenordner + QStringLiteral("Backups/../../x.dat"), false},
+      {"a file in a folder below the backups", QStringLiteral("Backups/sub/x.dat"), false},
+      {"a file of the data folder itself", QStringLiteral("Konfigdaten.dat"), false},
+      {"the backup folder itself", QStringLiteral("Backups/"), false},
+      {"the backup folder's parent", QStringLiteral("Backups/.."), false},
+      {"a name with a backslash", QStringLiteral("Backups/..\\x.dat"), false},
+      {"an empty name", QString(), false},
+  };
+  for (const char* art : {"zurueck", "vollenden"}) {
+    for (const Fall& f : fälle) {
+      SCOPED_TRACE(std::string(art) + ": " + f.name);
+      schreiben(Ordnerarbeit_Datei(), Aufzeichnung(QString::fromLatin1(art), f.quelle));
+      const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+      ASSERT_TRUE(a);
+      if (f.angenommen) {
+        EXPECT_EQ(a->art, QString::fromLatin1(art) == u"zurueck" ? Ordnerart::Rückgängig : Ordnerart::Vollenden);
+        EXPECT_EQ(a->quelle, gDatenordner + QStringLiteral("Backups/") + f.quelle.section(u'/', -1));
+        EXPECT_EQ(a->kennung, QStringLiteral("6f1c2a9e-0000-4000-8000-000000000001"));
+        EXPECT_EQ(a->benutzer, QStringLiteral("anderer"));
+        EXPECT_TRUE(a->schaden.isEmpty());
+        EXPECT_EQ(Ordnerarbeit_zustand(*a, false), Ordnerzustand::Abgebrochen);
+      } else {
+        EXPECT_EQ(a->art, Ordnerart::Unlesbar);
+        EXPECT_TRUE(a->quelle.isEmpty()) << a->quelle.toStdString();
+        EXPECT_TRUE(a->unvollendbar);
+        EXPECT_FALSE(a->schaden.isEmpty());
+        EXPECT_TRUE(a->schaden.contains(QStringLiteral("Backups"))) << a->schaden.toStdString();
+        EXPECT_EQ(Ordnerarbeit_zustand(*a), Ordnerzustand::Unvollendbar);
+        // A save, a master-file write and a step all read the administrator's text.
+        const QString text = Ordnerarbeit_Wartetext(*a, Ordnerzustand::Unvollendbar,
+                                                    QStringLiteral("Die Eingabe wurde nicht gespeichert."));
+        EXPECT_TRUE(text.startsWith(a->schaden)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Die Eingabe wurde nicht gespeichert.")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Bitte wenden Sie sich an einen Administrator")));
+      }
+    }
+  }
+}
+
+// A record that is no record: too large, empty, cut short, a link, a generation that
+// could not move on; each reads as one no start may act on, with its reason, and
+// nothing but the record itself is read.
+TEST_F(OrdnerarbeitEingabeTest, BeschaedigteAufzeichnung) {
+  const QByteArray gut = Aufzeichnung(QStringLiteral("vollenden"), QStringLiteral("Backups/x.dat"));
+  const QString ziel = ordner() + QStringLiteral("fremd.vkstand");
+  schreiben(ziel, gut);
+  struct Fall {
+    const char* name;
+    std::function<void()> anlegen;
+    const char* grund;  // part of the reason
+  };
+  const QString datei = Ordnerarbeit_Datei();
+  const Fall fälle[] = {
+      {"over 4096 bytes", [&] { schreiben(datei, gut + QByteArray(4097 - gut.size(), ' ').append("\r\n")); },
+       "zu groß"},
+      {"empty", [&] { schreiben(datei, QByteArray()); }, "leer"},
+      {"cut short", [&] { schreiben(datei, gut.left(gut.size() / 2)); }, "unvollständig"},
+      {"a line without its CR",
+       [&] {
+         QByteArray b = gut;
+         b.remove(b.indexOf("\r\n"), 1);
+         schreiben(datei, b);
+       },
+       "beschädigt"},
+      {"a link to a good record",
+       [&] { ASSERT_EQ(::symlink(QFile::encodeName(ziel).constData(), QFile::encodeName(datei).constData()), 0); },
+       "Verweis"},
+      {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(datei)); }, "keine gewöhnliche Datei"},
+      {"a generation at its maximum",
+       [&] {
+         schreiben(datei, Aufzeichnung(QStringLiteral("vollenden"), QStringLiteral("Backups/x.dat"),
+                                       QString::number(std::numeric_limits<qint64>::max())));
+       },
+       "beschädigt"},
+      {"a generation past its maximum",
+       [&] {
+         schreiben(datei, Aufzeichnung(QStringLiteral("frei"), QString(), QStringLiteral("99999999999999999999999")));
+       },
+       "beschädigt"},
+      {"a negative generation",
+       [&] { schreiben(datei, Aufzeichnung(QStringLiteral("frei"), QString(), QStringLiteral("-1"))); }, "beschädigt"},
+      {"an unknown kind", [&] { schreiben(datei, Aufzeichnung(QStringLiteral("alles"), QString())); }, "beschädigt"},
+      {"a move to a relative folder",
+       [&] { schreiben(datei, Aufzeichnung(QStringLiteral("umzug"), QStringLiteral("Neu/Data"))); }, "beschädigt"},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    QFile::remove(datei);
+    QDir().rmdir(datei);
+    ASSERT_NO_FATAL_FAILURE(f.anlegen());
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->art, Ordnerart::Unlesbar);
+    EXPECT_TRUE(a->unvollendbar);
+    EXPECT_TRUE(a->quelle.isEmpty());
+    EXPECT_TRUE(a->schaden.contains(QString::fromUtf8(f.grund))) << a->schaden.toStdString();
+    EXPECT_TRUE(a->schaden.contains(QStringLiteral("~Ordnerarbeit.vkstand"))) << a->schaden.toStdString();
+    EXPECT_TRUE(Ordnerarbeit_vorhanden());
+    // No step begins past it.
+    Ordnerarbeit neu;
+    neu.art = Ordnerart::Rückgängig;
+    neu.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    neu.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
+    EXPECT_TRUE(Ordnerarbeit_im_Weg(neu));
+    EXPECT_FALSE(Ordnerarbeit_beginnen(neu));
+  }
+  QDir().rmdir(datei);
+  EXPECT_EQ(lesen(ziel), gut);
+}
+
+// A link planted where the next record write makes its new file: the write makes a
+// file of its own, and the file the link points to keeps its contents and its mode.
+TEST_F(OrdnerarbeitEingabeTest, EinVerweisAnDerStelleDerNeuenDateiWirdNichtVerfolgt) {
+  const QString ziel = ordner() + QStringLiteral("geheim.txt");
+  schreiben(ziel, "nur fuer mich\n");
+  ASSERT_EQ(::chmod(QFile::encodeName(ziel).constData(), 0600), 0);
+  const QString neu = gDatenordner + QStringLiteral("~Ordnerarbeit.vkneu");
+  ASSERT_EQ(::symlink(QFile::encodeName(ziel).constData(), QFile::encodeName(neu).constData()), 0);
+  // A link to a file that does not exist yet is not made either.
+  const QString ungeboren = ordner() + QStringLiteral("ungeboren.txt");
+
+  Ordnerarbeit a;
+  a.art = Ordnerart::Rückgängig;
+  a.vorgang = QStringLiteral("Das Verschieben der Schaltflächen");
+  a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  ASSERT_EQ(::symlink(QFile::encodeName(ungeboren).constData(), QFile::encodeName(neu).constData()), 0);
+  ASSERT_TRUE(Ordnerarbeit_beenden());
+
+  EXPECT_EQ(lesen(ziel), QByteArray("nur fuer mich\n"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(ziel).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_FALSE(QFile::exists(ungeboren));
+  // The record is a plain file of its own, and reads as the step that ended.
+  ASSERT_EQ(::lstat(QFile::encodeName(Ordnerarbeit_Datei()).constData(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  const std::optional<Ordnerarbeit> gelesen = Ordnerarbeit_lesen();
+  ASSERT_TRUE(gelesen);
+  EXPECT_EQ(gelesen->art, Ordnerart::Keine);
+  // Nothing is left beside it.
+  EXPECT_FALSE(QFileInfo::exists(neu) || QFileInfo(neu).isSymLink());
+}
+
+// The record names its source relative to the data folder: a workstation that reaches
+// the folder under another path reads the same backup of its own folder.
+TEST_F(OrdnerarbeitEingabeTest, DieQuelleStehtRelativZumDatenordner) {
+  Ordnerarbeit a;
+  a.art = Ordnerart::Vollenden;
+  a.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+  a.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  const QStringList zeilen = QString::fromLatin1(lesen(Ordnerarbeit_Datei())).split(QStringLiteral("\r\n"));
+  ASSERT_GT(zeilen.size(), 4);
+  EXPECT_EQ(zeilen[4], QStringLiteral("Backups/260310 120000 T.dat"));
+  EXPECT_FALSE(QString::fromLatin1(lesen(Ordnerarbeit_Datei())).contains(ordner()));
+  const QString kennung = Ordnerarbeit_eigene()->kennung;
+  EXPECT_FALSE(kennung.isEmpty());
+  Ordnerarbeit_loslassen();
+
+  // The same folder under another path.
+  const QString anders = ordner() + QStringLiteral("Anderer Weg");
+  ASSERT_EQ(::symlink(QFile::encodeName(gDatenordner).constData(), QFile::encodeName(anders).constData()), 0);
+  gDatenordner = anders + u'/';
+  gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
+  const std::optional<Ordnerarbeit> gelesen = Ordnerarbeit_lesen();
+  ASSERT_TRUE(gelesen);
+  EXPECT_EQ(gelesen->art, Ordnerart::Vollenden);
+  EXPECT_EQ(gelesen->quelle, gSicherungsordner + QStringLiteral("260310 120000 T.dat"));
+  EXPECT_EQ(gelesen->kennung, kennung);
+}
+
+}  // namespace

@@ -1138,6 +1138,14 @@ bool Monatsdatei_umschreiben(const QString& monatsschlüssel, const Monatsänder
     try {
       for (const QString& z : *neu) LineOut(z);
       FClose();
+    } catch (const Laufzeitfehler&) {
+      FVerwerfen();
+      // The file channel asks the lock right before the new version takes its place:
+      // one lost meanwhile (a writer that stalled past the stale time) replaced nothing,
+      // and the work that asked for the rewrite learns it from the lock.
+      if (Sperre_noch_eigen(monatsschlüssel)) throw;
+      if (art.meldenBeiSperre) Meldung(Monatssperre_Meldung(monatsschlüssel));
+      return false;
     } catch (...) {
       FVerwerfen();
       throw;
@@ -1161,6 +1169,9 @@ void Alle_Monatsdateien_umschreiben(const Monatsänderung& ändern) {
   for (const QString& monat : monate) {
     QDeadlineTimer frist(120000);
     while (!Monatsdatei_umschreiben(monat, nurVorhandene, {.unterHeute = true, .meldenBeiSperre = false})) {
+      // A lock the work held all along and lost (it stalled past the stale time): the
+      // workstation that took it over completes the work, and nothing more is written.
+      if (Dateisperre_gehalten(Monatssperre_Datei(monat)) && !Sperre_noch_eigen(monat)) return;
       if (frist.hasExpired()) {
         Meldung(Monatssperre_Meldung(monat));
         frist.setRemainingTime(120000);

@@ -1,7 +1,6 @@
 #include "store/Ordnerarbeit.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -347,27 +346,22 @@ std::optional<Ordnerarbeit> Ordnerarbeit_lesen() {
 Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {
   if (a.art == Ordnerart::Unlesbar || a.unvollendbar) return Ordnerzustand::Unvollendbar;
   if (sEigene && sEigene->kennung == a.kennung) return Ordnerzustand::Läuft;
-  // A step of this machine: its process is asked.
-  const QString eigen = Eigener_Prozessteil();
-  const qsizetype punkt = a.prozess.lastIndexOf(u'.');
-  if (punkt > 0 && a.prozess.left(punkt) == eigen.left(eigen.lastIndexOf(u'.'))) {
-    bool ok = false;
-    const qint64 pid = a.prozess.mid(punkt + 1).toLongLong(&ok);
-    if (ok && pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
-      return Ordnerzustand::Läuft;
-  }
   if (!beobachten) return Ordnerzustand::Abgebrochen;
-  // Another machine's: a holder at work keeps its month locks fresh.
+  // A holder at work keeps its month locks fresh, on this machine or another; one that
+  // stopped (a laptop suspended, a process halted) does not, though its process lives.
   const QStringList sperren = Monatssperren_im_Ordner();
   if (sperren.isEmpty()) return Ordnerzustand::Abgebrochen;
+  // The first look only notes how they stand now: a change against a look made long
+  // before says nothing of a holder at work now.
+  for (const QString& pfad : sperren) (void)Dateisperre_beobachten(pfad);
   const double ende = uhr::monoton() + kBeobachtungszeit;
   for (;;) {
+    uhr::schlafen(0.25);
     for (const QString& pfad : sperren) {
       const Sperrstand s = Dateisperre_beobachten(pfad);
       if (s == Sperrstand::Verändert) return Ordnerzustand::Läuft;
     }
     if (uhr::monoton() >= ende) return Ordnerzustand::Abgebrochen;
-    uhr::schlafen(0.25);
   }
 }
 

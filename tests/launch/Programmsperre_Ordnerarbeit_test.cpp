@@ -11,6 +11,7 @@
 #include "launch/Programmsperre.h"
 #include "startup/Programmabbruch.h"
 #include "startup/Start.h"
+#include "store/Monatsdatei.h"
 #include "store/Ordnerarbeit.h"
 
 namespace {
@@ -46,9 +47,8 @@ QByteArray Aufzeichnung(const QString& art, const QString& benutzer, bool progra
 
 TEST_F(ProgrammsperreOrdnerarbeitTest, SpeichernNebenDerSperreEinesSchritts) {
   const QString kSchritt = QStringLiteral("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|chef");
-  // A process on this machine that is alive: the step's holder at work.
-  const QString eigen = Eigener_Prozessteil();
-  const QString lebend = eigen.left(eigen.lastIndexOf(u'.') + 1) + QString::number(::getppid());
+  // The step's holder at work keeps its month locks fresh (below), wherever it runs.
+  const QString lebend = QStringLiteral("anderer-rechner.4712");
   const QString fremd = QStringLiteral("anderer-rechner.4711");
   const QString nicht = QStringLiteral("Die Eingabe wurde nicht gespeichert.");
   const QString gesperrt = QStringLiteral("Programmaufruf gesperrt:");
@@ -109,6 +109,7 @@ TEST_F(ProgrammsperreOrdnerarbeitTest, SpeichernNebenDerSperreEinesSchritts) {
        {gesperrt + QStringLiteral("\r\rInventur bis Montag.")},
        QStringLiteral("Neustart")},
   };
+  int monat = 0;
   for (const Fall& f : fälle) {
     SCOPED_TRACE(f.name);
     skript = &dialoge::skript();
@@ -117,12 +118,20 @@ TEST_F(ProgrammsperreOrdnerarbeitTest, SpeichernNebenDerSperreEinesSchritts) {
     QFile::remove(Ordnerarbeit_Datei());
     if (!f.aufzeichnung.isEmpty()) schreiben(Ordnerarbeit_Datei(), f.aufzeichnung);
     schreiben(gDatenordner + QStringLiteral("Lockfile.txt"), (f.sperre + QStringLiteral("\r\n")).toLatin1());
+    // The step's month lock as it stands: freshened by a holder at work, left as it is by
+    // one that went away.
+    // A month of its own each time: what the last case's look saw is no part of this one.
+    const QString monatssperre = Monatssperre_Datei(QStringLiteral("26%1").arg(++monat, 2, 10, QChar(u'0')));
+    schreiben(monatssperre, "anderer-rechner|anderer-kern|4711|x");
+    if (f.aufzeichnung.contains(lebend.toLatin1())) Sperre_lebendig_halten(uhr, monatssperre);
     bool endete = false;
     try {
       Sperrdatei_prüfen(nicht);
     } catch (const ProgrammBeendet&) {
       endete = true;
     }
+    uhr.einsetzen();
+    QFile::remove(monatssperre);
     EXPECT_TRUE(endete);
     ASSERT_FALSE(skript->protokoll.empty());
     const QString text = skript->protokoll.back().text;

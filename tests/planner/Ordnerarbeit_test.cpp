@@ -1001,23 +1001,12 @@ TEST_F(VollendungGetoetetTest, EinAngehaltenerSchrittSchreibtNachDerUebernahmeNi
   ASSERT_NO_FATAL_FAILURE(Ablegen());
   const Angehaltener_Schritt fälle[] = {
       {"codedelete", QStringLiteral("codedelete 1"), QStringLiteral("Das Ändern der An-/Abwesenheitsgründe"), true},
-      // The rename, resumed, ends the program with a file-access error at its next month
-      // write (the file it was writing was removed by the start that took over) instead
-      // of the message below; what it leaves is checked here, what it says in the
-      // disabled test after this one.
-      {"rename", QStringLiteral("rename carla carola"), QStringLiteral("Das Ändern der Mitarbeiterdaten"), false},
+      {"rename", QStringLiteral("rename carla carola"), QStringLiteral("Das Ändern der Mitarbeiterdaten"), true},
   };
   for (const auto& f : fälle) {
     SCOPED_TRACE(f.name);
     Angehalten_übernommen(f.befehl, f.vorgang, f.meldung);
   }
-}
-
-TEST_F(VollendungGetoetetTest, DISABLED_EinAngehaltenesUmbenennenMeldetDieUebernahme) {
-  if (HasFatalFailure()) return;
-  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
-  ASSERT_NO_FATAL_FAILURE(Ablegen());
-  Angehalten_übernommen(QStringLiteral("rename carla carola"), QStringLiteral("Das Ändern der Mitarbeiterdaten"), true);
 }
 
 void VollendungGetoetetTest::Angehalten_übernommen(const QString& befehl, const QString& vorgang, bool prüfeMeldung) {

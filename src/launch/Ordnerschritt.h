@@ -2,19 +2,19 @@
 // Work on the data folder as a whole (a restore, an import, a move, deleting all data,
 // changing or moving code buttons, renaming or removing employees), in one function
 // that owns its order, so that each step only says what its work is:
-//   1. the lock of every month (a save under way is waited for, and one after the step
-//      finds its record); without every one nothing is written;
-//   2. a step of another workstation that waits on the folder refuses this one;
-//   3. the master files are still as the step's dialog read them;
-//   4. the backup the step is undone from, made only once the step will begin;
-//   5. the record (store/Ordnerarbeit.h), written before the first change, and the
-//      program lock, which ends every other workstation at its next save;
-//   6. the work; every write under the locks asks first whether they are still its own
-//      (a holder that stalled past the stale time has lost them to the start that
-//      completes the step, and changes nothing more);
-//   7. the step's own program lock goes, the record is marked done (the generation
-//      moved on only when something changed), the locks go;
-//   8. and only then the user reads what happened: no lock stands while a message does.
+//   - the lock of every month (a save under way is waited for, and one after the step
+//     finds its record); without every one nothing is written;
+//   - a step of another workstation that waits on the folder refuses this one;
+//   - the master files are still as the step's dialog read them;
+//   - the backup the step is undone from, made only once the step will begin;
+//   - the record (store/Ordnerarbeit.h), written before the first change, and the
+//     program lock, which ends every other workstation at its next save;
+//   - the work; every write under the locks asks first whether they are still its own
+//     (a holder that stalled past the stale time has lost them to the start that
+//     completes the step, and changes nothing more);
+//   - the step's own program lock goes, the record is marked done (the generation
+//     moved on only when something changed), the locks go;
+//   - and only then the user reads what happened: no lock stands while a message does.
 // A step left by an error that ended it half-way, or kept (an inconsistent folder),
 // leaves its record and program lock for the next start, which finishes or undoes it.
 #include <QString>

@@ -357,9 +357,11 @@ Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {
   const double ende = uhr::monoton() + kBeobachtungszeit;
   for (;;) {
     uhr::schlafen(0.25);
+    // Freshened, or let go (a holder that went away leaves its locks as they are; one
+    // that ends its step or completes it releases them).
     for (const QString& pfad : sperren) {
       const Sperrstand s = Dateisperre_beobachten(pfad);
-      if (s == Sperrstand::Verändert) return Ordnerzustand::Läuft;
+      if (s == Sperrstand::Verändert || s == Sperrstand::Frei) return Ordnerzustand::Läuft;
     }
     if (uhr::monoton() >= ende) return Ordnerzustand::Abgebrochen;
   }

@@ -63,6 +63,21 @@ class AbgebrocheneOrdnerarbeit : public EchterStartTest {
     }
     return r;
   }
+  // A new folder with p1's code 1 in every month from an earlier day (the step's rewrites
+  // make versions of their own day, which a way back must remove again), the "A" backup
+  // of it (`rückweg`), then code 3 everywhere and a "T" backup of that (`ganz`).
+  void zwei_Sicherungen(QString& rückweg, QString& ganz) {
+    ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+    ASSERT_TRUE(starten("admin2", 8));
+    eintragen(u'1');
+    ASSERT_TRUE(starten("admin2"));
+    ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
+    rückweg = gSicherungsordner + gSicherungsdatei;
+    eintragen(u'3');
+    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+    ganz = gSicherungsordner + gSicherungsdatei;
+  }
   QStringList meldungen() const {
     QStringList r;
     for (const auto& a : skript->protokoll) r << a.text;
@@ -91,18 +106,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
   const qint64 beendet = Beendeter_Prozess();
   for (const Fall& f : fälle) {
     SCOPED_TRACE(f.name);
-    ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
-    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
-    // The entries of an earlier day: the step's rewrites make versions of their own day,
-    // which the way back must remove again.
-    ASSERT_TRUE(starten("admin2", 8));
-    eintragen(u'1');
-    ASSERT_TRUE(starten("admin2"));
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
-    const QString rückweg = gSicherungsordner + gSicherungsdatei;
-    eintragen(u'3');
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-    const QString ziel = gSicherungsordner + gSicherungsdatei;
+    QString rückweg, ziel;
+    ASSERT_NO_FATAL_FAILURE(zwei_Sicherungen(rückweg, ziel));
     // Half-way: the first three months are what the step makes of them, the rest are not.
     eintragen(u'1');
     eintragen(u'3', f.art == Ordnerart::Vollenden && !f.quelleDa ? 6 : 3);
@@ -170,16 +175,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
   };
   for (const Fall& f : fälle) {
     SCOPED_TRACE(f.name);
-    ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
-    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
-    ASSERT_TRUE(starten("admin2", 8));
-    eintragen(u'1');
-    ASSERT_TRUE(starten("admin2"));
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
-    const QString rückweg = gSicherungsordner + gSicherungsdatei;
-    eintragen(u'3');
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-    const QString ganz = gSicherungsordner + gSicherungsdatei;
+    QString rückweg, ganz;
+    ASSERT_NO_FATAL_FAILURE(zwei_Sicherungen(rückweg, ganz));
     eintragen(u'2', 3);
     Ordnerarbeit a;
     a.art = Ordnerart::Rückgängig;

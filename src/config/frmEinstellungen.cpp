@@ -1024,7 +1024,17 @@ bool frmEinstellungen::Einstellungen_übernehmen() {
                   QStringLiteral(" konnte nicht gelöscht werden. Bitte löschen Sie diese Datei manuell."));
         gSperrmeldung.clear();
       } else {
-        Sperrdatei_anlegen();
+        // While a step on the whole folder runs or waits, its program lock is its own:
+        // an administrator's set beside it would outlast it or be taken for it.
+        if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
+          Meldung(*text);
+          offenLassen = true;
+          return;
+        }
+        if (!Sperrdatei_anlegen()) {
+          offenLassen = true;
+          return;
+        }
       }
       // Done: an OK again after a refused write below does not do it twice.
       mSperreAnfang = Themen[22].option == 1;
@@ -1095,8 +1105,13 @@ bool frmEinstellungen::Einstellungen_übernehmen() {
   return !offenLassen;
 }
 
-void frmEinstellungen::Sperrdatei_anlegen() {
-  if (!::Sperrdatei_anlegen(txtSperre->text()))
+bool frmEinstellungen::Sperrdatei_anlegen() {
+  if (::Sperrdatei_anlegen(txtSperre->text())) return true;
+  // A step that began meanwhile holds the lock file.
+  if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten())
+    Meldung(*text);
+  else
     Meldung(QStringLiteral("Fehler: Die Sperrdatei ") + ShowPfad(Sperrdateipfad(), 100) +
             QStringLiteral(" konnte nicht angelegt werden"));
+  return false;
 }

@@ -65,7 +65,7 @@ class frmEinstellungen : public QDialog {
   // False when the dialog stays open with what was typed: the configuration's short
   // lock could not be had for a moment (the user read why).
   bool Einstellungen_übernehmen();
-  void Sperrdatei_anlegen();
+  bool Sperrdatei_anlegen();
 
   // The dialog's values besides the working copy.
   QString Einstellungen;  // the working copy, 50 characters

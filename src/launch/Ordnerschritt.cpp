@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 #include <exception>
 
 #include "launch/Programmsperre.h"
 #include "platform/Programmende.h"
+#include "platform/Zustand.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Datenordner.h"
 #include "startup/Logbuch.h"
@@ -24,36 +26,32 @@
 #include "store/Sperrdatei.h"
 
 namespace {
-QString Sperrdateipfad() { return gDatenordner + QStringLiteral("Lockfile.txt"); }
+// The program lock of a step, lifted by whoever ends the step: only while it carries the
+// step's identity. A lock an administrator set, whatever its text, stays.
+void Programmsperre_des_Schritts_aufheben(const Ordnerarbeit& a) { Sperrdatei_des_Schritts_entfernen(a.kennung); }
 
-// The owner named in the program lock's first line ("text|owner[|display name]"); empty
-// when there is none.
-QString Inhaber_der_Programmsperre() {
-  if (!Datei_vorhanden(Sperrdateipfad())) return QString();
-  std::optional<QStringList> z;
-  try {
-    z = Alle_Zeilen_lesen_wie(Sperrdateipfad(), {.art = Zeilenart::Klartext,
-                                                 .leer = Leerzeilenart::Leer,
-                                                 .ganz = false,
-                                                 .kopf = QString(),
-                                                 .fehlerIgnorieren = true});
-  } catch (const ProgrammBeendet&) {
-    throw;
-  } catch (...) {
-    FVerwerfen();
-    return QString();
+// Whether the program lock that stands is the step's own (it carries its identity).
+bool Programmsperre_des_Schritts_steht(const Ordnerarbeit& a) {
+  if (a.kennung.isEmpty()) return false;
+  const std::optional<Sperrinhalt> s = Sperrdatei_lesen();
+  return s && s->schritt == a.kennung;
+}
+
+// What the start says of a step it could not finish, held until the user's level is
+// known (the configuration is read after the completion): an administrator is told to
+// restore the folder, anyone else to ask an administrator to.
+std::optional<QString> sUnvollendbarHinweis;
+
+void Unvollendbar_melden(const QString& text) {
+  if (gAdministratoren.isEmpty()) {
+    sUnvollendbarHinweis = text;
+    return;
   }
-  if (!z || z->isEmpty()) return QString();
-  return z->first().section(u'|', 1, 1);
+  Meldung(text + Wiederherstellen_Hinweis());
 }
 
-// The program lock of a step, lifted by whoever ends the step: only while it is still
-// the one the step's user wrote.
-void Programmsperre_des_Schritts_aufheben(const Ordnerarbeit& a) {
-  if (a.programmsperre && !a.benutzer.isEmpty() &&
-      Inhaber_der_Programmsperre().compare(a.benutzer, Qt::CaseInsensitive) == 0)
-    Sperrdatei_entfernen();
-}
+void Zustand_zurücksetzen() { sUnvollendbarHinweis.reset(); }
+VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
 QString Verloren_Meldung(const QString& vorgang) {
   return vorgang + QStringLiteral(
@@ -80,12 +78,18 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
 
 Wartungssperre::Wartungssperre() {
   Sperrdatei_prüfen();
-  if (Datei_vorhanden(Sperrdateipfad())) return;
-  mGeschrieben = Sperrdatei_anlegen(QString::fromUtf16(kWartungssperre));
+  // Created exclusively: a lock that stands (an administrator's) is left as it is.
+  if (Sperrdatei_neu_anlegen({QString::fromUtf16(kWartungssperre) + u'|' + gBenutzername}) != 0) return;
+  if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen()) {
+    mInhalt = s->roh;
+    mGeschrieben = true;
+    gSperrmeldung = s->text;
+  }
 }
 
 Wartungssperre::~Wartungssperre() {
-  if (mGeschrieben) Sperrdatei_entfernen();
+  // Only while it is still the one written here.
+  if (mGeschrieben && Sperrdatei_entfernen_wenn(mInhalt)) gSperrmeldung.clear();
 }
 
 Ordnerkontext::Ordnerkontext(const Ordnerschritt& schritt)
@@ -122,9 +126,12 @@ bool Ordnerkontext::beginnen(const QString& quelle) {
     a.quelle = mSchritt.art == Ordnerart::Rückgängig ? mRückweg : quelle.isEmpty() ? mSchritt.quelle : quelle;
     a.neueTabellen = mSchritt.neueTabellen;
     if (mVorgänger) {
-      // The record no start could finish is replaced by this restore's own.
+      // The record no start could finish is replaced by this restore's own; a step's
+      // program lock that no record names as one to complete goes (that of the record
+      // replaced, or of one that does not read as a record).
       a.ersetzt = mVorgänger->kennung;
       Programmsperre_des_Schritts_aufheben(*mVorgänger);
+      Verwaiste_Programmsperre_aufheben();
     }
     if (!Ordnerarbeit_beginnen(a)) {
       if (Ordnerarbeit_Sperre_verloren()) return false;
@@ -143,7 +150,17 @@ bool Ordnerkontext::beginnen(const QString& quelle) {
 
 void Ordnerkontext::programm_sperren() {
   if (!mBegonnen || mEigeneSperre) return;
-  if (!Datei_vorhanden(Sperrdateipfad())) mEigeneSperre = Sperrdatei_anlegen(mSchritt.sperrtext);
+  // It carries the step's identity: the step's end, or the start that completes it,
+  // lifts it and no other. A step without a record (nothing to undo it from) gets an
+  // identity no record names, so that a start after its kill lifts it too. Created
+  // exclusively: a lock that stands (an administrator's) stays.
+  const QString kennung = Ordnerarbeit_eigene() ? Ordnerarbeit_eigene()->kennung
+                                                : QUuid::createUuid().toString(QUuid::WithoutBraces);
+  if (!Sperrdatei_anlegen(mSchritt.sperrtext, kennung)) return;
+  if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen(); s && s->schritt == kennung) {
+    mSperre = s->roh;
+    mEigeneSperre = true;
+  }
 }
 
 Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit) {
@@ -228,7 +245,7 @@ void Ordnerkontext::abschliessen(Ordnerergebnis e) {
   // The lock first: a save that meets no lock waits for its month and then finds the
   // record done; one that met the lock with the record done would read an
   // administrator's lock.
-  if (mEigeneSperre) Sperrdatei_entfernen();
+  if (mEigeneSperre && Sperrdatei_entfernen_wenn(mSperre)) gSperrmeldung.clear();
   if (Ordnerarbeit_eigene() && !Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt) && Ordnerarbeit_Sperre_verloren())
     melden(Verloren_Meldung(mSchritt.vorgang));
 }
@@ -283,6 +300,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     Meldungen_aufschieben aufschub;
     QString text;
     bool beenden = false;
+    bool unvollendbar = false;
     {
       const std::optional<Ordnerarbeit> gefunden = Ordnerarbeit_lesen();
       if (!gefunden || gefunden->art == Ordnerart::Keine ||
@@ -297,9 +315,13 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       const Ordnerzustand zustand = Ordnerarbeit_zustand(*gefunden);
       if (zustand == Ordnerzustand::Unvollendbar) {
         // Nothing this start can do: an administrator restores the folder, and until
-        // then nobody's save writes into it.
-        Meldung(Ordnerarbeit_Wartetext(*gefunden, zustand, QString())
-                    .replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r")));
+        // then the record alone keeps every save out. A step's program lock no record
+        // names as one to complete goes, so that an administrator can start.
+        Verwaiste_Programmsperre_aufheben();
+        QString t = Ordnerarbeit_Wartetext(*gefunden, zustand, QString())
+                        .replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"));
+        t.chop(Wiederherstellen_Hinweis().size());
+        Unvollendbar_melden(t);
         return;
       }
       // A holder at work (the step itself, or another start finishing it) is left to it.
@@ -345,9 +367,12 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           if (a->art == Ordnerart::Rückgängig) wie = QStringLiteral("rückgängig gemacht");
           if (!Gewöhnliche_Datei(a->quelle)) {
             ok = false;
+            // A folder, a pipe or a link there is something, not nothing.
+            struct stat st {};
             grund = QStringLiteral("Die Sicherung ") + ShowPfad(a->quelle, 100) +
-                    (Datei_vorhanden(a->quelle) ? QStringLiteral(" ist keine gewöhnliche Datei.")
-                                                : QStringLiteral(" ist nicht vorhanden."));
+                    (::lstat(QFile::encodeName(a->quelle).constData(), &st) == 0
+                         ? QStringLiteral(" ist keine gewöhnliche Datei.")
+                         : QStringLiteral(" ist nicht vorhanden."));
             break;
           }
           const Übernahme ü = a->art == Ordnerart::Rückgängig ? Sicherung_zurücknehmen(a->quelle, sperren)
@@ -360,8 +385,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
         case Ordnerart::Löschen:
           // Only a deletion that had begun, or whose program lock still stands, is one:
           // a record alone deletes nothing.
-          if (!a->begonnen &&
-              !(a->programmsperre && Inhaber_der_Programmsperre().compare(a->benutzer, Qt::CaseInsensitive) == 0)) {
+          if (!a->begonnen && !Programmsperre_des_Schritts_steht(*a)) {
             Ordnerarbeit_beenden(false);
             Ordnerarbeit_Rest_entfernen();
             return;
@@ -413,11 +437,10 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
                QStringLiteral(
                    " wurde an einem anderen Arbeitsplatz abgebrochen und konnte nicht abgeschlossen "
                    "werden. ") +
-               grund +
-               QStringLiteral(
-                   " Bitte stellen Sie den Datenordner über \"Datei - Wiederherstellen\" aus einer Sicherung "
-                   "wieder her.");
-        Logbuch_ergänzen(2, text);
+               grund + u' ';
+        unvollendbar = true;
+        Logbuch_ergänzen(2, text + QStringLiteral("Bitte stellen Sie den Datenordner über 'Datei - Datenordner "
+                                                  "wiederherstellen' aus einer Sicherung wieder her."));
       } else {
         Zwischendateien_des_Schritts_entfernen(*a);
         Ordnerarbeit_Rest_entfernen();
@@ -449,6 +472,16 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       }
     }
     if (beenden) Programmabbruch(QString(), text.chopped(1), QStringLiteral("NoLog"));
-    Meldung(text);
+    if (unvollendbar)
+      Unvollendbar_melden(text);
+    else
+      Meldung(text);
   });
+}
+
+void Ordnerarbeit_Hinweis_zeigen() {
+  if (!sUnvollendbarHinweis) return;
+  const QString text = *sUnvollendbarHinweis;
+  sUnvollendbarHinweis.reset();
+  Meldung(text + Wiederherstellen_Hinweis());
 }

@@ -30,8 +30,9 @@
 inline constexpr char16_t kWartungssperre[] = u"Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich";
 
 // Holds the program lock for its lifetime: runs the lock check (another user's lock
-// ends the program) and, when no "Lockfile.txt" exists, writes one in this user's name,
-// which it removes again at its end. A lock that was there before is left as it is.
+// ends the program) and, when no "Lockfile.txt" exists, creates one in this user's name,
+// which it removes again at its end while it is still the one it wrote. A lock that was
+// there before is left as it is.
 class Wartungssperre {
  public:
   Wartungssperre();
@@ -42,6 +43,7 @@ class Wartungssperre {
 
  private:
   bool mGeschrieben = false;
+  QByteArray mInhalt;
 };
 
 // What a step is.
@@ -102,7 +104,8 @@ class Ordnerkontext {
   // be written: nothing may change then.
   bool beginnen(const QString& quelle = QString());
   bool begonnen() const { return mBegonnen; }
-  // Writes the program lock (once), after the record.
+  // Writes the program lock (once), after the record, carrying the record's identity;
+  // a lock that stands already stays, and is no part of the step.
   void programm_sperren();
   // Whether every lock of the step is still this program's (asked of the folder).
   bool noch_eigen() const;
@@ -132,6 +135,7 @@ class Ordnerkontext {
   QString mRückweg;
   bool mBegonnen = false;
   bool mEigeneSperre = false;
+  QByteArray mSperre;
   std::optional<Ordnerarbeit> mVorgänger;
 };
 
@@ -159,5 +163,11 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren);
 // (the backup it made first written back), under every month's lock; then its program
 // lock goes, and the user and the administrator logbook are told what was done. A step
 // that cannot be finished (its backup gone or unreadable) is marked so for an
-// administrator's restore. A year change is left to its own completion.
+// administrator's restore, and a step's program lock that no record names as one to
+// complete goes, so that an administrator can start. A year change is left to its own
+// completion.
 void Abgebrochene_Ordnerarbeit_abschliessen();
+// What the start's completion says of a step that no start could finish, when it came
+// before the user's level was known: shown once the configuration is read (the start
+// calls it then), with what this user is to do.
+void Ordnerarbeit_Hinweis_zeigen();

@@ -20,15 +20,11 @@
 
 namespace {
 
-const QString kSperrdatei = QStringLiteral("Lockfile.txt");
-
 QString Zweistellig(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
 
 }  // namespace
 
 void Sperrdatei_schreiben(const QString& datei, const QString& protokoll) {
-  const QString pfad = gDatenordner + kSperrdatei;
-  if (Datei_vorhanden(pfad)) return;
   try {
     const QTime jetzt = uhr::zeit();
     const QStringList zeilen{
@@ -36,7 +32,8 @@ void Sperrdatei_schreiben(const QString& datei, const QString& protokoll) {
         datei.isEmpty() ? QStringLiteral("NoFile ") + protokoll : datei,
         FormatDatumDA(gHeute.isValid() ? gHeute : uhr::heute()) + u'|' + Zweistellig(jetzt.hour()) + u':' +
             Zweistellig(jetzt.minute())};
-    Alle_Zeilen_schreiben_wie(pfad, zeilen, {.art = Zeilenart::Klartext, .fehlerIgnorieren = true});
+    // Created exclusively: a lock that stands stays as it is.
+    (void)Sperrdatei_neu_anlegen(zeilen);
   } catch (const ProgrammBeendet&) {
     throw;
   } catch (...) {
@@ -45,53 +42,47 @@ void Sperrdatei_schreiben(const QString& datei, const QString& protokoll) {
 }
 
 void Sperrdatei_prüfen(const QString& folge) {
-  const QString pfad = gDatenordner + kSperrdatei;
   try {
     if (gDatenordner.isEmpty()) return;
+    const QString pfad = Sperrdatei_Pfad();
     // One look at the path, before every save: no lock file, the usual case, bars
     // nobody. A link or folder in the lock file's place was set by no one: it bars
     // nobody either.
     struct stat st {};
     if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0) return;
     if (!S_ISREG(st.st_mode) && (Unechte_Sperre_entfernen(pfad) || !Datei_vorhanden(pfad))) return;
-    QString zeile1;
-    if (!FOpen(pfad, QStringLiteral("Input"), QStringLiteral("IgnoreErrors"))) return;
-    if (!FEOF()) zeile1 = LineInPlain();
-    if (!FEOF()) {
-      gStörungsmeldung = LineInPlain();
-      if (!FEOF()) gSperrzeit = LineInPlain();
+    std::optional<Sperrinhalt> s = Sperrdatei_lesen();
+    if (!s) return;
+    // A step's lock that no readable record names as a step still to be completed was
+    // left behind (the step's end or its completion killed before it went, a record no
+    // start could finish): it bars nobody, and goes. The record is read after the lock.
+    if (!s->schritt.isEmpty() && Verwaiste_Programmsperre_aufheben()) return;
+    if (s->zeilen >= 2) {
+      gStörungsmeldung = s->störung;
+      if (s->zeilen >= 3) gSperrzeit = s->zeit;
     }
-    FClose();
-
-    const qsizetype trenner = zeile1.indexOf(u'|');
-    if (trenner < 0) {
-      // Not a lock the settings dialog or the repair wrote: it bars nobody.
-      Löschen(pfad);
+    if (!s->gültig) {
+      // Not a lock the settings dialog, a step or the repair wrote: it bars nobody.
+      Sperrdatei_entfernen_wenn(s->roh);
       return;
     }
-    gSperrmeldung = zeile1.left(trenner);
-    QString inhaber = zeile1.mid(trenner + 1);
-    QString anzeigename;
-    if (const qsizetype i = inhaber.indexOf(u'|'); i >= 0) {
-      anzeigename = inhaber.mid(i + 1);
-      inhaber = inhaber.left(i);
-    }
+    gSperrmeldung = s->text;
     if (!gStörungsmeldung.isEmpty()) return;
-    if (inhaber.toLower() != gBenutzername.toLower()) {
-      if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
-          a && a->art != Ordnerart::Keine &&
-          (a->art == Ordnerart::Unlesbar ||
-           (a->programmsperre && a->benutzer.compare(inhaber, Qt::CaseInsensitive) == 0))) {
-        QString text = Ordnerarbeit_Wartetext(*a, Ordnerarbeit_zustand(*a), folge);
-        text.replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"));
-        Programmabbruch(QString(), text.chopped(1), QStringLiteral("NoLog"));
+    if (s->inhaber.toLower() != gBenutzername.toLower()) {
+      // A step's own lock: what the user reads is how that step stands.
+      if (!s->schritt.isEmpty()) {
+        if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen(); a && a->art != Ordnerart::Keine) {
+          QString text = Ordnerarbeit_Wartetext(*a, Ordnerarbeit_zustand(*a), folge);
+          text.replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"));
+          Programmabbruch(QString(), text.chopped(1), QStringLiteral("NoLog"));
+        }
       }
       QString sperre = gSperrmeldung;
       if (!sperre.endsWith(u'.')) sperre += u'.';
       Programmabbruch(QString(),
                       QStringLiteral("Programmaufruf gesperrt:\r\r") + sperre +
-                          QStringLiteral("\r\rDiese Sperre kann nur von Benutzer '") + inhaber + u'\'' +
-                          (anzeigename.isEmpty() ? QString() : QStringLiteral(" (") + anzeigename + u')') +
+                          QStringLiteral("\r\rDiese Sperre kann nur von Benutzer '") + s->inhaber + u'\'' +
+                          (s->anzeigename.isEmpty() ? QString() : QStringLiteral(" (") + s->anzeigename + u')') +
                           QStringLiteral(" aufgehoben werden"),
                       QStringLiteral("NoLog"));
     }

@@ -216,6 +216,8 @@ void Hauptablauf() {
     gAdministratorSchalter = true;
     gBenutzerstufe = 2;
   }
+  // A step no start could finish, found before the user's level was known, is told now.
+  Ordnerarbeit_Hinweis_zeigen();
   if (Schalter_vorhanden(QStringLiteral("setting"))) Modify_Setting();
   // The employees, holidays and school holidays. A look back is for administrators.
   Mitarbeiterdaten_lesen();

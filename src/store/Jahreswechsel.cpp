@@ -185,10 +185,7 @@ QStringList Fehlende_Monate(int jahr) {
 const QString kStanddatei = QStringLiteral("Velkora Jahreswechsel.stand");
 const QString kStandkopf = QStringLiteral("[Jahreswechsel]");
 
-struct Wechselstand {
-  int jahr = 0;      // the planning year the change moves to; 0 for none
-  QString begonnen;  // yymmdd of the day the change was first tried
-};
+}  // namespace
 
 Wechselstand Wechselstand_lesen() {
   const QString pfad = gDatenordner + kStanddatei;
@@ -204,6 +201,8 @@ Wechselstand Wechselstand_lesen() {
   if (!text::nurZiffern(jahr) || jahr.size() != 4 || !text::nurZiffern(begonnen) || begonnen.size() != 6) return {};
   return {jahr.toInt(), begonnen};
 }
+
+namespace {
 
 void Wechselstand_schreiben(const Wechselstand& s) {
   Alle_Zeilen_schreiben(gDatenordner + kStanddatei, {kStandkopf, QString::number(s.jahr), s.begonnen});
@@ -384,6 +383,28 @@ void Jahreswechsel_vollenden_gesperrt(bool sperreVorgefunden) {
   if (alt.alle && !Datei_vorhanden(gDatenordner + kStanddatei))
     if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen(); a && a->art == Ordnerart::Jahreswechsel)
       Ordnerarbeit_beenden();
+}
+
+// A year-change record that no year change reaches: its year is not the one the next
+// change moves to, and nothing of a change is left to complete. It would refuse saves
+// into the months before its year and every restore for good: it is cleared, under the
+// year-change lock (a change at work holds it) and with the planning year read again
+// inside it.
+void Fremden_Jahreswechsel_aufheben() {
+  const auto fremd = [](const std::optional<Ordnerarbeit>& a) {
+    return a && a->art == Ordnerart::Jahreswechsel && !a->unvollendbar && a->jahr != gPlanungsjahr + 1;
+  };
+  const std::optional<Ordnerarbeit> vorher = Ordnerarbeit_lesen();
+  if (!fremd(vorher) || Halber_Jahreswechsel().vollenden) return;
+  const Jahressperre sperre;
+  if (!sperre.gehalten()) return;
+  Mitarbeiterdaten_lesen();
+  const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+  if (!fremd(a) || a->kennung != vorher->kennung) return;
+  if (Ordnerarbeit_beenden(false))
+    Logbuch_ergänzen(2, QStringLiteral("Aufzeichnung eines Jahreswechsels nach ") + QString::number(a->jahr) +
+                            QStringLiteral(" aufgehoben, da das Planungsjahr ") + QString::number(gPlanungsjahr) +
+                            QStringLiteral(" ist"));
 }
 
 // The year change proper, under the lock.
@@ -731,15 +752,17 @@ void Jahreswechsel_vollenden() {
   Prozedur(QStringLiteral("modVelkora - Jahreswechsel_vollenden"), [&] {
     if (gRückblick) return;
     const Halber_Wechsel halb = Halber_Jahreswechsel();
-    if (!halb.vollenden) return;
-    // The lock of a workstation that is gone is taken over; one still running a change
-    // finishes it itself.
-    Meldungen_aufschieben aufschub;
-    {
-      Jahressperre sperre;
-      if (sperre.gehalten()) Jahreswechsel_vollenden_gesperrt(halb.sperre);
+    if (halb.vollenden) {
+      // The lock of a workstation that is gone is taken over; one still running a change
+      // finishes it itself.
+      Meldungen_aufschieben aufschub;
+      {
+        Jahressperre sperre;
+        if (sperre.gehalten()) Jahreswechsel_vollenden_gesperrt(halb.sperre);
+      }
+      aufschub.zeigen();
     }
-    aufschub.zeigen();
+    Fremden_Jahreswechsel_aufheben();
   });
 }
 

@@ -36,6 +36,14 @@ bool Jahreswechsel();
 // checks the month files: the missing empty months of the new third year, the months
 // of dropped years deleted, its lock taken over. Under the year-change lock.
 void Jahreswechsel_vollenden();
+// The note of a year change under way ("Velkora Jahreswechsel.stand" in the data
+// folder), which any member of the group may have changed: read, never trusted beyond
+// its form.
+struct Wechselstand {
+  int jahr = 0;      // the planning year the change moves to; 0 for none or a damaged note
+  QString begonnen;  // yymmdd of the day the change was first tried
+};
+Wechselstand Wechselstand_lesen();
 // Runs the year change while the window lags behind today, stopping at the first
 // that fails. For the start and the data import. True when the window fits today.
 bool Jahreswechsel_nachholen();

@@ -18,10 +18,12 @@
 #include "platform/Zustand.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
+#include "startup/Logbuch.h"
 #include "startup/Meldungen.h"
 #include "startup/Monatsversion.h"
 #include "startup/Programmabbruch.h"
 #include "startup/Start.h"
+#include "store/Konfigdaten.h"
 #include "store/Planungsfenster.h"
 
 namespace {
@@ -125,6 +127,20 @@ std::optional<QString> Sicherungsquelle(const QString& genannt) {
   return gDatenordner + kSicherungsteil + name;
 }
 
+// A record of an earlier program named its backup by the absolute path of the
+// workstation that wrote it; one that reaches the share under another path finds it
+// under the same name in this folder's "Backups/" (read and checked like any backup
+// then). Nothing when no plain file of that name stands there.
+std::optional<QString> Frühere_Sicherungsquelle(const QString& genannt) {
+  if (!QDir::isAbsolutePath(genannt) || genannt.contains(u'\\') || genannt.contains(QChar(0))) return std::nullopt;
+  const QString name = genannt.section(u'/', -1);
+  if (name.isEmpty() || name == u"." || name == u"..") return std::nullopt;
+  const QString pfad = gDatenordner + kSicherungsteil + name;
+  struct stat st {};
+  if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return pfad;
+}
+
 Ordnerarbeit Unlesbar(const QString& schaden) {
   Ordnerarbeit a;
   a.art = Ordnerart::Unlesbar;
@@ -213,11 +229,16 @@ Ordnerarbeit Deuten(const QByteArray& inhalt) {
   a.kennung = z.value(9);
   a.unvollendbar = z.value(10) == u"unvollendbar";
   a.begonnen = z.value(11) == u"begonnen";
-  if (a.art != Ordnerart::Keine && a.vorgang.trimmed().isEmpty()) return Unlesbar(QStringLiteral("ist beschädigt"));
+  // A step's name is one of the program's own: anything else (another encoding, a hand
+  // edit) is no record of this program, and is never shown as a step's name.
+  if (a.art != Ordnerart::Keine && !Ordnerarbeit_Vorgänge().contains(a.vorgang))
+    return Unlesbar(QStringLiteral("ist beschädigt"));
   switch (a.art) {
     case Ordnerart::Rückgängig:
     case Ordnerart::Vollenden: {
-      const std::optional<QString> q = Sicherungsquelle(z.at(3));
+      std::optional<QString> q = Sicherungsquelle(z.at(3));
+      // An earlier program's record carries no identity of its step.
+      if (!q && a.kennung.isEmpty()) q = Frühere_Sicherungsquelle(z.at(3));
       if (!q) {
         Ordnerarbeit u = Unlesbar(QStringLiteral("nennt als Sicherung ") + ShowPfad(z.at(3), 100) +
                                   QStringLiteral(", die nicht im Ordner 'Backups' des Datenordners liegt"));
@@ -309,6 +330,25 @@ QStringList Monatssperren_im_Ordner() {
   return pfade;
 }
 
+// What stands in the place of the record or of its scratch file and is no plain file (a
+// folder, a pipe, a link): renamed aside under a name of its own, never deleted, and
+// reported by its path, so that the record can be written again.
+void Fremdes_beiseite_stellen() {
+  for (const QString& pfad : {Ordnerarbeit_Datei(), Neue_Datei()}) {
+    const QByteArray p = QFile::encodeName(pfad);
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+    const QString beiseite =
+        pfad + QStringLiteral(".beiseite-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (::rename(p.constData(), QFile::encodeName(beiseite).constData()) != 0) continue;
+    const QString text = QStringLiteral("Die Datei ") + ShowPfad(pfad, 100) +
+                         QStringLiteral(" ist keine gewöhnliche Datei. Sie wurde nicht gelöscht, sondern in ") +
+                         ShowPfad(beiseite, 100) + QStringLiteral(" umbenannt.");
+    Logbuch_ergänzen(2, text);
+    Meldung(text);
+  }
+}
+
 }  // namespace
 
 QString Eigener_Prozessteil() {
@@ -382,10 +422,28 @@ QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, con
   return (a.art == Ordnerart::Unlesbar ? a.schaden
                                        : a.vorgang + QStringLiteral(" wurde an einem anderen Arbeitsplatz abgebrochen "
                                                                     "und konnte nicht abgeschlossen werden.")) +
-         u' ' + folge +
-         QStringLiteral(
-             "\r\rBitte wenden Sie sich an einen Administrator: Der Datenordner muss über \"Datei - "
-             "Wiederherstellen\" wiederhergestellt werden.");
+         u' ' + folge + QStringLiteral("\r\r") + Wiederherstellen_Hinweis();
+}
+
+QString Wiederherstellen_Hinweis() {
+  if (gBenutzerstufe == 2)
+    return QStringLiteral(
+        "Bitte stellen Sie den Datenordner über 'Datei - Datenordner wiederherstellen' aus einer Sicherung wieder "
+        "her.");
+  return QStringLiteral(
+      "Bitte wenden Sie sich an einen Administrator: Der Datenordner muss über 'Datei - Datenordner "
+      "wiederherstellen' wiederhergestellt werden.");
+}
+
+const QStringList& Ordnerarbeit_Vorgänge() {
+  static const QStringList vorgänge{
+      QStringLiteral("Das Ändern der An-/Abwesenheitsgründe"),  QStringLiteral("Das Verschieben der Schaltflächen"),
+      QStringLiteral("Das Ändern der Mitarbeiterdaten"),        QStringLiteral("Das Wiederherstellen des Datenordners"),
+      QStringLiteral("Der Datenimport"),                        QStringLiteral("Das Verschieben des Datenordners"),
+      QStringLiteral("Das Löschen aller Daten"),                QStringLiteral("Das Löschen der bisherigen Daten"),
+      QStringLiteral("Der Jahreswechsel"),
+  };
+  return vorgänge;
 }
 
 std::optional<Ordnerarbeit> Ordnerarbeit_im_Weg(const Ordnerarbeit& neu) {
@@ -423,9 +481,7 @@ QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& 
               : im_Weg.vorgang +
                     QStringLiteral(" wurde an einem anderen Arbeitsplatz abgebrochen und konnte nicht abgeschlossen "
                                    "werden.")) +
-         QStringLiteral(
-             "\r\rDer Datenordner muss über \"Datei - Wiederherstellen\" aus einer Sicherung wiederhergestellt "
-             "werden.");
+         QStringLiteral("\r\r") + Wiederherstellen_Hinweis();
 }
 
 Ordnerarbeit_Eigentum::Ordnerarbeit_Eigentum(std::function<bool()> noch_eigen) : mVorher(std::move(sEigentum)) {
@@ -439,6 +495,9 @@ bool Ordnerarbeit_Sperre_verloren() { return sVerloren; }
 
 bool Ordnerarbeit_beginnen(const Ordnerarbeit& arbeit) {
   if (Ordnerarbeit_im_Weg(arbeit)) return false;
+  // An administrator's restore of a whole backup goes past anything in the record's
+  // place.
+  if (arbeit.ersetzt) Fremdes_beiseite_stellen();
   const std::optional<Ordnerarbeit> bisher = Ordnerarbeit_lesen();
   if (bisher && bisher->art != Ordnerart::Keine && !bisher->unvollendbar && !arbeit.kennung.isEmpty() &&
       bisher->kennung == arbeit.kennung) {

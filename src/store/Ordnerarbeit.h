@@ -25,6 +25,7 @@
 // workstation may die in the middle of any write: what it says is checked before it is
 // acted on, and a record that does not read as one is reported, never taken as truth.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -88,7 +89,9 @@ QString Eigener_Prozessteil();
 QString Ordnerarbeit_Datei();
 // The record as it stands; nothing when there is none or it says nothing runs. A record
 // that does not read as one (damaged, too large, not a plain file, a source outside the
-// backup folder) is one of the kind Unlesbar, with the reason.
+// backup folder, a step name that is none of the program's) is one of the kind Unlesbar,
+// with the reason. A record of an earlier program (no identity) that named its backup by
+// another workstation's absolute path takes that name from this folder's "Backups/".
 std::optional<Ordnerarbeit> Ordnerarbeit_lesen();
 // How the step of a record stands. `beobachten`: the step's locks are watched for a
 // moment to tell a holder at work from one that went away; without it (a look from
@@ -103,6 +106,12 @@ QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, con
 // completed, or left unfinishable, which the step `neu` must not write over. The same
 // step (its identity; for the year change its year) is none.
 std::optional<Ordnerarbeit> Ordnerarbeit_im_Weg(const Ordnerarbeit& neu);
+// What a user is told to do about a step no start could finish: an administrator to
+// restore the folder from a backup, anyone else to ask an administrator to.
+QString Wiederherstellen_Hinweis();
+// The names of the program's steps on the whole folder, as records carry them: a record
+// naming any other step is damaged.
+const QStringList& Ordnerarbeit_Vorgänge();
 // The message of a step (`vorgang`) refused for that one.
 QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& im_Weg);
 

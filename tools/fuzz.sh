@@ -13,10 +13,10 @@ fi
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVELKORA_FUZZ=ON -DVELKORA_TESTS=OFF -DVELKORA_BENCH=OFF ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER}
-cmake --build build-fuzz --target velkora_fuzz_Monatsdatei velkora_fuzz_Zeilencodierung velkora_fuzz_Sicherung \
-  velkora_fuzz_Sperrdatei velkora_fuzz_Ordnerarbeit ${FUZZ_JOBS:+-j $FUZZ_JOBS}
+ziele="Monatsdatei Zeilencodierung Sicherung Sperrdatei Ordnerarbeit Programmsperre Wechselstand Zeigerdatei"
+cmake --build build-fuzz --target $(for ziel in $ziele; do echo velkora_fuzz_$ziel; done) ${FUZZ_JOBS:+-j $FUZZ_JOBS}
 
-for ziel in Monatsdatei Zeilencodierung Sicherung Sperrdatei Ordnerarbeit; do
+for ziel in $ziele; do
   korpus=build-fuzz/korpus/$ziel
   mkdir -p "$korpus"
   echo "fuzz: $ziel for ${sekunden}s"

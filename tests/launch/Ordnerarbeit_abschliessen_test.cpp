@@ -1,8 +1,11 @@
 // A step on the whole data folder that a workstation began and did not end, met by the
 // next real start of another user: finished or undone in every month alike, its program
 // lock and its left-behind month locks gone, and said so.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <optional>
 
@@ -15,11 +18,21 @@
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Erfassungsdaten.h"
+#include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
 #include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
 
 namespace {
+
+const QString kAdminHinweis = QStringLiteral(
+    "Bitte stellen Sie den Datenordner über 'Datei - Datenordner wiederherstellen' aus einer Sicherung wieder her.");
+
+// A step's program lock as this program writes it: its identity (that of the record
+// that stands) on the fourth line.
+QByteArray Schrittsperre(const char* zeile1) {
+  return QByteArray(zeile1) + "\r\n\r\n\r\n" + Ordnerarbeit_lesen()->kennung.toLatin1() + "\r\n";
+}
 
 const QString kMonate[] = {u"2601"_qs, u"2602"_qs, u"2603"_qs, u"2604"_qs, u"2605"_qs, u"2606"_qs};
 
@@ -121,7 +134,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
     ASSERT_TRUE(Ordnerarbeit_beginnen(a));
     if (!f.quelleDa) QFile::remove(a.quelle);
     schreiben(daten + QStringLiteral("Lockfile.txt"),
-              "Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|admin2\r\n");
+              Schrittsperre("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|admin2"));
     for (const char* m : {"2602", "2605"})
       schreiben(daten + u'~' + QString::fromLatin1(m) + QStringLiteral(".vklock"), Dateisperre_Kennung(beendet));
     // A temporary file the step's process left beside a month, and one of another.
@@ -163,15 +176,30 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
   struct Fall {
     const char* name;
     void (*beschädigen)(const QString& sicherung, const QString& anderswo);
+    const char* grund;
   };
   const Fall fälle[] = {
-      {"the backup removed", [](const QString& s, const QString&) { QFile::remove(s); }},
-      {"the backup damaged", [](const QString& s, const QString&) { schreiben(s, "kaputt\r\n"); }},
+      {"the backup removed", [](const QString& s, const QString&) { QFile::remove(s); }, "ist nicht vorhanden."},
+      {"the backup damaged", [](const QString& s, const QString&) { schreiben(s, "kaputt\r\n"); },
+       "ist nicht lesbar."},
       {"the backup a link",
        [](const QString& s, const QString& anderswo) {
          QFile::rename(s, anderswo);
          QFile::link(anderswo, s);
-       }},
+       },
+       "ist keine gewöhnliche Datei."},
+      {"the backup a folder",
+       [](const QString& s, const QString&) {
+         QFile::remove(s);
+         QDir().mkdir(s);
+       },
+       "ist keine gewöhnliche Datei."},
+      {"the backup a FIFO",
+       [](const QString& s, const QString&) {
+         QFile::remove(s);
+         ::mkfifo(QFile::encodeName(s).constData(), 0600);
+       },
+       "ist keine gewöhnliche Datei."},
   };
   for (const Fall& f : fälle) {
     SCOPED_TRACE(f.name);
@@ -185,7 +213,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
     a.neueTabellen = true;
     ASSERT_TRUE(Ordnerarbeit_beginnen(a));
     schreiben(daten + QStringLiteral("Lockfile.txt"),
-              "Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich|admin2\r\n");
+              Schrittsperre("Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich|admin2"));
     f.beschädigen(rückweg, ordner() + QStringLiteral("anderswo.dat"));
 
     ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
@@ -194,7 +222,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
         gesagt.contains(QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem anderen "
                                        "Arbeitsplatz abgebrochen und konnte nicht abgeschlossen werden.")))
         << qPrintable(gesagt);
-    EXPECT_TRUE(gesagt.contains(QStringLiteral("\"Datei - Wiederherstellen\""))) << qPrintable(gesagt);
+    EXPECT_TRUE(gesagt.contains(QString::fromUtf8(f.grund))) << qPrintable(gesagt);
+    EXPECT_TRUE(gesagt.contains(kAdminHinweis)) << qPrintable(gesagt);
     EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
     ASSERT_TRUE(Ordnerarbeit_lesen());
     EXPECT_TRUE(Ordnerarbeit_lesen()->unvollendbar);
@@ -203,7 +232,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
 
     // Every later start is told, and a save is refused with what to do.
     ASSERT_TRUE(starten("tester"));
-    EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("Bitte wenden Sie sich an einen Administrator")));
+    EXPECT_TRUE(meldungen().join(u'|').contains(kAdminHinweis)) << qPrintable(meldungen().join(u'|'));
     ERWARTE_PROGRAMMENDE(Monatsdatei_speichern(kMonate[0], {QStringLiteral("A:p1:") + tage(QStringLiteral("9"))}));
     EXPECT_TRUE(meldungen().back().contains(QStringLiteral("Die Eingabe wurde nicht gespeichert.")))
         << qPrintable(meldungen().back());
@@ -232,6 +261,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
     ASSERT_TRUE(starten("tester"));
     EXPECT_FALSE(meldungen().join(u'|').contains(QStringLiteral("abgebrochen")));
     QFile::remove(ordner() + QStringLiteral("anderswo.dat"));
+    QDir().rmdir(rückweg);
+    QFile::remove(rückweg);
   }
 }
 
@@ -342,6 +373,140 @@ TEST_F(AbgebrocheneOrdnerarbeit, DerRestEinesAbgebrochenenAufzeichnensGeht) {
   ASSERT_TRUE(starten("tester"));
   EXPECT_FALSE(QFile::exists(rest));
   EXPECT_FALSE(meldungen().join(u'|').contains(QStringLiteral("abgebrochen")));
+}
+
+}  // namespace
+
+namespace {
+
+// Past any record the start cannot act on, an administrator starts and restores a whole
+// backup: a record cut short, empty, naming its source outside "Backups/", with a step
+// name that is none of the program's, or a folder in its place. The step's program lock
+// (it carries an identity no readable record names) goes at the first start, so every
+// user starts and is told what to do; every save is refused; the administrator's
+// restore goes past the record, a folder in its place renamed aside and reported, never
+// deleted.
+TEST_F(AbgebrocheneOrdnerarbeit, EinAdministratorKommtAnJederUnlesbarenAufzeichnungVorbei) {
+  const auto aufzeichnung = [](const QByteArray& vorgang, const QByteArray& quelle) {
+    return "[VelkoraOrdnerarbeit]\r\n7\r\nzurueck\r\n" + vorgang + "\r\n" + quelle +
+           "\r\nadmin2\r\n1\r\n0\r\n1\r\nrechner.4711\r\n6f1c2a9e-0000-4000-8000-000000000007\r\n\r\n\r\n";
+  };
+  const QByteArray vorgang = "Das \xC4ndern der An-/Abwesenheitsgr\xFCnde";
+  struct Fall {
+    const char* name;
+    QByteArray aufzeichnung;  // none: a folder in its place
+    const char* schaden;
+  };
+  const QByteArray gut = aufzeichnung(vorgang, "Backups/260310 090000 A.dat");
+  const Fall fälle[] = {
+      {"cut short", gut.left(gut.size() / 2), "ist unvollständig"},
+      {"empty", QByteArray(""), "ist leer"},
+      {"its source outside the backups", aufzeichnung(vorgang, "/mnt/anders/Data/Backups/260310 090000 A.dat"),
+       "nicht im Ordner 'Backups'"},
+      {"a step name of no step of the program",
+       aufzeichnung("Das \xC3\x84ndern der An-/Abwesenheitsgr\xC3\xBCnde", "Backups/260310 090000 A.dat"),
+       "ist beschädigt"},
+      {"a folder in its place", QByteArray(), "ist keine gewöhnliche Datei"},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    QString rückweg, ganz;
+    ASSERT_NO_FATAL_FAILURE(zwei_Sicherungen(rückweg, ganz));
+    eintragen(u'2', 3);
+    const QString datei = Ordnerarbeit_Datei();
+    if (f.aufzeichnung.isNull()) {
+      ASSERT_TRUE(QDir().mkpath(datei + QStringLiteral("/darin")));
+      schreiben(datei + QStringLiteral("/darin/etwas.txt"), "bleibt\r\n");
+    } else {
+      schreiben(datei, f.aufzeichnung);
+    }
+    schreiben(daten + QStringLiteral("Lockfile.txt"),
+              "Wegen Wartungsarbeiten Programmaufruf zurzeit nicht m\xF6glich|admin2\r\n\r\n\r\n"
+              "6f1c2a9e-0000-4000-8000-000000000007\r\n");
+
+    // Another user starts: the lock went, the record stays, what to do is said.
+    ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+    const QString gesagt = meldungen().join(u'|');
+    EXPECT_TRUE(gesagt.contains(QString::fromUtf8(f.schaden))) << qPrintable(gesagt);
+    EXPECT_TRUE(gesagt.contains(kAdminHinweis)) << qPrintable(gesagt);
+    ERWARTE_PROGRAMMENDE(Monatsdatei_speichern(kMonate[0], {QStringLiteral("A:p1:") + tage(QStringLiteral("9"))}));
+    EXPECT_EQ(codes(), QStringLiteral("222333"));
+
+    // The administrator's restore of a whole backup ends it.
+    ASSERT_TRUE(starten("admin2")) << qPrintable(meldungen().join(u'|'));
+    Ordnerschritt wiederherstellen;
+    wiederherstellen.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+    wiederherstellen.art = Ordnerart::Vollenden;
+    wiederherstellen.überUnvollendbar = true;
+    EXPECT_EQ(Ordnerarbeit_ausführen(wiederherstellen,
+                                     [&](Ordnerkontext& k) {
+                                       return Sicherung_übernehmen(ganz, k.monate(), [&] { return k.beginnen(ganz); }) ==
+                                                      Übernahme::Ersetzt
+                                                  ? Ordnerergebnis::Erledigt
+                                                  : Ordnerergebnis::Unverändert;
+                                     }),
+              Ordnerergebnis::Erledigt)
+        << qPrintable(meldungen().join(u'|'));
+    EXPECT_EQ(codes(), QStringLiteral("333333"));
+    ASSERT_TRUE(Ordnerarbeit_lesen());
+    EXPECT_EQ(Ordnerarbeit_lesen()->art, Ordnerart::Keine);
+    if (f.aufzeichnung.isNull()) {
+      const QStringList beiseite =
+          QDir(daten).entryList({QStringLiteral("~Ordnerarbeit.vkstand.beiseite-*")}, QDir::Dirs | QDir::Hidden);
+      ASSERT_EQ(beiseite.size(), 1);
+      EXPECT_EQ(lesen(daten + beiseite.first() + QStringLiteral("/darin/etwas.txt")), QByteArray("bleibt\r\n"));
+      EXPECT_TRUE(meldungen().join(u'|').contains(beiseite.first())) << qPrintable(meldungen().join(u'|'));
+    }
+    ASSERT_TRUE(starten("tester"));
+    EXPECT_FALSE(meldungen().join(u'|').contains(QStringLiteral("Datenordner wiederherstellen")));
+  }
+}
+
+// A step left waiting by an earlier program, whose record named its backup by the path
+// under which that workstation reached the share: a start under another path completes
+// it from the backup of that name in this folder's "Backups/". Its program lock, which
+// carries no step identity, stays as an administrator's would, for its user to lift.
+TEST_F(AbgebrocheneOrdnerarbeit, EinWartenderSchrittEinerFrueherenFassung) {
+  QString rückweg, ganz;
+  ASSERT_NO_FATAL_FAILURE(zwei_Sicherungen(rückweg, ganz));
+  eintragen(u'2', 3);
+  schreiben(Ordnerarbeit_Datei(), "[VelkoraOrdnerarbeit]\r\n0\r\nzurueck\r\nDas \xC4ndern der An-/Abwesenheitsgr\xFCnde\r\n"
+                                  "/mnt/anderer Weg/Data/Backups/" +
+                                      QFile::encodeName(QFileInfo(rückweg).fileName()) +
+                                      "\r\nadmin2\r\n1\r\n0\r\n1\r\nrechner.4711\r\n");
+  const QByteArray sperre = "Wegen Wartungsarbeiten Programmaufruf zurzeit nicht m\xF6glich|admin2\r\n";
+  schreiben(daten + QStringLiteral("Lockfile.txt"), sperre);
+
+  ASSERT_TRUE(starten("admin2")) << qPrintable(meldungen().join(u'|'));
+  EXPECT_EQ(codes(), QStringLiteral("111111"));
+  EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("abgebrochen und beim Programmstart rückgängig gemacht.")))
+      << qPrintable(meldungen().join(u'|'));
+  ASSERT_TRUE(Ordnerarbeit_lesen());
+  EXPECT_EQ(Ordnerarbeit_lesen()->art, Ordnerart::Keine);
+  EXPECT_EQ(lesen(daten + QStringLiteral("Lockfile.txt")), sperre);
+}
+
+// A year-change record whose year is not the one the next change moves to is reached by
+// no change: the start clears it, and saves into every month of the window go through.
+// One of the next year stays for the change that redoes it.
+TEST_F(AbgebrocheneOrdnerarbeit, EinJahreswechselOhneWechselWirdAufgehoben) {
+  for (const int jahr : {2031, 2024, 2026}) {
+    SCOPED_TRACE(jahr);
+    ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+    ASSERT_TRUE(starten("admin2"));
+    ASSERT_EQ(gPlanungsjahr, 2025);
+    schreiben(Ordnerarbeit_Datei(), "[VelkoraOrdnerarbeit]\r\n0\r\njahreswechsel\r\nDer Jahreswechsel\r\n\r\nadmin2\r\n"
+                                    "0\r\n" +
+                                        QByteArray::number(jahr) +
+                                        "\r\n0\r\nrechner.4711\r\n6f1c2a9e-0000-4000-8000-000000000008\r\n\r\n\r\n");
+    ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->art, jahr == 2026 ? Ordnerart::Jahreswechsel : Ordnerart::Keine);
+    if (jahr != 2026) EXPECT_TRUE(Monatsdatei_speichern(u"2501"_qs, {QStringLiteral("A:p1:") + tage(u"4"_qs)}));
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "startup/Start.h"
 #include "store/Monatsdatei.h"
 #include "store/Ordnerarbeit.h"
+#include "store/Sperrdatei.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(OrdnerschrittTest, MeldungenErstNachDenSperren) {
     QFile::remove(gDatenordner + QStringLiteral("Lockfile.txt"));
     beobachter->blicke.clear();
     Ordnerschritt s;
-    s.vorgang = QStringLiteral("Das Probieren");
+    s.vorgang = QStringLiteral("Der Datenimport");
     s.art = Ordnerart::Vollenden;
     s.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
     bool recordZuerst = false, sperreDanach = false;
@@ -96,13 +97,71 @@ TEST_F(OrdnerschrittTest, MeldungenErstNachDenSperren) {
   }
 }
 
+// A step's program lock carries the step's identity on a line of its own after the
+// three a reader of three lines takes (text and owner, then no fault notice), and the
+// step's end removes only that lock: an administrator's lock that stood before the step,
+// or took the step's place meanwhile, stays as it is, whatever its text.
+TEST_F(OrdnerschrittTest, DieProgrammsperreGehoertDemSchritt) {
+  const QString pfad = gDatenordner + QStringLiteral("Lockfile.txt");
+  const QByteArray admin = "Wegen Wartungsarbeiten Programmaufruf zurzeit nicht m\xF6glich|tester\r\n";
+  struct Fall {
+    const char* name;
+    bool vorher;     // the administrator's lock stands before the step
+    bool mittendrin; // it takes the step's place while the step works
+  };
+  const Fall fälle[] = {
+      {"no lock before: the step's own goes", false, false},
+      {"an administrator's lock before the step", true, false},
+      {"an administrator's lock set while the step works", false, true},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    QFile::remove(Ordnerarbeit_Datei());
+    QFile::remove(pfad);
+    if (f.vorher) schreiben(pfad, admin);
+    Ordnerschritt s;
+    s.vorgang = QStringLiteral("Der Datenimport");
+    s.art = Ordnerart::Vollenden;
+    s.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
+    QByteArray währenddessen;
+    QString kennung;
+    const Ordnerergebnis e = Ordnerarbeit_ausführen(s, [&](Ordnerkontext&) {
+      währenddessen = lesen(pfad);
+      kennung = Ordnerarbeit_lesen()->kennung;
+      if (f.mittendrin) {
+        QFile::remove(pfad);
+        schreiben(pfad, admin);
+      }
+      return Ordnerergebnis::Erledigt;
+    });
+    EXPECT_EQ(e, Ordnerergebnis::Erledigt);
+    ASSERT_FALSE(kennung.isEmpty());
+    if (f.vorher) {
+      EXPECT_EQ(währenddessen, admin);
+    } else {
+      EXPECT_TRUE(währenddessen.startsWith("Wegen Wartungsarbeiten Programmaufruf zurzeit nicht m\xF6glich|tester"));
+      EXPECT_TRUE(währenddessen.endsWith("\r\n\r\n\r\n" + kennung.toLatin1() + "\r\n"));
+      EXPECT_EQ(währenddessen.count("\r\n"), 4);
+      const Sperrinhalt i = Sperrinhalt_deuten(währenddessen);
+      EXPECT_TRUE(i.gültig);
+      EXPECT_EQ(i.inhaber, QStringLiteral("tester"));
+      EXPECT_TRUE(i.störung.isEmpty());
+      EXPECT_EQ(i.schritt, kennung);
+    }
+    if (f.vorher || f.mittendrin)
+      EXPECT_EQ(lesen(pfad), admin);
+    else
+      EXPECT_FALSE(QFile::exists(pfad));
+  }
+}
+
 // A month whose lock another workstation holds refuses the step before anything is
 // written: no record, no program lock, no backup; said after the locks taken went.
 TEST_F(OrdnerschrittTest, EineFremdeMonatssperreLaesstNichtsSchreiben) {
   // Held by a live process of this machine (the first one, which never ends).
   schreiben(Monatssperre_Datei(QStringLiteral("2603")), Dateisperre_Kennung(1));
   Ordnerschritt s;
-  s.vorgang = QStringLiteral("Das Probieren");
+  s.vorgang = QStringLiteral("Der Datenimport");
   s.sicherung = QStringLiteral("A");
   s.wartezeit = 0;
   s.höchstens = 0;

@@ -1,8 +1,9 @@
-// A save that meets the program lock of a step on the whole data folder: the lock in
-// the name of the step's user is the step's own, and the save is told how the step
-// stands (running, killed, or past finishing), never that an administrator barred the
-// program. A lock an administrator set (before the step, or with no step at all) keeps
-// its own text.
+// A save that meets the program lock of a step on the whole data folder: the lock that
+// carries the step's identity is the step's own, and the save is told how the step
+// stands (running, killed), never that an administrator barred the program. A lock
+// an administrator set (before the step, beside it, or with no step at all) keeps its
+// own text, whatever that text is. A step's lock that no readable record names as a
+// step to complete bars nobody and goes.
 #include <unistd.h>
 
 #include <QFile>
@@ -45,8 +46,15 @@ QByteArray Aufzeichnung(const QString& art, const QString& benutzer, bool progra
   return r;
 }
 
+const QString kKennung = QStringLiteral("6f1c2a9e-0000-4000-8000-000000000002");
+// The lock a step writes: text and owner, no fault notice, its identity.
+QString Schrittsperre(const QString& kennung = kKennung) {
+  return QStringLiteral("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|chef\r\n\r\n\r\n") +
+         kennung;
+}
+
 TEST_F(ProgrammsperreOrdnerarbeitTest, SpeichernNebenDerSperreEinesSchritts) {
-  const QString kSchritt = QStringLiteral("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|chef");
+  const QString kSchritt = Schrittsperre();
   // The step's holder at work keeps its month locks fresh (below), wherever it runs.
   const QString lebend = QStringLiteral("anderer-rechner.4712");
   const QString fremd = QStringLiteral("anderer-rechner.4711");
@@ -76,17 +84,22 @@ TEST_F(ProgrammsperreOrdnerarbeitTest, SpeichernNebenDerSperreEinesSchritts) {
             nicht,
         QStringLiteral("Bitte starten Sie das Programm in einigen Minuten neu")},
        gesperrt},
-      {"the lock of a step no start could finish",
-       Aufzeichnung(u"zurueck"_qs, u"chef"_qs, true, fremd, true),
-       kSchritt,
-       {nicht, QStringLiteral("Bitte wenden Sie sich an einen Administrator: Der Datenordner muss über \"Datei - "
-                              "Wiederherstellen\" wiederhergestellt werden")},
-       gesperrt},
-      {"the user's own case is matched",
-       Aufzeichnung(u"zurueck"_qs, u"Chef"_qs, true, fremd, false),
+      {"a step's lock, whatever the name of its user in the record",
+       Aufzeichnung(u"zurueck"_qs, u"jemand"_qs, false, fremd, false),
        kSchritt,
        {nicht, QStringLiteral("Ein Neustart des Programms schließt den Vorgang ab")},
        gesperrt},
+      {"an administrator's lock with a step's text beside a killed step",
+       Aufzeichnung(u"zurueck"_qs, u"chef"_qs, true, fremd, false),
+       QStringLiteral("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|chef"),
+       {gesperrt + QStringLiteral("\r\rDie Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich.\r\r"
+                                  "Diese Sperre kann nur von Benutzer 'chef' aufgehoben werden")},
+       QStringLiteral("Neustart")},
+      {"an administrator's lock beside a record that does not read as one",
+       QByteArray("[VelkoraOrdnerarbeit]\r\n2\r\nzur"),
+       QStringLiteral("Inventur bis Montag.|chef"),
+       {gesperrt + QStringLiteral("\r\rInventur bis Montag.\r\rDiese Sperre kann nur von Benutzer 'chef'")},
+       QStringLiteral("Administrator")},
       {"an administrator's lock that stood before the step",
        Aufzeichnung(u"zurueck"_qs, u"chef"_qs, false, fremd, false),
        QStringLiteral("Inventur bis Montag.|chef"),
@@ -140,6 +153,55 @@ TEST_F(ProgrammsperreOrdnerarbeitTest, SpeichernNebenDerSperreEinesSchritts) {
     // The lock and the record stay for the start that completes the step.
     EXPECT_TRUE(QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt")));
     EXPECT_EQ(QFile::exists(Ordnerarbeit_Datei()), !f.aufzeichnung.isEmpty());
+  }
+}
+
+// A step's lock that no readable record names as a step still to be completed was left
+// behind (the end of a deletion killed between its record and its lock, a record no
+// start could finish, a record that does not read as one): it bars nobody and goes,
+// before a save as at the start. An administrator's lock in the same place stays and
+// bars with its own text, whatever its text.
+TEST_F(ProgrammsperreOrdnerarbeitTest, EineUebriggebliebeneSchrittsperreSperrtNiemanden) {
+  const QString fremd = QStringLiteral("anderer-rechner.4711");
+  const QString admin = QStringLiteral("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|chef");
+  struct Fall {
+    const char* name;
+    QByteArray aufzeichnung;  // none: no record
+  };
+  QByteArray andererSchritt = Aufzeichnung(u"zurueck"_qs, u"chef"_qs, true, fremd, false);
+  andererSchritt.replace("000000000002", "000000000009");
+  const Fall fälle[] = {
+      {"no record", QByteArray()},
+      {"nothing waiting", Aufzeichnung(u"frei"_qs, QString(), false, QString(), false)},
+      {"another step's record", andererSchritt},
+      {"its record marked as no start could finish it", Aufzeichnung(u"zurueck"_qs, u"chef"_qs, true, fremd, true)},
+      {"a record cut short", QByteArray("[VelkoraOrdnerarbeit]\r\n2\r\nzur")},
+      {"an empty record", QByteArray("")},
+  };
+  const QString sperrdatei = gDatenordner + QStringLiteral("Lockfile.txt");
+  for (const bool schritt : {true, false}) {
+    for (const Fall& f : fälle) {
+      SCOPED_TRACE(std::string(schritt ? "a step's lock: " : "an administrator's lock: ") + f.name);
+      skript = &dialoge::skript();
+      gStörungsmeldung.clear();
+      gSperrmeldung.clear();
+      QFile::remove(Ordnerarbeit_Datei());
+      if (f.name != std::string("no record")) schreiben(Ordnerarbeit_Datei(), f.aufzeichnung);
+      schreiben(sperrdatei, ((schritt ? Schrittsperre() : admin) + QStringLiteral("\r\n")).toLatin1());
+      bool endete = false;
+      try {
+        Sperrdatei_prüfen(QStringLiteral("Die Eingabe wurde nicht gespeichert."));
+      } catch (const ProgrammBeendet&) {
+        endete = true;
+      }
+      EXPECT_EQ(endete, !schritt);
+      EXPECT_EQ(QFile::exists(sperrdatei), !schritt);
+      if (!schritt) {
+        ASSERT_FALSE(skript->protokoll.empty());
+        EXPECT_TRUE(skript->protokoll.back().text.startsWith(QStringLiteral("Programmaufruf gesperrt:")))
+            << skript->protokoll.back().text.toStdString();
+      }
+    }
   }
 }
 

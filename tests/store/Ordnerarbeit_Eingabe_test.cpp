@@ -14,7 +14,9 @@
 #include <optional>
 
 #include "common/Testumgebung.h"
+#include "platform/Cp1252.h"
 #include "startup/Start.h"
+#include "store/Konfigdaten.h"
 #include "store/Ordnerarbeit.h"
 
 namespace {
@@ -89,13 +91,132 @@ TEST_F(OrdnerarbeitEingabeTest, QuelleNurImSicherungsordner) {
         EXPECT_FALSE(a->schaden.isEmpty());
         EXPECT_TRUE(a->schaden.contains(QStringLiteral("Backups"))) << a->schaden.toStdString();
         EXPECT_EQ(Ordnerarbeit_zustand(*a), Ordnerzustand::Unvollendbar);
-        // A save, a master-file write and a step all read the administrator's text.
+        // A save, a master-file write and a step all read what to do about it.
         const QString text = Ordnerarbeit_Wartetext(*a, Ordnerzustand::Unvollendbar,
                                                     QStringLiteral("Die Eingabe wurde nicht gespeichert."));
         EXPECT_TRUE(text.startsWith(a->schaden)) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Die Eingabe wurde nicht gespeichert.")));
-        EXPECT_TRUE(text.contains(QStringLiteral("Bitte wenden Sie sich an einen Administrator")));
+        EXPECT_TRUE(text.contains(QStringLiteral("'Datei - Datenordner wiederherstellen'")));
       }
+    }
+  }
+}
+
+// What a user reads of a step no start could finish: an administrator restores the
+// folder, anyone else asks one to. Both name the menu item as the menu shows it.
+TEST_F(OrdnerarbeitEingabeTest, WasNachEinemNichtAbschliessbarenVorgangZuTunIst) {
+  schreiben(Ordnerarbeit_Datei(), QByteArray());
+  const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+  ASSERT_TRUE(a);
+  Ordnerarbeit b;
+  b.art = Ordnerart::Rückgängig;
+  b.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+  b.unvollendbar = true;
+  const QString admin = QStringLiteral(
+      "Bitte stellen Sie den Datenordner über 'Datei - Datenordner wiederherstellen' aus einer Sicherung wieder her.");
+  const QString mitarbeiter = QStringLiteral(
+      "Bitte wenden Sie sich an einen Administrator: Der Datenordner muss über 'Datei - Datenordner "
+      "wiederherstellen' wiederhergestellt werden.");
+  for (const int stufe : {0, 1, 2}) {
+    SCOPED_TRACE(stufe);
+    gBenutzerstufe = stufe;
+    const QString erwartet = stufe == 2 ? admin : mitarbeiter;
+    for (const Ordnerarbeit& x : {*a, b}) {
+      const QString warte =
+          Ordnerarbeit_Wartetext(x, Ordnerzustand::Unvollendbar, QStringLiteral("Die Eingabe wurde nicht gespeichert."));
+      EXPECT_TRUE(warte.endsWith(QStringLiteral("Die Eingabe wurde nicht gespeichert.\r\r") + erwartet))
+          << warte.toStdString();
+      const QString weg = Ordnerarbeit_im_Weg_Meldung(QStringLiteral("Der Datenimport"), x);
+      EXPECT_TRUE(weg.endsWith(QStringLiteral("\r\r") + erwartet)) << weg.toStdString();
+      EXPECT_FALSE(warte.contains(u'"') || weg.contains(u'"'));
+    }
+  }
+}
+
+// A record's step name is one of the program's own; any other (written in another
+// encoding, edited by hand) is no record of this program and is never shown as a name.
+TEST_F(OrdnerarbeitEingabeTest, EinFremderVorgangIstBeschaedigt) {
+  const auto mit_vorgang = [](const QByteArray& vorgang) {
+    QByteArray r = Aufzeichnung(QStringLiteral("zurueck"), QStringLiteral("Backups/x.dat"));
+    return r.replace("Das Wiederherstellen des Datenordners", vorgang);
+  };
+  struct Fall {
+    const char* name;
+    QByteArray vorgang;
+    bool angenommen;
+  };
+  const Fall fälle[] = {
+      {"a name of the program, CP1252", QByteArray("Das \xC4ndern der An-/Abwesenheitsgr\xFCnde"), true},
+      {"the same name in UTF-8", QByteArray("Das \xC3\x84ndern der An-/Abwesenheitsgr\xC3\xBCnde"), false},
+      {"a name of no step", QByteArray("Das Formatieren der Festplatte"), false},
+      {"a name with a trailing blank", QByteArray("Der Datenimport "), false},
+      {"a name in other case", QByteArray("der datenimport"), false},
+      {"empty", QByteArray(), false},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    schreiben(Ordnerarbeit_Datei(), mit_vorgang(f.vorgang));
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->art, f.angenommen ? Ordnerart::Rückgängig : Ordnerart::Unlesbar);
+    if (!f.angenommen) {
+      EXPECT_TRUE(a->schaden.contains(QStringLiteral("ist beschädigt"))) << a->schaden.toStdString();
+      EXPECT_FALSE(Ordnerarbeit_Wartetext(*a, Ordnerzustand::Unvollendbar, QString()).contains(u'\u00C3'));
+    }
+  }
+  // Every step of the program writes a record that reads as its own.
+  for (const QString& vorgang : Ordnerarbeit_Vorgänge()) {
+    SCOPED_TRACE(vorgang.toStdString());
+    schreiben(Ordnerarbeit_Datei(), mit_vorgang(cp1252::kodieren(vorgang)));
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->art, Ordnerart::Rückgängig);
+    EXPECT_EQ(a->vorgang, vorgang);
+  }
+}
+
+// A record an earlier program wrote (no identity of its step) named its backup by the
+// absolute path of its workstation. Reached under another path, the backup of that name
+// in this folder's "Backups/" is taken when it stands there as a plain file; a record of
+// this program naming another folder's backup is still refused.
+TEST_F(OrdnerarbeitEingabeTest, EineFruehereAufzeichnungNimmtDieSicherungDiesesOrdners) {
+  const QString name = QStringLiteral("260310 120000 A.dat");
+  schreiben(gSicherungsordner + name, "Sicherung\r\n");
+  QDir().mkpath(gSicherungsordner + QStringLiteral("ein Ordner.dat"));
+  // Generation, kind, step, source, user, lock, year, new tables, process: no identity.
+  const auto früher = [](const QString& quelle) {
+    QByteArray r = "[VelkoraOrdnerarbeit]\r\n2\r\nzurueck\r\nDas Verschieben der Schaltfl\xE4" "chen\r\n";
+    r += QFile::encodeName(quelle) + "\r\nanderer\r\n1\r\n0\r\n1\r\nrechner.4711\r\n";
+    return r;
+  };
+  struct Fall {
+    const char* name;
+    QByteArray aufzeichnung;
+    bool angenommen;
+  };
+  const Fall fälle[] = {
+      {"an earlier record under another mount path", früher(u"/mnt/anders/Data/Backups/"_qs + name), true},
+      {"an earlier record, relative", früher(u"Backups/"_qs + name), true},
+      {"an earlier record naming a file this folder's backups lack",
+       früher(QStringLiteral("/mnt/anders/Data/Backups/260311 120000 A.dat")), false},
+      {"an earlier record naming a folder there", früher(QStringLiteral("/mnt/anders/Data/Backups/ein Ordner.dat")),
+       false},
+      {"an earlier record naming the folder itself", früher(QStringLiteral("/mnt/anders/Data/Backups/..")), false},
+      {"a record of this program under another mount path",
+       Aufzeichnung(QStringLiteral("zurueck"), u"/mnt/anders/Data/Backups/"_qs + name), false},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    schreiben(Ordnerarbeit_Datei(), f.aufzeichnung);
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    ASSERT_TRUE(a);
+    if (f.angenommen) {
+      EXPECT_EQ(a->art, Ordnerart::Rückgängig);
+      EXPECT_EQ(a->quelle, gSicherungsordner + name);
+      EXPECT_TRUE(a->kennung.isEmpty());
+    } else {
+      EXPECT_EQ(a->art, Ordnerart::Unlesbar);
+      EXPECT_TRUE(a->quelle.isEmpty());
     }
   }
 }

@@ -27,6 +27,7 @@
 #include "startup/Start.h"
 #include "store/Anzeigeberechtigungen.h"
 #include "store/Konfigdaten.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sperrdatei.h"
 #include "store/Stammdatenstand.h"
 #include "store/Velkoraini.h"
@@ -652,6 +653,35 @@ TEST_F(EinstellungenTest, FremdeSperreUndStoerungshinweisBleibenUnberuehrt) {
   ok();
   EXPECT_FALSE(Datei_vorhanden(pfad));
   EXPECT_TRUE(gSperrmeldung.isEmpty());
+}
+
+// While a step on the whole folder waits (or runs), its program lock is its own: an
+// administrator's lock is refused with that step's text, nothing is written, and the
+// dialog stays open with what was typed.
+TEST_F(EinstellungenTest, KeineSperreNebenEinemWartendenSchritt) {
+  const QString pfad = gDatenordner + QStringLiteral("Lockfile.txt");
+  schreiben(Ordnerarbeit_Datei(),
+            "[VelkoraOrdnerarbeit]\r\n2\r\nzurueck\r\nDas Verschieben der Schaltfl\xE4" "chen\r\n"
+            "Backups/260310 120000 A.dat\r\nchefin\r\n1\r\n0\r\n1\r\nanderer-rechner.4711\r\n"
+            "6f1c2a9e-0000-4000-8000-000000000003\r\n\r\n\r\n");
+  auto& d = öffnen();
+  thema(QStringLiteral("Programmaufruf sperren"));
+  option(2);
+  d.txtSperre->setText(QStringLiteral("Inventur bis Montag"));
+  ok();
+  EXPECT_FALSE(QFile::exists(pfad));
+  EXPECT_TRUE(gSperrmeldung.isEmpty());
+  ASSERT_FALSE(skript->texte().empty());
+  EXPECT_TRUE(skript->texte().back().startsWith(
+      QStringLiteral("Das Verschieben der Schaltflächen wurde an einem Arbeitsplatz des Benutzers 'chefin' abgebrochen.")))
+      << skript->texte().back().toStdString();
+  EXPECT_TRUE(skript->texte().back().contains(QStringLiteral("Die Änderung wurde nicht gespeichert.")));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.txtSperre->text(), QStringLiteral("Inventur bis Montag"));
+  // Once the step is completed the lock is set.
+  QFile::remove(Ordnerarbeit_Datei());
+  ok();
+  EXPECT_EQ(sperrdatei(), QStringLiteral("Inventur bis Montag|tester|Schulz Bernd"));
 }
 
 TEST_F(EinstellungenTest, SperreTraegtNameUndText) {

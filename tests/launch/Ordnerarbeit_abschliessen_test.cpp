@@ -310,7 +310,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenerUmzugWirdZurueckgenommenOderZuE
     a.begonnen = begonnen;
     ASSERT_TRUE(Ordnerarbeit_beginnen(a));
     schreiben(daten + QStringLiteral("Lockfile.txt"),
-              "Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich|admin2\r\n");
+              Schrittsperre("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich|admin2"));
 
     const bool weiter = starten("tester");
     const QString gesagt = meldungen().join(u'|');
@@ -348,7 +348,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenesLoeschenWirdZuEndeGefuehrt) {
        QDir(daten).entryList({QStringLiteral("2601*Data.dat"), QStringLiteral("2602*Data.dat")}, QDir::Files))
     ASSERT_TRUE(QFile::remove(daten + name));
   schreiben(daten + QStringLiteral("Lockfile.txt"),
-            "Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht möglich|admin2\r\n");
+            Schrittsperre("Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht möglich|admin2"));
 
   EXPECT_FALSE(starten("tester"));
   EXPECT_TRUE(QDir(daten).entryList({QStringLiteral("*.dat")}, QDir::Files).isEmpty());
@@ -505,7 +505,9 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinJahreswechselOhneWechselWirdAufgehoben) {
     const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->art, jahr == 2026 ? Ordnerart::Jahreswechsel : Ordnerart::Keine);
-    if (jahr != 2026) EXPECT_TRUE(Monatsdatei_speichern(u"2501"_qs, {QStringLiteral("A:p1:") + tage(u"4"_qs)}));
+    if (jahr != 2026) {
+      EXPECT_TRUE(Monatsdatei_speichern(u"2501"_qs, {QStringLiteral("A:p1:") + tage(u"4"_qs)}));
+    }
   }
 }
 

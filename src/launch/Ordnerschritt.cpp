@@ -79,7 +79,7 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
 Wartungssperre::Wartungssperre() {
   Sperrdatei_prüfen();
   // Created exclusively: a lock that stands (an administrator's) is left as it is.
-  if (Sperrdatei_neu_anlegen({QString::fromUtf16(kWartungssperre) + u'|' + gBenutzername}) != 0) return;
+  if (Sperrdatei_neu_anlegen({Sperrzeile(QString::fromUtf16(kWartungssperre))}) != 0) return;
   if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen()) {
     mInhalt = s->roh;
     mGeschrieben = true;

@@ -508,8 +508,8 @@ bool Ordnerarbeit_beginnen(const Ordnerarbeit& arbeit) {
   // The generation goes on from the highest one seen.
   a.generation = std::max({bisher ? bisher->generation : 0, sHöchste, sGemerkt.generation});
   if (a.benutzer.isEmpty()) a.benutzer = gBenutzername;
-  // The program lock the step is about to write is its own: the start that completes it
-  // lifts it. One that stands already (an administrator's) stays.
+  // Noted for programs that read it; the lock the step writes carries its identity, and
+  // that alone makes it the step's.
   a.programmsperre = !QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt"));
   a.prozess = Eigener_Prozessteil();
   if (a.kennung.isEmpty()) a.kennung = QUuid::createUuid().toString(QUuid::WithoutBraces);

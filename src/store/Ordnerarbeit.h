@@ -48,9 +48,9 @@ struct Ordnerarbeit {
   // workstation (the record holds it relative to the data folder); the new folder of a
   // move.
   QString quelle;
-  // The user who started it, and whether the program lock ("Lockfile.txt") in that
-  // user's name is the step's own (it was not there before), to go when the step ends,
-  // whoever ends it.
+  // The user who started it, and whether no program lock ("Lockfile.txt") stood when it
+  // began. Which lock is the step's own is said by the lock itself: it carries the
+  // step's identity (store/Sperrdatei.h).
   QString benutzer;
   bool programmsperre = false;
   int jahr = 0;

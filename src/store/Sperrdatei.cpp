@@ -164,10 +164,14 @@ int Sperrdatei_neu_anlegen(const QStringList& zeilen) {
   return fehler;
 }
 
+QString Sperrzeile(const QString& sperrtext) {
+  const QString name = Name_zu_BenutzerID(gBenutzername);
+  return sperrtext + u'|' + gBenutzername + (name.isEmpty() ? QString() : u'|' + name);
+}
+
 bool Sperrdatei_anlegen(const QString& sperrtext, const QString& schritt) {
   try {
-    const QString name = Name_zu_BenutzerID(gBenutzername);
-    QStringList zeilen{sperrtext + u'|' + gBenutzername + (name.isEmpty() ? QString() : u'|' + name)};
+    QStringList zeilen{Sperrzeile(sperrtext)};
     if (!schritt.isEmpty()) zeilen << QString() << QString() << schritt;
     // A lock that stands meanwhile is looked at: this user's own is replaced, another's
     // stays. Twice at most: a third lock in the moment between is another's.

@@ -49,6 +49,9 @@ std::optional<Sperrinhalt> Sperrdatei_lesen();
 // True when this lock is gone afterwards.
 bool Sperrdatei_entfernen_wenn(const QByteArray& roh);
 
+// A lock's first line in this user's name: the lock text, "|", the current Windows user
+// name, and "|" with the user's display name when one is known.
+QString Sperrzeile(const QString& sperrtext);
 // Writes the lock file as the settings dialog sets it: the lock text, "|", the current
 // Windows user name, and "|" with the user's display name when one is known; with a
 // step's identity (`schritt`) on line 4. Created exclusively: a lock that stands stays,

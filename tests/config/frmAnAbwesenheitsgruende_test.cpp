@@ -520,7 +520,8 @@ TEST_F(KnopfeditorTest, ProgrammsperreHaeltAndereVomBackupBisZumWiederherstellen
   const QString sperrdatei = gDatenordner + QStringLiteral("Lockfile.txt");
   QString währenddessen;
   gKnopfRestore = [&](const QString& sicherung, const QString& filter) {
-    währenddessen = cp1252::dekodieren(lesen(sperrdatei)).trimmed();
+    // Its first line: a step's lock carries the step's identity further down.
+    währenddessen = cp1252::dekodieren(lesen(sperrdatei)).section(QStringLiteral("\r\n"), 0, 0);
     return Restore_aus_Backupdatei(sicherung, filter);
   };
   skript->antworte(dialoge::kJa);

@@ -190,8 +190,10 @@ const QString kStandkopf = QStringLiteral("[Jahreswechsel]");
 Wechselstand Wechselstand_lesen() {
   const QString pfad = gDatenordner + kStanddatei;
   if (!Datei_vorhanden(pfad)) return {};
+  // Not read as a whole file: a note cut short is no damage for the start repair (no
+  // backup holds the note), its shortened last line fails the checks below.
   const std::optional<QStringList> z = Alle_Zeilen_lesen_wie(
-      pfad, {.leer = Leerzeilenart::Unlesbar, .ganz = true, .kopf = kStandkopf, .fehlerIgnorieren = true});
+      pfad, {.leer = Leerzeilenart::Unlesbar, .ganz = false, .kopf = kStandkopf, .fehlerIgnorieren = true});
   // Damaged, it tells nothing: the change is redone or completed without it. One left
   // by an earlier version has a line between year and day, whether it made empty months,
   // which the lines no longer depend on.

@@ -154,8 +154,8 @@ void Ordnerkontext::programm_sperren() {
   // lifts it and no other. A step without a record (nothing to undo it from) gets an
   // identity no record names, so that a start after its kill lifts it too. Created
   // exclusively: a lock that stands (an administrator's) stays.
-  const QString kennung = Ordnerarbeit_eigene() ? Ordnerarbeit_eigene()->kennung
-                                                : QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString kennung =
+      Ordnerarbeit_eigene() ? Ordnerarbeit_eigene()->kennung : QUuid::createUuid().toString(QUuid::WithoutBraces);
   if (!Sperrdatei_anlegen(mSchritt.sperrtext, kennung)) return;
   if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen(); s && s->schritt == kennung) {
     mSperre = s->roh;

@@ -338,8 +338,7 @@ void Fremdes_beiseite_stellen() {
     const QByteArray p = QFile::encodeName(pfad);
     struct stat st {};
     if (::lstat(p.constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
-    const QString beiseite =
-        pfad + QStringLiteral(".beiseite-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString beiseite = pfad + QStringLiteral(".beiseite-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     if (::rename(p.constData(), QFile::encodeName(beiseite).constData()) != 0) continue;
     const QString text = QStringLiteral("Die Datei ") + ShowPfad(pfad, 100) +
                          QStringLiteral(" ist keine gewöhnliche Datei. Sie wurde nicht gelöscht, sondern in ") +
@@ -437,10 +436,14 @@ QString Wiederherstellen_Hinweis() {
 
 const QStringList& Ordnerarbeit_Vorgänge() {
   static const QStringList vorgänge{
-      QStringLiteral("Das Ändern der An-/Abwesenheitsgründe"),  QStringLiteral("Das Verschieben der Schaltflächen"),
-      QStringLiteral("Das Ändern der Mitarbeiterdaten"),        QStringLiteral("Das Wiederherstellen des Datenordners"),
-      QStringLiteral("Der Datenimport"),                        QStringLiteral("Das Verschieben des Datenordners"),
-      QStringLiteral("Das Löschen aller Daten"),                QStringLiteral("Das Löschen der bisherigen Daten"),
+      QStringLiteral("Das Ändern der An-/Abwesenheitsgründe"),
+      QStringLiteral("Das Verschieben der Schaltflächen"),
+      QStringLiteral("Das Ändern der Mitarbeiterdaten"),
+      QStringLiteral("Das Wiederherstellen des Datenordners"),
+      QStringLiteral("Der Datenimport"),
+      QStringLiteral("Das Verschieben des Datenordners"),
+      QStringLiteral("Das Löschen aller Daten"),
+      QStringLiteral("Das Löschen der bisherigen Daten"),
       QStringLiteral("Der Jahreswechsel"),
   };
   return vorgänge;

@@ -132,6 +132,11 @@ bool Sperrdatei_entfernen_wenn(const QByteArray& roh) {
     ::unlink(beiseite.constData());
     return true;
   }
+  if (!jetzt) {
+    // No plain file (put there in the moment between): back where it stood.
+    (void)!::rename(beiseite.constData(), pfad.constData());
+    return false;
+  }
   // Fails when yet another lock stands there now: that one stays, the moved one goes.
   (void)!::link(beiseite.constData(), pfad.constData());
   ::unlink(beiseite.constData());

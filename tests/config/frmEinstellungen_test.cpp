@@ -661,7 +661,8 @@ TEST_F(EinstellungenTest, FremdeSperreUndStoerungshinweisBleibenUnberuehrt) {
 TEST_F(EinstellungenTest, KeineSperreNebenEinemWartendenSchritt) {
   const QString pfad = gDatenordner + QStringLiteral("Lockfile.txt");
   schreiben(Ordnerarbeit_Datei(),
-            "[VelkoraOrdnerarbeit]\r\n2\r\nzurueck\r\nDas Verschieben der Schaltfl\xE4" "chen\r\n"
+            "[VelkoraOrdnerarbeit]\r\n2\r\nzurueck\r\nDas Verschieben der Schaltfl\xE4"
+            "chen\r\n"
             "Backups/260310 120000 A.dat\r\nchefin\r\n1\r\n0\r\n1\r\nanderer-rechner.4711\r\n"
             "6f1c2a9e-0000-4000-8000-000000000003\r\n\r\n\r\n");
   auto& d = öffnen();
@@ -672,8 +673,8 @@ TEST_F(EinstellungenTest, KeineSperreNebenEinemWartendenSchritt) {
   EXPECT_FALSE(QFile::exists(pfad));
   EXPECT_TRUE(gSperrmeldung.isEmpty());
   ASSERT_FALSE(skript->texte().empty());
-  EXPECT_TRUE(skript->texte().back().startsWith(
-      QStringLiteral("Das Verschieben der Schaltflächen wurde an einem Arbeitsplatz des Benutzers 'chefin' abgebrochen.")))
+  EXPECT_TRUE(skript->texte().back().startsWith(QStringLiteral(
+      "Das Verschieben der Schaltflächen wurde an einem Arbeitsplatz des Benutzers 'chefin' abgebrochen.")))
       << skript->texte().back().toStdString();
   EXPECT_TRUE(skript->texte().back().contains(QStringLiteral("Die Änderung wurde nicht gespeichert.")));
   EXPECT_TRUE(d.isVisible());

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
   if (!s.gültig && (da || endete)) std::abort();
   if (s.gültig && !s.schritt.isEmpty() && s.störung.isEmpty() && (da || endete)) std::abort();
   // Another user's lock without a fault notice or step identity bars, and stays whole.
-  if (s.gültig && s.schritt.isEmpty() && s.störung.isEmpty() && s.inhaber.toLower() != u"fuzz" &&
-      (!endete || !da))
+  if (s.gültig && s.schritt.isEmpty() && s.störung.isEmpty() && s.inhaber.toLower() != u"fuzz" && (!endete || !da))
     std::abort();
   if (da) {
     QFile f(Sperrdatei_Pfad());

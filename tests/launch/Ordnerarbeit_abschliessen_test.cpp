@@ -180,8 +180,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
   };
   const Fall fälle[] = {
       {"the backup removed", [](const QString& s, const QString&) { QFile::remove(s); }, "ist nicht vorhanden."},
-      {"the backup damaged", [](const QString& s, const QString&) { schreiben(s, "kaputt\r\n"); },
-       "ist nicht lesbar."},
+      {"the backup damaged", [](const QString& s, const QString&) { schreiben(s, "kaputt\r\n"); }, "ist nicht lesbar."},
       {"the backup a link",
        [](const QString& s, const QString& anderswo) {
          QFile::rename(s, anderswo);
@@ -441,7 +440,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAdministratorKommtAnJederUnlesbarenAufzeichn
     wiederherstellen.überUnvollendbar = true;
     EXPECT_EQ(Ordnerarbeit_ausführen(wiederherstellen,
                                      [&](Ordnerkontext& k) {
-                                       return Sicherung_übernehmen(ganz, k.monate(), [&] { return k.beginnen(ganz); }) ==
+                                       return Sicherung_übernehmen(ganz, k.monate(),
+                                                                   [&] { return k.beginnen(ganz); }) ==
                                                       Übernahme::Ersetzt
                                                   ? Ordnerergebnis::Erledigt
                                                   : Ordnerergebnis::Unverändert;
@@ -471,10 +471,10 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinWartenderSchrittEinerFrueherenFassung) {
   QString rückweg, ganz;
   ASSERT_NO_FATAL_FAILURE(zwei_Sicherungen(rückweg, ganz));
   eintragen(u'2', 3);
-  schreiben(Ordnerarbeit_Datei(), "[VelkoraOrdnerarbeit]\r\n0\r\nzurueck\r\nDas \xC4ndern der An-/Abwesenheitsgr\xFCnde\r\n"
-                                  "/mnt/anderer Weg/Data/Backups/" +
-                                      QFile::encodeName(QFileInfo(rückweg).fileName()) +
-                                      "\r\nadmin2\r\n1\r\n0\r\n1\r\nrechner.4711\r\n");
+  schreiben(Ordnerarbeit_Datei(),
+            "[VelkoraOrdnerarbeit]\r\n0\r\nzurueck\r\nDas \xC4ndern der An-/Abwesenheitsgr\xFCnde\r\n"
+            "/mnt/anderer Weg/Data/Backups/" +
+                QFile::encodeName(QFileInfo(rückweg).fileName()) + "\r\nadmin2\r\n1\r\n0\r\n1\r\nrechner.4711\r\n");
   const QByteArray sperre = "Wegen Wartungsarbeiten Programmaufruf zurzeit nicht m\xF6glich|admin2\r\n";
   schreiben(daten + QStringLiteral("Lockfile.txt"), sperre);
 
@@ -497,10 +497,11 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinJahreswechselOhneWechselWirdAufgehoben) {
     daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
     ASSERT_TRUE(starten("admin2"));
     ASSERT_EQ(gPlanungsjahr, 2025);
-    schreiben(Ordnerarbeit_Datei(), "[VelkoraOrdnerarbeit]\r\n0\r\njahreswechsel\r\nDer Jahreswechsel\r\n\r\nadmin2\r\n"
-                                    "0\r\n" +
-                                        QByteArray::number(jahr) +
-                                        "\r\n0\r\nrechner.4711\r\n6f1c2a9e-0000-4000-8000-000000000008\r\n\r\n\r\n");
+    schreiben(Ordnerarbeit_Datei(),
+              "[VelkoraOrdnerarbeit]\r\n0\r\njahreswechsel\r\nDer Jahreswechsel\r\n\r\nadmin2\r\n"
+              "0\r\n" +
+                  QByteArray::number(jahr) +
+                  "\r\n0\r\nrechner.4711\r\n6f1c2a9e-0000-4000-8000-000000000008\r\n\r\n\r\n");
     ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
     const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
     ASSERT_TRUE(a);

@@ -106,8 +106,8 @@ TEST_F(OrdnerschrittTest, DieProgrammsperreGehoertDemSchritt) {
   const QByteArray admin = "Wegen Wartungsarbeiten Programmaufruf zurzeit nicht m\xF6glich|tester\r\n";
   struct Fall {
     const char* name;
-    bool vorher;     // the administrator's lock stands before the step
-    bool mittendrin; // it takes the step's place while the step works
+    bool vorher;      // the administrator's lock stands before the step
+    bool mittendrin;  // it takes the step's place while the step works
   };
   const Fall fälle[] = {
       {"no lock before: the step's own goes", false, false},

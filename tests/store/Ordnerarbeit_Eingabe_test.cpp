@@ -122,8 +122,8 @@ TEST_F(OrdnerarbeitEingabeTest, WasNachEinemNichtAbschliessbarenVorgangZuTunIst)
     gBenutzerstufe = stufe;
     const QString erwartet = stufe == 2 ? admin : mitarbeiter;
     for (const Ordnerarbeit& x : {*a, b}) {
-      const QString warte =
-          Ordnerarbeit_Wartetext(x, Ordnerzustand::Unvollendbar, QStringLiteral("Die Eingabe wurde nicht gespeichert."));
+      const QString warte = Ordnerarbeit_Wartetext(x, Ordnerzustand::Unvollendbar,
+                                                   QStringLiteral("Die Eingabe wurde nicht gespeichert."));
       EXPECT_TRUE(warte.endsWith(QStringLiteral("Die Eingabe wurde nicht gespeichert.\r\r") + erwartet))
           << warte.toStdString();
       const QString weg = Ordnerarbeit_im_Weg_Meldung(QStringLiteral("Der Datenimport"), x);
@@ -185,7 +185,9 @@ TEST_F(OrdnerarbeitEingabeTest, EineFruehereAufzeichnungNimmtDieSicherungDiesesO
   QDir().mkpath(gSicherungsordner + QStringLiteral("ein Ordner.dat"));
   // Generation, kind, step, source, user, lock, year, new tables, process: no identity.
   const auto früher = [](const QString& quelle) {
-    QByteArray r = "[VelkoraOrdnerarbeit]\r\n2\r\nzurueck\r\nDas Verschieben der Schaltfl\xE4" "chen\r\n";
+    QByteArray r =
+        "[VelkoraOrdnerarbeit]\r\n2\r\nzurueck\r\nDas Verschieben der Schaltfl\xE4"
+        "chen\r\n";
     r += QFile::encodeName(quelle) + "\r\nanderer\r\n1\r\n0\r\n1\r\nrechner.4711\r\n";
     return r;
   };

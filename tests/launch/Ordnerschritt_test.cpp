@@ -12,6 +12,7 @@
 #include "startup/Dateizugriff.h"
 #include "startup/Meldungen.h"
 #include "startup/Start.h"
+#include "store/Konfigdaten.h"
 #include "store/Monatsdatei.h"
 #include "store/Ordnerarbeit.h"
 #include "store/Sperrdatei.h"
@@ -179,6 +180,64 @@ TEST_F(OrdnerschrittTest, EineFremdeMonatssperreLaesstNichtsSchreiben) {
   ASSERT_EQ(beobachter->blicke.size(), 1u);
   EXPECT_EQ(beobachter->blicke[0].text, Monatssperre_Vorgang_Meldung(s.vorgang, QStringLiteral("2603")));
   EXPECT_EQ(beobachter->blicke[0].sperren, QStringList{QStringLiteral("~2603.vklock")});
+}
+
+}  // namespace
+
+namespace {
+
+// The start that finds a step it cannot finish says what to do by the user's level,
+// which the start learns only after the completion: until then the text is held, and
+// shown once the level is known.
+TEST_F(OrdnerschrittTest, WasNachEinemNichtAbschliessbarenSchrittZuTunIstNachDerStufe) {
+  const QString mitarbeiter = QStringLiteral(
+      "Bitte wenden Sie sich an einen Administrator: Der Datenordner muss über 'Datei - Datenordner "
+      "wiederherstellen' wiederhergestellt werden.");
+  const QString admin = QStringLiteral(
+      "Bitte stellen Sie den Datenordner über 'Datei - Datenordner wiederherstellen' aus einer Sicherung wieder her.");
+  struct Fall {
+    const char* name;
+    bool stufeBekannt;
+    int stufe;
+    QString erwartet;
+  };
+  const Fall fälle[] = {
+      {"an employee, level known", true, 0, mitarbeiter},
+      {"an administrator, level known", true, 2, admin},
+      {"an employee, level learnt afterwards", false, 0, mitarbeiter},
+      {"an administrator, level learnt afterwards", false, 2, admin},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    Ordnerarbeit a;
+    a.art = Ordnerart::Rückgängig;
+    a.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");  // not there
+    a.benutzer = QStringLiteral("chefin");
+    QFile::remove(Ordnerarbeit_Datei());
+    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    Ordnerarbeit_loslassen();
+    beobachter->blicke.clear();
+    gAdministratoren = f.stufeBekannt ? QStringList{QStringLiteral("A:Chefin:chefin")} : QStringList();
+    gBenutzerstufe = f.stufe;
+    Abgebrochene_Ordnerarbeit_abschliessen();
+    if (!f.stufeBekannt) {
+      EXPECT_TRUE(beobachter->blicke.empty());
+      Ordnerarbeit_Hinweis_zeigen();
+    }
+    ASSERT_EQ(beobachter->blicke.size(), 1u);
+    const QString text = beobachter->blicke.back().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem anderen "
+                                               "Arbeitsplatz abgebrochen und konnte nicht abgeschlossen werden.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ist nicht vorhanden.")));
+    EXPECT_TRUE(text.endsWith(f.erwartet)) << text.toStdString();
+    ASSERT_TRUE(Ordnerarbeit_lesen());
+    EXPECT_TRUE(Ordnerarbeit_lesen()->unvollendbar);
+    // Shown once only.
+    Ordnerarbeit_Hinweis_zeigen();
+    EXPECT_EQ(beobachter->blicke.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -227,8 +227,9 @@ TEST_F(OrdnerschrittTest, WasNachEinemNichtAbschliessbarenSchrittZuTunIstNachDer
     }
     ASSERT_EQ(beobachter->blicke.size(), 1u);
     const QString text = beobachter->blicke.back().text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem anderen "
-                                               "Arbeitsplatz abgebrochen und konnte nicht abgeschlossen werden.")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem anderen "
+                                       "Arbeitsplatz abgebrochen und konnte nicht abgeschlossen werden.")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ist nicht vorhanden.")));
     EXPECT_TRUE(text.endsWith(f.erwartet)) << text.toStdString();

@@ -918,6 +918,9 @@ TEST_F(VollendungGetoetetTest, SpeichernNebenDerProgrammsperreEinesGetoetetenSch
     bool bereit = false;
     std::vector<std::string> fehler;
     for (int n = 2; n < 400 && !bereit; n += 3) {
+      // The berta of the kill point before has ended before the next one starts: the
+      // program allows one copy per user.
+      b.reset();
       Frische_Kopie(platz);
       b = std::make_unique<Arbeitsplatz>(QStringLiteral("berta"), platz, QStringLiteral("150426"));
       ASSERT_EQ(b->zeile(), u"ready 2604") << b->fehlerausgabe();

@@ -411,4 +411,44 @@ TEST_F(Netzfreigabe, TageAuseinanderMitStartsAufBeidenMaschinen) {
   kopf_in_jeder_Version("midnight");
 }
 
+// Workstations' clocks differ from the share's: machine 2 runs 90 s behind, and a
+// client of a share sets a touched file's time by its own clock. A start on machine 1
+// beside machine 2's step at work, which keeps its lock fresh, removes no lock: neither
+// at once nor after watching it for the stale period.
+TEST_F(Netzfreigabe, UhrenAuseinanderEinStartRaeumtKeineLebendeSperreWeg) {
+  const QString daten = mFreigabe + QStringLiteral("Data/");
+  QDir().mkpath(daten);
+  schreiben(daten + QStringLiteral("2603 260309 Data.dat"),
+            kodiert({QStringLiteral("[2603]"), QStringLiteral("Kennung"), QStringLiteral("NoEx:NoEx")}));
+  const QString los = mTmp.path() + QStringLiteral("/los");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LD_PRELOAD"), Bin(QStringLiteral("velkora_stoerungen.so")));
+  env.insert(QStringLiteral("VELKORA_UHRVERSATZ"), QStringLiteral("-90"));
+  env.insert(QStringLiteral("VELKORA_LOS"), los);
+  Arbeitsplatz halter;
+  halter.p = starten(2, Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+                     {mMount[1] + QStringLiteral("Data/"), QStringLiteral("halten"), QStringLiteral("1"),
+                      QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("260311")},
+                     env);
+  ASSERT_TRUE(halter.p->waitForReadyRead(60000));
+  ASSERT_EQ(halter.p->readLine().trimmed(), "bereit") << halter.p->readAllStandardError().constData();
+  const QString sperre = daten + QStringLiteral("~2603.vklock");
+  const QByteArray kennung = lesen(sperre);
+  ASSERT_FALSE(kennung.isEmpty());
+
+  auto start = starten(1, Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+                       {mMount[0] + QStringLiteral("Data/"), QStringLiteral("aufraeumen"), QStringLiteral("0"),
+                        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("260311")});
+  ASSERT_TRUE(start->waitForFinished(120000));
+  EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().constData();
+  EXPECT_EQ(start->readAllStandardOutput(), "nachgesehen\n");
+  EXPECT_EQ(lesen(sperre), kennung) << "the lock of the workstation at work stands, as its own";
+  EXPECT_EQ(halter.p->state(), QProcess::Running);
+
+  schreiben(los, "los");
+  ASSERT_TRUE(halter.p->waitForFinished(60000));
+  EXPECT_EQ(halter.p->exitCode(), 0) << halter.p->readAllStandardError().constData();
+  mAlle.push_back(std::move(halter));
+}
+
 }  // namespace

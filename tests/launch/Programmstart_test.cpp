@@ -183,7 +183,8 @@ TEST_F(Startablauf, DerStartEntferntZwischendateienAbgebrochenerSchreibvorgaenge
   for (const auto& f : fälle)
     if (f.geändert) schreiben(f.pfad, "halb und mehr");
   Nachschau_jetzt();
-  uhr.sekunden += kDateisperreVeraltet;
+  // The stale period since the start, not since the last change.
+  uhr.sekunden += kDateisperreVeraltet - 5;
   Nachschau_jetzt();
   for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.geändert) << "watched: " << qPrintable(f.pfad);
 }

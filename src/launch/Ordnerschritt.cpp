@@ -429,6 +429,11 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       } else {
         Zwischendateien_des_Schritts_entfernen(*a);
         Ordnerarbeit_Rest_entfernen();
+        // Under every month's lock no step is under way: the remap file of a code-button
+        // step, import copies no record names and what dead writers left go while the
+        // record still stands, so that a kill before it is cleared leaves them to the
+        // start that completes the step once more. The step's own source goes after.
+        if (a->art != Ordnerart::Löschen) Reste_aufräumen(true);
         if (a->art == Ordnerart::Löschen) {
           // A deletion's record is cleared before its lock goes: whether a deletion
           // that had not begun is completed depends on that lock.
@@ -442,8 +447,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           Programmsperre_des_Schritts_aufheben(*a);
           Ordnerarbeit_beenden();
         }
-        // Under every month's lock no step is under way: its import copy and what dead
-        // writers left go too.
+        // The import copy or working copy of a restore the record named.
         if (a->art != Ordnerart::Löschen) Reste_aufräumen(true);
         text = a->vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a->benutzer +
                QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.';

@@ -708,6 +708,10 @@ class VollendungGetoetetTest : public AbgebrocheneOrdnerarbeitTest {
     if (meldungen.contains(QStringLiteral("nicht lesbar")) || meldungen.contains(QStringLiteral("Programmaufruf")))
       fehler.push_back(("carla's start said: " + meldungen).toStdString());
     Ordner_prüfen(d, art, fehler);
+    // The completion takes the step's working copy of a restore and the remap file of
+    // a code-button step with it.
+    const QStringList kopien = QDir(d + QStringLiteral("Backups/")).entryList({QStringLiteral("* I.dat")}, QDir::Files);
+    if (!kopien.isEmpty()) fehler.push_back("copies left in Backups: " + kopien.join(u',').toStdString());
     return geöffnet;
   }
 

@@ -134,8 +134,9 @@ bool Datei_sicher_schreiben(const QString& pfad, const QByteArray& inhalt);
 // for the caller to rename over the target (or remove). Empty when it failed.
 QString Zwischendatei_schreiben(const QString& ziel, const QByteArray& inhalt);
 // A name for a temporary file beside `ziel` that no other workstation uses: the target's
-// name, this machine's host name, the process id and a random part, ending in the
-// channel's temporary ending. Create it exclusively.
+// name, this machine's host name, the process id, this kernel and process namespace
+// (Rechnerkern, ten characters) and a random part, ending in the channel's temporary
+// ending. Create it exclusively.
 QString Eigener_Zwischenname(const QString& ziel);
 // Whether a file can be opened now, asked of the file server itself: on a share whose
 // listings and file attributes are cached, a file made by another workstation a

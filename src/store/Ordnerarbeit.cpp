@@ -429,9 +429,7 @@ QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& 
                  "Minuten erneut.");
     case Ordnerzustand::Abgebrochen:
       return nicht + im_Weg.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + im_Weg.benutzer +
-             QStringLiteral(
-                 "' abgebrochen und ist noch nicht abgeschlossen.\r\rBitte starten Sie das Programm neu, damit "
-                 "der Programmstart den Vorgang abschließt.");
+             QStringLiteral("' abgebrochen.\r\rEin Neustart des Programms schließt den Vorgang ab.");
     case Ordnerzustand::Unvollendbar:
       break;
   }

@@ -759,7 +759,9 @@ TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
     schreiben(f.pfad, f.inhalt.isEmpty() ? QByteArray("x") : f.inhalt);
     Zeit_setzen(f.pfad, f.uhrversatz);
   }
+  uhr.schlafprotokoll.clear();
   Reste_aufräumen(false);
+  EXPECT_TRUE(uhr.schlafprotokoll.empty()) << "the start does not wait for what it watches";
   for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.weg != Sofort) << "at the start: " << f.fall;
   // Just short of the stale period nothing more goes.
   uhr.sekunden += kDateisperreVeraltet - 1;
@@ -774,6 +776,20 @@ TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
   Nachschau_jetzt();
   for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.weg == Nie) << "after the period: " << f.fall;
   EXPECT_TRUE(Nachschau_offen()) << "the holders at work are still watched";
+  // A holder at work stays so however long it works: freshened within every period.
+  for (int runde = 0; runde < 3; ++runde) {
+    uhr.sekunden += kDateisperreVeraltet - 1;
+    for (const auto& f : fälle)
+      if (f.aufgefrischt) Zeit_setzen(f.pfad, f.uhrversatz + 2 + runde);
+    Nachschau_jetzt();
+  }
+  uhr.sekunden += 2;
+  Nachschau_jetzt();
+  for (const auto& f : fälle) {
+    if (f.aufgefrischt) {
+      EXPECT_TRUE(QFile::exists(f.pfad)) << "after a long time at work: " << f.fall;
+    }
+  }
 }
 
 // While a step is recorded, its files prepared beside their targets and its source

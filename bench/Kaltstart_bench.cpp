@@ -4,6 +4,8 @@
 // a step killed on this machine at the next start. Runs the program's start in this
 // process on the offscreen platform.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -11,20 +13,17 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "Programmlauf.h"
 #include "launch/Ordnerschritt.h"
+#include "planner/frmVelkora.h"
 #include "platform/Cp1252.h"
 #include "startup/Dateisperre.h"
-#include "store/Ordnerarbeit.h"
-#include "store/Sicherung.h"
-#include "planner/frmVelkora.h"
 #include "startup/Dateizugriff.h"
 #include "store/Feiertage.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
+#include "store/Sicherung.h"
 #include "widgets/Rasteransicht.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "startup/Dateizugriff.h"
 
 #include <dirent.h>
-#include <signal.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>

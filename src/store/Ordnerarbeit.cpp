@@ -212,8 +212,8 @@ Ordnerarbeit Deuten(const QByteArray& inhalt) {
   a.begonnen = z.value(11) == u"begonnen";
   // The holder as its locks name it; anything else is no identity and reads as a record
   // of an earlier version, which names none.
-  if (const QStringList h = z.value(12).split(u'|'); h.size() == 3 && !h[0].isEmpty() && !h[1].isEmpty() &&
-                                                      h[2].toLongLong() > 0)
+  if (const QStringList h = z.value(12).split(u'|');
+      h.size() == 3 && !h[0].isEmpty() && !h[1].isEmpty() && h[2].toLongLong() > 0)
     a.halter = z.value(12);
   if (a.art != Ordnerart::Keine && a.vorgang.trimmed().isEmpty()) return Unlesbar(QStringLiteral("ist beschädigt"));
   switch (a.art) {

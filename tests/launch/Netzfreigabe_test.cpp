@@ -422,7 +422,8 @@ TEST_F(Netzfreigabe, UhrenAuseinanderEinStartNebenEinerWiederherstellungRaeumtKe
   const QString daten = mFreigabe + QStringLiteral("Data/");
   QDir().mkpath(daten + QStringLiteral("Backups"));
   QDir().mkpath(daten + QStringLiteral("Logs"));
-  schreiben(daten + QStringLiteral("Konfigdaten.dat"), kodiert({QStringLiteral("[Velkora]"), QStringLiteral("Kennung")}));
+  schreiben(daten + QStringLiteral("Konfigdaten.dat"),
+            kodiert({QStringLiteral("[Velkora]"), QStringLiteral("Kennung")}));
   schreiben(daten + QStringLiteral("Mitarbeiterdaten.dat"),
             kodiert({QStringLiteral("[Mitarbeiterdaten]"), QStringLiteral("Kennung"), QStringLiteral("2025")}));
   schreiben(daten + QStringLiteral("Feiertage.dat"), kodiert({QStringLiteral("[Feiertage]")}));
@@ -461,10 +462,11 @@ TEST_F(Netzfreigabe, UhrenAuseinanderEinStartNebenEinerWiederherstellungRaeumtKe
   env.insert(QStringLiteral("VELKORA_LOS"), los);
   env.insert(QStringLiteral("VELKORA_SICHERUNG"), mMount[1] + QStringLiteral("Data/Backups/") + sicherungen.first());
   Arbeitsplatz wiederherstellung;
-  wiederherstellung.p = starten(2, Bin(QStringLiteral("velkora_monatsdatei_helfer")),
-                                {mMount[1] + QStringLiteral("Data/"), QStringLiteral("wiederherstellen"),
-                                 QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("260311")},
-                                env);
+  wiederherstellung.p =
+      starten(2, Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+              {mMount[1] + QStringLiteral("Data/"), QStringLiteral("wiederherstellen"), QStringLiteral("2"),
+               QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("260311")},
+              env);
   ASSERT_TRUE(wiederherstellung.p->waitForReadyRead(120000));
   ASSERT_EQ(wiederherstellung.p->readLine().trimmed(), "bereit")
       << wiederherstellung.p->readAllStandardError().constData();

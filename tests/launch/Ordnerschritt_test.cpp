@@ -145,8 +145,8 @@ TEST_F(OrdnerschrittTest, GetoetetOderLaufendRichtigGesagt) {
   };
   const Fall fälle[] = {
       // In this order, each with a watch of its own: a lock taken over is watched no more.
-      {"a record of an earlier version, its locks left on another machine", QByteArray(),
-       "anderer|anderer-kern|4711|x", false, getötet,
+      {"a record of an earlier version, its locks left on another machine", QByteArray(), "anderer|anderer-kern|4711|x",
+       false, getötet,
        QStringLiteral("Das Wiederherstellen des Datenordners wird gerade an einem anderen Arbeitsplatz ausgeführt. ") +
            nicht + QStringLiteral("\r\rBitte versuchen Sie es in einigen Minuten erneut."),
        true},

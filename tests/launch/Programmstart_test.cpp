@@ -162,8 +162,8 @@ TEST_F(Startablauf, DerStartEntferntZwischendateienAbgebrochenerSchreibvorgaenge
   const struct {
     QString pfad;
     int alterMinuten;
-    bool sofort;      // gone at the start
-    bool geändert;    // written again while watched: a write under way
+    bool sofort;    // gone at the start
+    bool geändert;  // written again while watched: a write under way
   } fälle[] = {
       {daten + QStringLiteral("~Konfigdaten.dat") + tot + QStringLiteral("k1.vktmp"), 0, true, false},
       {sicherungen + QStringLiteral("~260314 080000 T.dat") + tot + QStringLiteral("k3.vktmp"), -5, true, false},

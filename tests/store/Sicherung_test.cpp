@@ -712,7 +712,7 @@ TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
     const char* fall;
     QString pfad;
     QByteArray inhalt;
-    int uhrversatz;  // seconds the file time lies off this machine's clock
+    int uhrversatz;     // seconds the file time lies off this machine's clock
     bool aufgefrischt;  // changed between the two looks, as a holder at work does
     Wann weg;
   } fälle[] = {
@@ -721,8 +721,8 @@ TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
       {"a short lock of a process of this kernel that is gone",
        gDatenordner + QStringLiteral("~Konfigdaten.dat.vklock"), Dateisperre_Kennung(tot.toLongLong()), 0, false,
        Sofort},
-      {"a month lock another machine left", gDatenordner + QStringLiteral("~2302.vklock"),
-       "andere|anderer-kern|4711|x", 0, false, NachDemZusehen},
+      {"a month lock another machine left", gDatenordner + QStringLiteral("~2302.vklock"), "andere|anderer-kern|4711|x",
+       0, false, NachDemZusehen},
       {"another machine's lock, its clock 90 s behind", gDatenordner + QStringLiteral("~2303.vklock"),
        "andere|anderer-kern|4712|x", -90, false, NachDemZusehen},
       {"another machine's lock, its clock 90 s ahead", gDatenordner + QStringLiteral("~2304.vklock"),
@@ -733,27 +733,28 @@ TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
        "andere|anderer-kern|4715|x", 90, true, Nie},
       {"a live process's lock of this kernel, freshened", gDatenordner + QStringLiteral("~2307.vklock"),
        Dateisperre_Kennung(lebend.toLongLong()), 0, true, Nie},
-      {"a killed A backup's write", zwischen(gSicherungsordner, QStringLiteral("260310 093000 A.dat"), hierTot), {},
-       -4000, false, Sofort},
+      {"a killed A backup's write", zwischen(gSicherungsordner, QStringLiteral("260310 093000 A.dat"), hierTot),
+       QByteArray(), -4000, false, Sofort},
       {"a killed write of the employee file", zwischen(gDatenordner, QStringLiteral("Mitarbeiterdaten.dat"), hierTot),
-       {}, 0, false, Sofort},
-      {"a write of a live process of this kernel",
-       zwischen(gLogordner, QStringLiteral("2603 Velkora.log"), hierLebend), {}, 0, true, Nie},
+       QByteArray(), 0, false, Sofort},
+      {"a write of a live process of this kernel", zwischen(gLogordner, QStringLiteral("2603 Velkora.log"), hierLebend),
+       QByteArray(), 0, true, Nie},
       {"a write of the same process id in another namespace",
-       zwischen(gDatenordner, QStringLiteral("Konfigdaten.dat"), andererKern), {}, -4000, false, NachDemZusehen},
+       zwischen(gDatenordner, QStringLiteral("Konfigdaten.dat"), andererKern), QByteArray(), -4000, false,
+       NachDemZusehen},
       {"a write named as an earlier version named it",
-       zwischen(gDatenordner, QStringLiteral("Feiertage.dat"), ohneKern), {}, 0, false, NachDemZusehen},
+       zwischen(gDatenordner, QStringLiteral("Feiertage.dat"), ohneKern), QByteArray(), 0, false, NachDemZusehen},
       {"another machine's write an hour old by its clock",
-       zwischen(gDatenordner, QStringLiteral("Mitarbeiteranzgru.dat"), QStringLiteral("andere.4711.kkkkkkkkkk")), {},
-       -4000, false, NachDemZusehen},
+       zwischen(gDatenordner, QStringLiteral("Mitarbeiteranzgru.dat"), QStringLiteral("andere.4711.kkkkkkkkkk")),
+       QByteArray(), -4000, false, NachDemZusehen},
       {"another machine's write at work, its clock 90 s behind",
-       zwischen(gDatenordner, QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("andere.4712.kkkkkkkkkk")), {},
-       -90, true, Nie},
-      {"an import copy no step names", gSicherungsordner + QStringLiteral("260310 083000 I.dat"), {}, -4000, false,
+       zwischen(gDatenordner, QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("andere.4712.kkkkkkkkkk")),
+       QByteArray(), -90, true, Nie},
+      {"an import copy no step names", gSicherungsordner + QStringLiteral("260310 083000 I.dat"), QByteArray(), -4000,
+       false, NachDemZusehen},
+      {"an import copy just made", gSicherungsordner + QStringLiteral("260310 093000 I.dat"), QByteArray(), 0, false,
        NachDemZusehen},
-      {"an import copy just made", gSicherungsordner + QStringLiteral("260310 093000 I.dat"), {}, 0, false,
-       NachDemZusehen},
-      {"a backup", gSicherungsordner + QStringLiteral("260310 083000 T.dat"), {}, -4000, false, Nie},
+      {"a backup", gSicherungsordner + QStringLiteral("260310 083000 T.dat"), QByteArray(), -4000, false, Nie},
   };
   for (const auto& f : fälle) {
     schreiben(f.pfad, f.inhalt.isEmpty() ? QByteArray("x") : f.inhalt);
@@ -798,10 +799,10 @@ TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
 TEST_F(Sicherung, ResteNebenEinemWartendenSchritt) {
   uhr.einsetzen();
   const QString fremd = gDatenordner + QStringLiteral("~2603 260310 Data.dat.andere.4711.kkkkkkkkkk.abc.vktmp");
-  const QString toterHier = gDatenordner + QStringLiteral("~Konfigdaten.dat.") +
-                            Eigener_Prozessteil().replace(QString::number(::getpid()),
-                                                          QString::number(Beendeter_Prozess())) +
-                            QStringLiteral(".abc.vktmp");
+  const QStringList eigen = Eigener_Prozessteil().split(u'.');  // host, process id, kernel
+  ASSERT_EQ(eigen.size(), 3);
+  const QString toterHier = gDatenordner + QStringLiteral("~Konfigdaten.dat.") + eigen[0] + u'.' +
+                            QString::number(Beendeter_Prozess()) + u'.' + eigen[2] + QStringLiteral(".abc.vktmp");
   const QString quelle = gSicherungsordner + QStringLiteral("260310 090000 I.dat");
   const QString umbau = gSicherungsordner + QStringLiteral("260310 090001 I.dat");
   for (const QString& p : {fremd, toterHier, quelle, umbau}) schreiben(p, "x");

@@ -1,8 +1,11 @@
 // A cold start of an organisation of 1,000 employees with 36 months of entries, from
 // the start sequence to the first month shown in the main window, including the daily
-// backup of the data folder that the first start of a day makes. Runs the program's
-// start in this process on the offscreen platform.
+// backup of the data folder that the first start of a day makes; and the completion of
+// a step killed on this machine at the next start. Runs the program's start in this
+// process on the offscreen platform.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -11,11 +14,16 @@
 #include <QTemporaryDir>
 
 #include "Programmlauf.h"
+#include "launch/Ordnerschritt.h"
 #include "planner/frmVelkora.h"
+#include "platform/Cp1252.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "store/Feiertage.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
+#include "store/Sicherung.h"
 #include "widgets/Rasteransicht.h"
 
 namespace {
@@ -139,7 +147,89 @@ void Kaltstart(benchmark::State& state, bool zweiVersionen) {
   state.counters["Monatsdateien_kB"] = static_cast<double>(bytes / 1024);
 }
 
+// A process id of this machine that no longer exists.
+qint64 Beendete_Prozessnummer() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
 }  // namespace
+
+// A code-button step killed half-way on this machine: its record ("undo from the A
+// backup"), its program lock and its 36 month locks stand. The start's completion on
+// the same machine, measured alone: its holder is known gone, so the locks are taken at
+// once and the backup's data files are written back.
+static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
+  static Vorlage vorlage;
+  if (!vorlage.ok) {
+    state.SkipWithError("the data folder could not be made");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir tmp;
+    const QString basis = tmp.path() + u'/';
+    Kopieren(vorlage.basis, tmp.path());
+    qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
+    frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
+    if (!f || !Backup_erstellen(QStringLiteral("A"))) {
+      state.SkipWithError("the start or its A backup failed");
+      if (f) Programm_beenden(f);
+      break;
+    }
+    const QString daten = gDatenordner;
+    const QString sicherung = gSicherungsdatei;
+    Programm_beenden(f);
+    const qint64 tot = Beendete_Prozessnummer();
+    const QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),
+                             QStringLiteral("1"),
+                             QStringLiteral("zurueck"),
+                             QStringLiteral("Das Löschen einer Schaltfläche"),
+                             QStringLiteral("Backups/") + sicherung,
+                             QStringLiteral("chefin"),
+                             QStringLiteral("1"),
+                             QStringLiteral("0"),
+                             QStringLiteral("1"),
+                             QString(),
+                             QStringLiteral("6f1c2a9e-0000-4000-8000-000000000009"),
+                             QString(),
+                             QString(),
+                             QString::fromUtf8(Dateisperre_Halter(tot))};
+    QByteArray aufzeichnung;
+    for (const QString& z : zeilen) aufzeichnung += cp1252::kodieren(z) + "\r\n";
+    const auto ablegen = [](const QString& pfad, const QByteArray& inhalt) {
+      QFile d(pfad);
+      return d.open(QIODevice::WriteOnly) && d.write(inhalt) == inhalt.size();
+    };
+    bool ok = ablegen(daten + QStringLiteral("~Ordnerarbeit.vkstand"), aufzeichnung) &&
+              ablegen(daten + QStringLiteral("Lockfile.txt"),
+                      "Die Daten werden gerade umgestellt. Programmaufruf zurzeit nicht möglich|chefin\r\n");
+    for (const QString& n : Dateiliste(daten, QStringLiteral("*Data.dat")))
+      ok = ok && ablegen(daten + u'~' + n.left(4) + QStringLiteral(".vklock"), Dateisperre_Kennung(tot));
+    if (!ok) {
+      state.SkipWithError("the killed step could not be laid out");
+      break;
+    }
+    state.ResumeTiming();
+
+    Abgebrochene_Ordnerarbeit_abschliessen();
+
+    state.PauseTiming();
+    const std::optional<Ordnerarbeit> danach = Ordnerarbeit_lesen();
+    const bool fertig = (!danach || danach->art == Ordnerart::Keine) &&
+                        !QFile::exists(daten + QStringLiteral("Lockfile.txt")) &&
+                        QDir(daten).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden).isEmpty();
+    zustand::alleZurücksetzen();
+    state.ResumeTiming();
+    if (!fertig) {
+      state.SkipWithError("the step was not completed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_Neustart_nach_lokal_getoetetem_Schritt)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 static void BM_Kaltstart_1000_Mitarbeiter_36_Monate(benchmark::State& state) { Kaltstart(state, false); }
 BENCHMARK(BM_Kaltstart_1000_Mitarbeiter_36_Monate)->Unit(benchmark::kMillisecond)->Iterations(5);

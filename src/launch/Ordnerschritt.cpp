@@ -65,13 +65,19 @@ bool Gewöhnliche_Datei(const QString& pfad) {
   return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// What the killed process left beside its targets: its temporary files.
+// What the killed process left beside its targets: its temporary files, by the name
+// that carries its machine, process id and kernel (the start that completes the step
+// holds the step's locks: that process is gone, or lost them and writes nothing more).
+// A record of an earlier version names machine and process id alone, which a live
+// process in another namespace of the same machine may share: its files go by the
+// start's clean-up rule instead.
 void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
-  if (a.prozess.isEmpty()) return;
+  if (a.prozess.count(u'.') != 2) return;
   const QString teil = u'.' + a.prozess + u'.';
   for (const QString& ordner : {gDatenordner, gLogordner, gDatenordner + QStringLiteral("Backups/")})
     for (const QString& name : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System))
-      if (name.startsWith(u'~') && Ist_Zwischendatei(name) && name.contains(teil)) QFile::remove(ordner + name);
+      if (name.startsWith(u'~') && Ist_Zwischendatei(name) && name.contains(teil) && !Ist_Verweis_Datei(ordner + name))
+        QFile::remove(ordner + name);
 }
 
 }  // namespace
@@ -328,9 +334,10 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       const QString läuft = Ordnerarbeit_Wartetext(*gefunden, Ordnerzustand::Läuft, QString())
                                 .replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"))
                                 .chopped(1);
-      if (zustand == Ordnerzustand::Läuft) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
-      // The step's own locks were left behind by a workstation that went away: waited for
-      // until they count as such.
+      // The locks tell: one of a process of this kernel that is gone is taken at once; a
+      // holder at work keeps its locks fresh and the wait gives up after the usual time;
+      // locks left on another machine are taken once they stood unchanged for the stale
+      // period.
       const Alle_Monatssperren sperren(kMonatssperreÜbernahmezeit);
       if (!sperren.gehalten()) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
       const Ordnerarbeit_Eigentum eigentum([&] {
@@ -346,9 +353,10 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       // process, so that a start after this one, killed in turn, removes what this one
       // leaves (and a start beside it on this machine sees the step at work).
       Zwischendateien_des_Schritts_entfernen(*a);
-      if (a->prozess != Eigener_Prozessteil()) {
+      if (a->prozess != Eigener_Prozessteil() || a->halter != Eigener_Halter()) {
         Ordnerarbeit b = *a;
         b.prozess = Eigener_Prozessteil();
+        b.halter = Eigener_Halter();
         if (Ordnerarbeit_aktualisieren(b)) {
           a = b;
         } else if (Ordnerarbeit_Sperre_verloren()) {
@@ -444,6 +452,11 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       } else {
         Zwischendateien_des_Schritts_entfernen(*a);
         Ordnerarbeit_Rest_entfernen();
+        // Under every month's lock no step is under way: the remap file of a code-button
+        // step, import copies no record names and what dead writers left go while the
+        // record still stands, so that a kill before it is cleared leaves them to the
+        // start that completes the step once more. The step's own source goes after.
+        if (a->art != Ordnerart::Löschen) Reste_aufräumen(true);
         if (a->art == Ordnerart::Löschen) {
           // A deletion's record is cleared before its lock goes: whether a deletion
           // that had not begun is completed depends on that lock.
@@ -457,8 +470,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           Programmsperre_des_Schritts_aufheben(*a);
           Ordnerarbeit_beenden();
         }
-        // Under every month's lock no step is under way: its import copy and what dead
-        // writers left go too.
+        // The import copy or working copy of a restore the record named.
         if (a->art != Ordnerart::Löschen) Reste_aufräumen(true);
         text = a->vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a->benutzer +
                QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.';

@@ -200,10 +200,8 @@ void Hauptablauf() {
   }
   gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");
   Ordner_sicherstellen(gIniOrdner);
-  // Temporary files of whole-file writes that were killed half-way, and import copies
-  // no step needs any more, would stay for good.
-  for (const QString& ordner : {gDatenordner, gLogordner, gSicherungsordner, gIniOrdner})
-    Zwischendateien_aufräumen(ordner);
+  // Temporary files of whole-file writes that were killed half-way, locks left behind
+  // and import copies no step needs any more would stay for good.
   Reste_aufräumen(false);
   // "/lookback" opens a backup read-only. The administrator switch and "/setting"
   // (which changes one setting and ends) act on the configuration just read.

@@ -172,7 +172,8 @@ bool Datenimport(const QString& pfad) {
                                 "diesen Ordner. Funktion kann nicht ausgeführt werden."));
         return Ordnerergebnis::Abgelehnt;
       }
-      if (!Datei_kopieren(datei, kopie)) {
+      // The copy carries the time it was made, not the source's: it is new in this folder.
+      if (!Datei_kopieren(datei, kopie, false)) {
         k.melden(Zwischenspeicherfehler());
         return Ordnerergebnis::Abgelehnt;
       }
@@ -196,7 +197,8 @@ bool Datenimport(const QString& pfad) {
         case Übernahme::Ersetzt:
           break;
         case Übernahme::Unverändert:
-          Löschen(kopie);
+          // The copy goes once the record is marked done (below): a kill in between
+          // leaves a record whose source is there.
           return k.begonnen() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Abgelehnt;
         case Übernahme::Inkonsistent:
           k.melden(QStringLiteral("Der Datenimport war fehlerhaft. Es besteht ein inkonsistenter Zustand."));
@@ -217,6 +219,11 @@ bool Datenimport(const QString& pfad) {
       return Ordnerergebnis::Erledigt;
     });
     if (ergebnis != Ordnerergebnis::Erledigt) {
+      // A copy no record names any more: the step's record, when it began, is marked
+      // done by now. One of a step that lost its locks or was left half done stays for
+      // the start that completes it.
+      if (!kopie.isEmpty() && (ergebnis == Ordnerergebnis::Unverändert || ergebnis == Ordnerergebnis::Abgelehnt))
+        Löschen(kopie);
       Sanduhr_Warten_aus();
       return false;
     }

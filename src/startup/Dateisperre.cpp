@@ -88,22 +88,20 @@ QHash<QString, Beobachtung>& Beobachtungen() {
   return h;
 }
 
-QByteArray Datei_Zeile(const char* pfad) {
-  QFile f(QString::fromLatin1(pfad));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readLine().trimmed();
+// What waits for a second look: a lock (watched as the waiters watch it) or another
+// file (its attributes, noted at `seit` on the monotonic clock).
+struct Vorgemerkt {
+  bool sperre = false;
+  std::optional<Abdruck> abdruck;
+  double seit = 0;
+  std::function<void(const QString&)> wegräumen;
+};
+QHash<QString, Vorgemerkt>& Vorgemerkte() {
+  static QHash<QString, Vorgemerkt> h;
+  return h;
 }
 
-// This kernel's boot and this process namespace: a process id only means something
-// to a workstation that shares both.
-const QByteArray& Eigener_Rechnerkern() {
-  static const QByteArray k = [] {
-    char ns[128] = {};
-    const ssize_t n = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
-    return Datei_Zeile("/proc/sys/kernel/random/boot_id") + '/' + QByteArray(ns, n > 0 ? n : 0);
-  }();
-  return k;
-}
+const QByteArray& Eigener_Rechnerkern() { return Rechnerkern(); }
 
 QByteArray Eigene_Kennung() { return Dateisperre_Kennung(::getpid()); }
 
@@ -142,16 +140,17 @@ QByteArray Inhalt(const QString& pfad) {
   return r;
 }
 
-// A holder on this kernel and in this process namespace whose process is gone.
+// A holder on this kernel and in this process namespace whose process is gone: a
+// lock's content ("host|kernel|pid|random") or a holder's identity ("host|kernel|pid").
 bool Halter_beendet(const QByteArray& inhalt) {
   const QList<QByteArray> teile = inhalt.split('|');
-  if (teile.size() != 4 || teile[1] != Eigener_Rechnerkern()) return false;
+  if ((teile.size() != 4 && teile.size() != 3) || teile[1] != Eigener_Rechnerkern()) return false;
   bool ok = false;
   const qint64 pid = teile[2].toLongLong(&ok);
   if (!ok || pid <= 0) return false;
   // Our own process id: this program holds no such lock (the table says so), so it
   // is one that an earlier run with the same id left.
-  if (pid == ::getpid()) return true;
+  if (pid == ::getpid()) return teile.size() == 4;
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
@@ -299,6 +298,7 @@ void Ende_einrichten() {
 void Zustand_zurücksetzen() {
   Alle_freigeben();
   Beobachtungen().clear();
+  Vorgemerkte().clear();
   sFällig = std::numeric_limits<double>::infinity();
   gSperrwarten = nullptr;
 }
@@ -484,15 +484,100 @@ void Dateisperren_freigeben() { Alle_freigeben(); }
 
 bool Dateisperre_gehalten(const QString& pfad) { return Gehaltene().contains(pfad); }
 
-bool Verlassene_Sperre_wegräumen(const QString& pfad, qint64 ordnerzeit) {
-  if (Gehaltene().contains(pfad)) return false;
-  const std::optional<Stand> s = Stand_lesen(pfad);
-  // An empty lock is one being made this moment, or left by a holder killed in between:
-  // the waiters' own rule deals with it.
-  if (!s || s->inhalt.isEmpty() || s->zeit <= 0) return false;
-  if (ordnerzeit - s->zeit < static_cast<qint64>(kDateisperreVeraltet * 1e9)) return false;
-  return Übernehmen(pfad, *s);
+QByteArray Dateisperre_Halter(qint64 pid) {
+  const QByteArray k = Dateisperre_Kennung(pid);
+  return k.left(k.lastIndexOf('|'));
 }
+
+bool Dateisperre_Halter_beendet(const QByteArray& kennung) { return Halter_beendet(kennung); }
+
+bool Dateisperre_von(const QString& pfad, const QByteArray& halter) {
+  if (halter.isEmpty()) return false;
+  const QByteArray inhalt = Inhalt(pfad);
+  return inhalt.startsWith(halter + '|') && inhalt.count('|') == 3;
+}
+
+namespace {
+
+// The event loop's second look, due once the earliest noted file has stood for the
+// stale period. One timer at a time; none without an application in this thread.
+void Nachschau_planen() {
+  static QPointer<QTimer>* const uhrwerk = new QPointer<QTimer>;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread() || Vorgemerkte().isEmpty()) return;
+  double frühestens = std::numeric_limits<double>::infinity();
+  for (const Vorgemerkt& v : std::as_const(Vorgemerkte())) frühestens = std::min(frühestens, v.seit);
+  const double bis = frühestens + kDateisperreVeraltet - uhr::monoton();
+  if (!*uhrwerk) {
+    *uhrwerk = new QTimer(app);
+    (*uhrwerk)->setObjectName(QStringLiteral("Nachschau"));
+    (*uhrwerk)->setSingleShot(true);
+    QObject::connect(uhrwerk->data(), &QTimer::timeout, [] { Nachschau_jetzt(); });
+  }
+  // A little past the period, so that the look finds it passed.
+  (*uhrwerk)->start(static_cast<int>(std::clamp(bis, 0.0, 3600.0) * 1000.0) + 250);
+}
+
+}  // namespace
+
+void Verlassene_Sperre_nachsehen(const QString& pfad) {
+  if (Gehaltene().contains(pfad)) return;
+  std::optional<Stand> s;
+  // Its holder known gone (a process of this kernel), or watched unchanged long enough
+  // already: taken away now, as a waiter would.
+  if (Ansehen(pfad, s) == Sperrstand::Verlassen) {
+    if (s && Übernehmen(pfad, *s)) return;
+  }
+  if (!s) return;
+  Vorgemerkte().insert(pfad, Vorgemerkt{true, std::nullopt, Beobachtungen().value(pfad).seit, nullptr});
+  Nachschau_planen();
+}
+
+void Datei_nachsehen(const QString& pfad, std::function<void(const QString&)> wegräumen) {
+  const std::optional<Abdruck> a = Abdruck_lesen(pfad);
+  if (!a) return;
+  Vorgemerkte().insert(pfad, Vorgemerkt{false, a, uhr::monoton(), std::move(wegräumen)});
+  Nachschau_planen();
+}
+
+void Nachschau_jetzt() {
+  const double jetzt = uhr::monoton();
+  const QHash<QString, Vorgemerkt> alle = Vorgemerkte();
+  for (auto it = alle.cbegin(); it != alle.cend(); ++it) {
+    const QString& pfad = it.key();
+    if (it->sperre) {
+      if (Gehaltene().contains(pfad)) {
+        Vorgemerkte().remove(pfad);
+        continue;
+      }
+      std::optional<Stand> s;
+      const Sperrstand stand = Ansehen(pfad, s);
+      if (stand == Sperrstand::Frei) {
+        Vorgemerkte().remove(pfad);
+      } else if (stand == Sperrstand::Verlassen) {
+        Vorgemerkte().remove(pfad);
+        (void)Übernehmen(pfad, *s);
+      } else {
+        // Its holder is at work (watched anew, until it lets the lock go), or not yet
+        // watched long enough: looked at again when its period would end.
+        Vorgemerkte()[pfad].seit = Beobachtungen().value(pfad).seit;
+      }
+      continue;
+    }
+    const std::optional<Abdruck> a = Abdruck_lesen(pfad);
+    if (!a) {
+      Vorgemerkte().remove(pfad);
+    } else if (*a != *it->abdruck) {
+      Vorgemerkte()[pfad] = Vorgemerkt{false, a, jetzt, it->wegräumen};
+    } else if (jetzt - it->seit >= kDateisperreVeraltet) {
+      Vorgemerkte().remove(pfad);
+      if (it->wegräumen) it->wegräumen(pfad);
+    }
+  }
+  Nachschau_planen();
+}
+
+bool Nachschau_offen() { return !Vorgemerkte().isEmpty(); }
 
 QStringList Gehaltene_Dateisperren() { return Gehaltene().keys(); }
 

@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/Haken.h"
 
@@ -136,9 +137,35 @@ class Sperrwarten {
 bool Dateisperre_gehalten(const QString& pfad);
 // The locks this program holds now (their paths).
 QStringList Gehaltene_Dateisperren();
-// A lock of another holder that has not been freshened for the stale period by the
-// folder's own clock (`ordnerzeit`, nanoseconds: the time the file server gives a file
-// made there just now, so that no two machines' clocks are compared) is taken away as a
-// waiter would take it after watching it that long: the start need not watch it again.
-// True when it went.
-bool Verlassene_Sperre_wegräumen(const QString& pfad, qint64 ordnerzeit);
+// The identity of a holder as its lock files carry it, without their random part:
+// host, kernel boot and process namespace, process id ("host|boot/ns|pid").
+QByteArray Dateisperre_Halter(qint64 pid);
+// Whether an identity (a holder's, or a lock's whole content) names a process of this
+// very kernel and process namespace that no longer exists. An identity of another
+// machine or namespace says nothing: its process may live.
+bool Dateisperre_Halter_beendet(const QByteArray& kennung);
+// Whether the lock file names that holder (Dateisperre_Halter).
+bool Dateisperre_von(const QString& pfad, const QByteArray& halter);
+
+// What another workstation may have left behind (its locks, its temporary files, an
+// import copy) goes by the one rule above, never by a file time held against another
+// clock: at once when the identity it carries names a process of this kernel and
+// namespace that is gone, otherwise only once this program has watched it unchanged
+// for the stale period on its own monotonic clock. A start must not wait that long for
+// it: it notes what it found, and the event loop looks again once the stale period has
+// passed (Nachschau_jetzt). So locks left behind on another machine cost a waiting
+// workstation one stale period at most, however many there are.
+//
+// A lock: taken away at once when its holder is known gone, else watched as a waiter
+// watches it, and taken away as a waiter would take it over when it stood unchanged.
+void Verlassene_Sperre_nachsehen(const QString& pfad);
+// Any other file: `wegräumen` is called for it once it stood unchanged (the same file,
+// size and times) for the stale period; it decides and removes. A file that changed
+// meanwhile is watched anew.
+void Datei_nachsehen(const QString& pfad, std::function<void(const QString&)> wegräumen);
+// The second look, now: what stood unchanged for the stale period goes. Called by the
+// event loop's timer once the stale period of the earliest noted file has passed, while
+// files are noted; a test calls it after moving its clock on.
+void Nachschau_jetzt();
+// Whether files are noted for a second look.
+bool Nachschau_offen();

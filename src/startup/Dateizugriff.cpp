@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -990,11 +992,58 @@ bool Ganz_lesen(int fd, qint64 attributgröße, QByteArray& r) {
 
 const Gelesene_Datei& Zuletzt_gelesen() { return sZuletzt; }
 
+namespace {
+QByteArray Erste_Zeile(const char* pfad) {
+  QFile f(QString::fromLatin1(pfad));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readLine().trimmed();
+}
+
+// This kernel's boot and process namespace in a temporary file's name: ten letters and
+// digits, longer than any random part, so that a name tells it.
+const QString& Rechnerkern_Zeichen() {
+  static const QString z = [] {
+    const QByteArray h = QCryptographicHash::hash(Rechnerkern(), QCryptographicHash::Sha1);
+    quint64 n = 0;
+    for (int i = 0; i < 8; ++i) n = (n << 8) | static_cast<quint8>(h[i]);
+    return QString::number(n % 3656158440062976ULL, 36).rightJustified(10, u'0');  // 36^10
+  }();
+  return z;
+}
+}  // namespace
+
+const QByteArray& Rechnerkern() {
+  static const QByteArray k = [] {
+    char ns[128] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
+    return Erste_Zeile("/proc/sys/kernel/random/boot_id") + '/' + QByteArray(ns, n > 0 ? n : 0);
+  }();
+  return k;
+}
+
 QString Eigener_Zwischenname(const QString& ziel) {
   const QFileInfo fi(ziel);
   return fi.absolutePath() + QStringLiteral("/~") + fi.fileName() + u'.' + Rechnername() + u'.' +
-         QString::number(QCoreApplication::applicationPid()) + u'.' +
+         QString::number(QCoreApplication::applicationPid()) + u'.' + Rechnerkern_Zeichen() + u'.' +
          QString::number(QRandomGenerator::global()->generate(), 36) + kZwischenEndung;
+}
+
+QString Eigener_Zwischenteil() {
+  return Rechnername() + u'.' + QString::number(QCoreApplication::applicationPid()) + u'.' + Rechnerkern_Zeichen();
+}
+
+bool Zwischendatei_Halter_beendet(const QString& name) {
+  // "~<name>.<host>.<pid>.<kernel>.<random>.vktmp"; the names of earlier versions carry
+  // no kernel and say nothing.
+  const QStringList teile = name.split(u'.');
+  if (teile.size() < 6 || !Ist_Zwischendatei(name)) return false;
+  const QString& kern = teile[teile.size() - 3];
+  const QString& host = teile[teile.size() - 5];
+  bool ok = false;
+  const qint64 pid = teile[teile.size() - 4].toLongLong(&ok);
+  if (!ok || pid <= 0 || host != Rechnername() || kern != Rechnerkern_Zeichen()) return false;
+  if (pid == QCoreApplication::applicationPid()) return false;  // this process's own write, under way
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 bool Datei_öffnenbar(const QString& pfad, bool verweisFolgen) {
@@ -1019,22 +1068,29 @@ bool Ist_Verweis_Datei(const QString& pfad) { return Ist_Verweis(pfad); }
 
 bool Zwischenname_möglich(const QString& ziel) {
   // The longest name Zwischenname gives: "~", the name, ".", the host name, ".", the
-  // process number, ".", up to seven characters of the random number, the ending.
+  // process number, ".", the kernel's ten characters, ".", up to seven characters of the
+  // random number, the ending.
   const QByteArray name = QFile::encodeName(QFileInfo(ziel).fileName());
-  return name.size() + 2 + 17 + 10 + 1 + 7 + kZwischenEndung.size() <= NAME_MAX;
+  return name.size() + 2 + 17 + 10 + 11 + 1 + 7 + kZwischenEndung.size() <= NAME_MAX;
 }
 
-void Zwischendateien_aufräumen(const QString& ordner, double alterSekunden) {
+void Zwischendateien_aufräumen(const QString& ordner, const std::function<bool()>& behalten) {
   if (ordner.isEmpty() || !Verzeichnis_vorhanden(ordner)) return;
   const QDir d(ordner);
-  const QDateTime jetzt = QDateTime::currentDateTime();
   for (const QString& name : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
     if (!name.startsWith(u'~') || !Ist_Zwischendatei(name)) continue;
     const QString pfad = d.filePath(name);
     if (Ist_Verweis(pfad)) continue;
-    const QDateTime zeit = QFileInfo(pfad).lastModified();
-    // Another workstation's write in progress is young: only files left behind by a
-    // write that was killed half-way are old.
-    if (zeit.isValid() && zeit.msecsTo(jetzt) > static_cast<qint64>(alterSekunden * 1000.0)) QFile::remove(pfad);
+    // No file time is held against a clock: another workstation's may differ by
+    // minutes. A write of a process known gone goes now; any other only once it stood
+    // unchanged for the stale period while this program watched it, and `behalten`
+    // still says no when it goes.
+    if (Zwischendatei_Halter_beendet(name)) {
+      QFile::remove(pfad);
+    } else if (!(behalten && behalten())) {
+      Datei_nachsehen(pfad, [behalten](const QString& p) {
+        if (!(behalten && behalten()) && !Ist_Verweis(p)) QFile::remove(p);
+      });
+    }
   }
 }

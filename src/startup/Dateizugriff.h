@@ -134,8 +134,9 @@ bool Datei_sicher_schreiben(const QString& pfad, const QByteArray& inhalt);
 // for the caller to rename over the target (or remove). Empty when it failed.
 QString Zwischendatei_schreiben(const QString& ziel, const QByteArray& inhalt);
 // A name for a temporary file beside `ziel` that no other workstation uses: the target's
-// name, this machine's host name, the process id and a random part, ending in the
-// channel's temporary ending. Create it exclusively.
+// name, this machine's host name, the process id, this kernel and process namespace
+// (Rechnerkern, ten characters) and a random part, ending in the channel's temporary
+// ending. Create it exclusively.
 QString Eigener_Zwischenname(const QString& ziel);
 // Whether a file can be opened now, asked of the file server itself: on a share whose
 // listings and file attributes are cached, a file made by another workstation a
@@ -208,9 +209,22 @@ bool Zwischenname_möglich(const QString& ziel);
 // reads of the data and log folders refuse one, backups skip one, Löschen removes the
 // link itself.
 bool Ist_Verweis_Datei(const QString& pfad);
-// Removes the temporary files of whole-file writes older than the given age from a
-// folder: left behind by a write that was killed half-way.
-void Zwischendateien_aufräumen(const QString& ordner, double alterSekunden = 3600.0);
+// Removes from a folder the temporary files of whole-file writes left behind by a
+// write that was killed half-way: at once when the name tells a process of this kernel
+// and process namespace that is gone, otherwise once this program watched the file
+// unchanged for the stale period (Datei_nachsehen), unless `behalten` then says it may
+// still be wanted (a step is recorded: its files prepared beside their targets stand
+// unchanged while it works). A link is never followed.
+void Zwischendateien_aufräumen(const QString& ordner, const std::function<bool()>& behalten = {});
+// Whether a temporary file's name names a process of this kernel and process namespace
+// that no longer exists.
+bool Zwischendatei_Halter_beendet(const QString& name);
+// This kernel's boot and process namespace ("boot id/pid:[n]"): a process id means
+// something only to a process that shares both.
+const QByteArray& Rechnerkern();
+// The part of this process's temporary file names that names it: host, process id and
+// kernel ("<host>.<pid>.<kernel>").
+QString Eigener_Zwischenteil();
 
 // Puts the channel back to its start state: closed, a pending write dropped, nothing
 // written yet. For tests.

@@ -41,12 +41,13 @@ void Alten_Ort_übernehmen(const QString& öffentlich) {
 }
 }  // namespace
 
-bool Datei_kopieren(const QString& quelle, const QString& ziel) {
+bool Datei_kopieren(const QString& quelle, const QString& ziel, bool zeitÜbernehmen) {
   QFile q(quelle);
   if (!q.open(QIODevice::ReadOnly)) return false;
   const QByteArray inhalt = q.readAll();
   q.close();
   if (!Datei_sicher_schreiben(ziel, inhalt)) return false;
+  if (!zeitÜbernehmen) return true;
   QFile z(ziel);
   if (z.open(QIODevice::ReadWrite)) z.setFileTime(Dateizeit(quelle), QFileDevice::FileModificationTime);
   return true;

@@ -25,8 +25,10 @@ QString Öffentlicher_Ordner();
 void SetPublicPfad();
 // Copies a file so that the target is never seen half written, and gives the copy the
 // modification time of its source (a start compares the times of the two copies of the
-// country file; backups are chosen by their times). False when it could not be copied.
-bool Datei_kopieren(const QString& quelle, const QString& ziel);
+// country file; backups are chosen by their times), unless `zeitÜbernehmen` is false:
+// then it carries the time it was made (an import copy). False when it could not be
+// copied.
+bool Datei_kopieren(const QString& quelle, const QString& ziel, bool zeitÜbernehmen = true);
 // Ends the program when the temporary folder is a link or is not the user's own: the
 // instance lock, the logbook copies and the look-back set live there.
 void Tempordner_prüfen(const QString& ordner);

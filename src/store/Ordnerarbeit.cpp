@@ -32,9 +32,6 @@ const QString kKopf = QStringLiteral("[VelkoraOrdnerarbeit]");
 // A real record is a few hundred bytes; anything far larger is no record, and is not
 // read whole.
 constexpr qint64 kHöchstgröße = 4096;
-// How long a look at a step's locks watches them to tell a holder at work (it freshens
-// them at least once a second) from one that went away.
-constexpr double kBeobachtungszeit = 2.5;
 
 // How the record looked (its file's identity and time) when this workstation last took
 // in its state, and the generation it held then.
@@ -229,6 +226,11 @@ Ordnerarbeit Deuten(const QByteArray& inhalt) {
   a.kennung = z.value(9);
   a.unvollendbar = z.value(10) == u"unvollendbar";
   a.begonnen = z.value(11) == u"begonnen";
+  // The holder as its locks name it; anything else is no identity and reads as a record
+  // of an earlier version, which names none.
+  if (const QStringList h = z.value(12).split(u'|');
+      h.size() == 3 && !h[0].isEmpty() && !h[1].isEmpty() && h[2].toLongLong() > 0)
+    a.halter = z.value(12);
   // A step's name is one of the program's own: anything else (another encoding, a hand
   // edit) is no record of this program, and is never shown as a step's name.
   if (a.art != Ordnerart::Keine && !Ordnerarbeit_Vorgänge().contains(a.vorgang))
@@ -280,7 +282,8 @@ bool Schreiben(const Ordnerarbeit& a) {
                            a.prozess,
                            a.kennung,
                            a.unvollendbar ? QStringLiteral("unvollendbar") : QString(),
-                           a.begonnen ? QStringLiteral("begonnen") : QString()};
+                           a.begonnen ? QStringLiteral("begonnen") : QString(),
+                           a.halter};
   QByteArray inhalt;
   for (const QString& z : zeilen) inhalt += cp1252::kodieren(z) + "\r\n";
   const QByteArray neu = QFile::encodeName(Neue_Datei());
@@ -350,13 +353,9 @@ void Fremdes_beiseite_stellen() {
 
 }  // namespace
 
-QString Eigener_Prozessteil() {
-  // "~x.<host>.<pid>.<random>.vktmp": the host may hold dots, the random part does not.
-  QString n = QFileInfo(Eigener_Zwischenname(QStringLiteral("/x"))).fileName().mid(3);
-  n.chop(n.size() - n.lastIndexOf(u'.'));  // ".vktmp"
-  n.chop(n.size() - n.lastIndexOf(u'.'));  // the random part
-  return n;
-}
+QString Eigener_Prozessteil() { return Eigener_Zwischenteil(); }
+
+QString Eigener_Halter() { return QString::fromUtf8(Dateisperre_Halter(::getpid())); }
 
 bool Ordnerarbeit_vorhanden() {
   return QFileInfo::exists(Ordnerarbeit_Datei()) || QFileInfo(Ordnerarbeit_Datei()).isSymLink() ||
@@ -385,25 +384,44 @@ std::optional<Ordnerarbeit> Ordnerarbeit_lesen() {
 Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {
   if (a.art == Ordnerart::Unlesbar || a.unvollendbar) return Ordnerzustand::Unvollendbar;
   if (sEigene && sEigene->kennung == a.kennung) return Ordnerzustand::Läuft;
+  const QByteArray halter = a.halter.toUtf8();
+  // Its process, on this kernel and in this namespace, is gone.
+  if (!halter.isEmpty() && Dateisperre_Halter_beendet(halter)) return Ordnerzustand::Abgebrochen;
+  // A step at work holds every month's lock: when this program holds them all, the
+  // step the record still names holds none.
+  const QStringList monate = Monatssperren_im_Ordner();
+  if (!monate.isEmpty() && std::all_of(monate.begin(), monate.end(), Dateisperre_gehalten))
+    return Ordnerzustand::Abgebrochen;
   if (!beobachten) return Ordnerzustand::Abgebrochen;
-  // A holder at work keeps its month locks fresh, on this machine or another; one that
-  // stopped (a laptop suspended, a process halted) does not, though its process lives.
-  const QStringList sperren = Monatssperren_im_Ordner();
-  if (sperren.isEmpty()) return Ordnerzustand::Abgebrochen;
-  // The first look only notes how they stand now: a change against a look made long
-  // before says nothing of a holder at work now.
-  for (const QString& pfad : sperren) (void)Dateisperre_beobachten(pfad);
-  const double ende = uhr::monoton() + kBeobachtungszeit;
-  for (;;) {
-    uhr::schlafen(0.25);
-    // Freshened, or let go (a holder that went away leaves its locks as they are; one
-    // that ends its step or completes it releases them).
-    for (const QString& pfad : sperren) {
-      const Sperrstand s = Dateisperre_beobachten(pfad);
-      if (s == Sperrstand::Verändert || s == Sperrstand::Frei) return Ordnerzustand::Läuft;
-    }
-    if (uhr::monoton() >= ende) return Ordnerzustand::Abgebrochen;
+  // The step's locks are those that carry its holder's identity (a record of an
+  // earlier version names none: then the month locks); another workstation's save is
+  // no sign of the step.
+  QStringList sperren;
+  if (halter.isEmpty()) {
+    sperren = monate;
+  } else {
+    for (const QString& name :
+         QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden | QDir::System))
+      if (Dateisperre_von(gDatenordner + name, halter)) sperren << gDatenordner + name;
   }
+  const auto noch_derselbe = [&] {
+    const std::optional<Ordnerarbeit> jetzt = Ordnerarbeit_lesen();
+    return jetzt && jetzt->art != Ordnerart::Keine && jetzt->kennung == a.kennung;
+  };
+  // A step at work writes its record only while it holds its locks, and clears it
+  // before it lets them go: none left while the record still names it is a step gone.
+  if (sperren.isEmpty()) return noch_derselbe() ? Ordnerzustand::Abgebrochen : Ordnerzustand::Läuft;
+  // A holder at work keeps its locks fresh, on this machine or another; one that
+  // stopped (a laptop suspended, a process halted) does not, though its process lives.
+  // Only locks watched unchanged for the stale period on this program's own clock are
+  // left behind: a holder slowed by a share is not.
+  bool verlassen = false;
+  for (const QString& pfad : sperren) {
+    const Sperrstand s = Dateisperre_beobachten(pfad);
+    if (s == Sperrstand::Verändert) return Ordnerzustand::Läuft;
+    verlassen = verlassen || s == Sperrstand::Verlassen;
+  }
+  return verlassen && noch_derselbe() ? Ordnerzustand::Abgebrochen : Ordnerzustand::Läuft;
 }
 
 QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, const QString& folge) {
@@ -472,9 +490,7 @@ QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& 
                  "Minuten erneut.");
     case Ordnerzustand::Abgebrochen:
       return nicht + im_Weg.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + im_Weg.benutzer +
-             QStringLiteral(
-                 "' abgebrochen und ist noch nicht abgeschlossen.\r\rBitte starten Sie das Programm neu, damit "
-                 "der Programmstart den Vorgang abschließt.");
+             QStringLiteral("' abgebrochen.\r\rEin Neustart des Programms schließt den Vorgang ab.");
     case Ordnerzustand::Unvollendbar:
       break;
   }
@@ -515,6 +531,7 @@ bool Ordnerarbeit_beginnen(const Ordnerarbeit& arbeit) {
   // that alone makes it the step's.
   a.programmsperre = !QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt"));
   a.prozess = Eigener_Prozessteil();
+  a.halter = Eigener_Halter();
   if (a.kennung.isEmpty()) a.kennung = QUuid::createUuid().toString(QUuid::WithoutBraces);
   // A step begun inside another of this program's (the year change after an import)
   // ends both: what the outer one gave the folder still counts.
@@ -619,5 +636,12 @@ std::optional<QString> Ordnerarbeit_sperrt_Stammdaten() {
   // them itself and leaves the window's master files to everybody.
   if (!a || a->art == Ordnerart::Keine || (sEigene && sEigene->kennung == a->kennung)) return std::nullopt;
   if (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar) return std::nullopt;
-  return Ordnerarbeit_Wartetext(*a, Ordnerarbeit_zustand(*a), QStringLiteral("Die Änderung wurde nicht gespeichert."));
+  const Ordnerzustand zustand = Ordnerarbeit_zustand(*a);
+  // The dialog stays: the user may try again, and needs no new start for a step at work.
+  if (zustand == Ordnerzustand::Läuft)
+    return a->vorgang +
+           QStringLiteral(
+               " wird gerade an einem anderen Arbeitsplatz ausgeführt. Die Änderung wurde nicht gespeichert.\r\rBitte "
+               "versuchen Sie es in einigen Minuten erneut.");
+  return Ordnerarbeit_Wartetext(*a, zustand, QStringLiteral("Die Änderung wurde nicht gespeichert."));
 }

@@ -57,9 +57,14 @@ struct Ordnerarbeit {
   // The step gives the folder new code tables or user names: the generation moves on
   // when it ends.
   bool neueTabellen = false;
-  // The part of the temporary files' names that names the step's process (its machine
-  // and process id), so that the start that completes it removes what it left.
+  // The part of the temporary files' names that names the step's process (its machine,
+  // process id and kernel), so that the start that completes it removes what it left.
   QString prozess;
+  // The identity of the step's holder as its lock files carry it (host, kernel boot
+  // and process namespace, process id: "host|boot/ns|pid"): its locks are the lock
+  // files that carry it, and on this kernel and namespace its process tells whether it
+  // lives. Empty in a record of an earlier version.
+  QString halter;
   // The step's own identity: two records are the same step only when it is the same.
   QString kennung;
   // The start could not finish or undo the step (its backup unreadable or gone): only
@@ -84,6 +89,8 @@ enum class Ordnerzustand {
 
 // The part of this process's temporary file names that names it (Ordnerarbeit::prozess).
 QString Eigener_Prozessteil();
+// This process as the record names a step's holder (Ordnerarbeit::halter).
+QString Eigener_Halter();
 
 // The record's path in the data folder.
 QString Ordnerarbeit_Datei();
@@ -93,10 +100,13 @@ QString Ordnerarbeit_Datei();
 // with the reason. A record of an earlier program (no identity) that named its backup by
 // another workstation's absolute path takes that name from this folder's "Backups/".
 std::optional<Ordnerarbeit> Ordnerarbeit_lesen();
-// How the step of a record stands. `beobachten`: the step's locks are watched for a
-// moment to tell a holder at work from one that went away; without it (a look from
-// inside a month lock, which a step at work would hold) a step that is not this
-// program's own counts as gone.
+// How the step of a record stands. Killed (Abgebrochen) when its holder names a
+// process of this kernel and namespace that is gone, when this program itself holds
+// every month's lock while the record still names the step, when the step holds no
+// lock any more, or when this program has watched its locks unchanged for the stale
+// period (one look per call, the watch kept across calls: nothing waits here);
+// otherwise running. Without `beobachten` (a look from inside a month lock, which a
+// step at work would hold) a step that is not this program's own counts as gone.
 Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten = true);
 // What a workstation is told of a waiting step: that it runs, was killed, or could not
 // be finished, and what to do; `folge` is the sentence of what did not happen ("Die

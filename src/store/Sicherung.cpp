@@ -986,84 +986,48 @@ void Alte_Dateien_löschen(const QString& ordner, const QString& muster, int beh
   });
 }
 
-namespace {
-
-// How long an import copy or remap file stays while no step is recorded: an import
-// copies its file before it writes its record, a matter of minutes at most.
-constexpr qint64 kImportkopieAlter = 3600;
-
-// The folder's own clock: the time the file server gives a file this process makes
-// there now (its own temporary name, removed again). Invalid when the folder takes none.
-QDateTime Ordnerzeit(const QString& ordner) {
-  const QByteArray p = QFile::encodeName(Eigener_Zwischenname(ordner + u'~'));
-  const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return {};
-  struct stat st {};
-  const bool ok = ::fstat(fd, &st) == 0;
-  ::close(fd);
-  ::unlink(p.constData());
-  if (!ok) return {};
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-}
-
-// A plain file's time of last change, asked without following a link; invalid for
-// anything else.
-QDateTime Änderungszeit(const QString& pfad) {
-  struct stat st {};
-  if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-}
-
-// Whether a temporary file's name ("~<name>.<host>.<pid>.<random>.vktmp") names a
-// process of this machine that no longer exists.
-bool Von_beendetem_Prozess(const QString& name, const QString& rechner) {
-  const QStringList teile = name.split(u'.');
-  if (teile.size() < 5) return false;
-  const QString& host = teile[teile.size() - 4];
-  bool ok = false;
-  const qint64 pid = teile[teile.size() - 3].toLongLong(&ok);
-  if (!ok || pid <= 0 || host != rechner) return false;
-  if (pid == ::getpid()) return false;  // this process's own write, under way
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-}  // namespace
-
 void Reste_aufräumen(bool alleMonate) {
   Prozedur(QStringLiteral("modVelkora - Reste_aufräumen"), [&] {
-    const QString rechner = Eigener_Prozessteil().section(u'.', 0, -2);
     const std::optional<Ordnerarbeit> arbeit = Ordnerarbeit_lesen();
     const bool wartet = arbeit && arbeit->art != Ordnerart::Keine;
     const QString quelle = wartet ? QFileInfo(arbeit->quelle).fileName() : QString();
-    for (const QString& ordner : {gDatenordner, gLogordner, gSicherungsordner, gIniOrdner}) {
+    // Asked again when a watched file is about to go: a step recorded meanwhile may want
+    // its files prepared beside their targets, and its source.
+    const auto schritt_wartet = [] {
+      const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+      return a && a->art != Ordnerart::Keine;
+    };
+    // The folders as they lie in the data folder: at a start that completes a step the
+    // program has not named its backup and settings folders yet.
+    const QString daten = umgebung::mitSchrägstrich(gDatenordner);
+    const QString sicherungen = daten + QStringLiteral("Backups/");
+    for (const QString& ordner : {gDatenordner, gLogordner, sicherungen, daten + QStringLiteral("IniFiles/")}) {
       if (ordner.isEmpty() || !Verzeichnis_vorhanden(ordner)) continue;
       const QString o = umgebung::mitSchrägstrich(ordner);
-      const QDateTime jetzt = Ordnerzeit(o);
-      const auto alt = [&](const QString& pfad, qint64 sekunden) {
-        const QDateTime zeit = Änderungszeit(pfad);
-        return jetzt.isValid() && zeit.isValid() && zeit.secsTo(jetzt) > sekunden;
-      };
+      Zwischendateien_aufräumen(o, schritt_wartet);
       for (const QString& name : QDir(o).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString pfad = o + name;
-        // A month's or a shared file's lock that a workstation on another machine left
-        // (killed while it saved, or between a step's record and its locks): without this,
-        // every newly started program would watch it for a stale period before its save.
-        if (o == umgebung::mitSchrägstrich(gDatenordner) && name.startsWith(u'~') &&
-            name.endsWith(QStringLiteral(".vklock")) && jetzt.isValid()) {
-          Verlassene_Sperre_wegräumen(pfad, jetzt.toMSecsSinceEpoch() * 1000000);
+        // A month's or a shared file's lock that a workstation left (killed while it
+        // saved, or between a step's record and its locks): without this, every newly
+        // started program would watch it for a stale period before its save.
+        if (o == daten && name.startsWith(u'~') && name.endsWith(QStringLiteral(".vklock"))) {
+          Verlassene_Sperre_nachsehen(pfad);
           continue;
         }
-        if (name.startsWith(u'~') && Ist_Zwischendatei(name)) {
-          if (Ist_Verweis_Datei(pfad)) continue;
-          // While a step is recorded, its files prepared beside their targets may be older
-          // than that and still wanted: only a dead process's go then.
-          if (Von_beendetem_Prozess(name, rechner) || (!wartet && alt(pfad, static_cast<qint64>(kDateisperreVeraltet))))
-            QFile::remove(pfad);
-          continue;
-        }
-        if (o != umgebung::mitSchrägstrich(gSicherungsordner) || Art_der_Sicherung(name) != u'I') continue;
+        if (o != sicherungen || Art_der_Sicherung(name) != u'I') continue;
         if (!quelle.isEmpty() && name.compare(quelle, Qt::CaseInsensitive) == 0) continue;
-        if (alleMonate || (!wartet && alt(pfad, kImportkopieAlter))) Löschen(pfad);
+        if (alleMonate) {
+          Löschen(pfad);
+        } else if (!wartet) {
+          // An import copy and a remap file are made under every month's lock, before
+          // the step's record names them: one goes only when no step is recorded and
+          // every month's lock can be had at once (no step is under way).
+          Datei_nachsehen(pfad, [schritt_wartet](const QString& p) {
+            if (schritt_wartet() || Ist_Verweis_Datei(p)) return;
+            const Alle_Monatssperren frei(0.0, 0.0);
+            if (frei.gehalten() && !schritt_wartet()) Löschen(p);
+          });
+        }
       }
     }
   });

@@ -105,20 +105,23 @@ bool Sicherung_einlesen(const QString& pfad, std::vector<Sicherungsblock>& blöc
 // Removes the oldest files of one kind, keeping the newest `behalten`. A backup that the
 // record of a step on the whole folder names as its source is never removed.
 void Alte_Dateien_löschen(const QString& ordner, const QString& muster, int behalten);
-// What a workstation that died or stalled left behind, for the start to remove:
-//   - in the backup folder, the import copies and remap files ("… I.dat") that the
-//     record of a waiting step does not name. While a step is recorded, only with
-//     `alleMonate` (the caller holds every month's lock, so no step can be under way);
-//     without it, only when no step is recorded and the file is unchanged for an hour
-//     by the folder's own clock (an import copies its file before it writes its record);
+// What a workstation that died or stalled left behind, for the start to remove. No
+// file time is held against a clock (the workstations' clocks may differ from the
+// share's by minutes): a file goes at once when the identity it carries names a process
+// of this kernel and namespace that is gone, otherwise only once this program watched
+// it unchanged for the stale period (Datei_nachsehen: the event loop looks again; the
+// start does not wait):
+//   - in the data folder, the month and short locks left behind (Verlassene_Sperre_nachsehen);
 //   - in the data, log, backup and settings folders, the temporary files of whole-file
-//     writes ("~<name>.<host>.<pid>.<random>.vktmp": a killed backup write, a killed
-//     write of the employee file) of a process of this machine that no longer exists,
-//     or, while no step is recorded (a step's files prepared beside their targets may
-//     be older and still wanted), unchanged for longer than the stale period by the
-//     folder's own clock (a file time another machine set against a time this machine
-//     just had the server set, so that no two workstations' clocks are compared). A
-//     link is never followed.
+//     writes (Zwischendateien_aufräumen); while a step is recorded only those of a
+//     process known gone, since a step's files prepared beside their targets stand
+//     unchanged while it works;
+//   - in the backup folder, the import copies and remap files ("… I.dat") that the
+//     record of a waiting step does not name: with `alleMonate` at once (the caller
+//     holds every month's lock, so no step can be under way); without it only when no
+//     step is recorded and every month's lock can be had when the file is to go (a
+//     step makes them under every month's lock before its record names them).
+// A link is never followed.
 void Reste_aufräumen(bool alleMonate);
 
 // The backup points the backup chooser lists, as "key|file name", newest first: in

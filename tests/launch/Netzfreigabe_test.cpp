@@ -19,11 +19,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "common/Testumgebung.h"
 #include "startup/Dateizugriff.h"
+#include "store/Sicherung.h"
 
 namespace {
 
@@ -409,6 +411,93 @@ TEST_F(Netzfreigabe, TageAuseinanderMitStartsAufBeidenMaschinen) {
   ASSERT_NO_FATAL_FAILURE(schleifen_beenden("midnight"));
   ASSERT_NO_FATAL_FAILURE(prüfen("midnight"));
   kopf_in_jeder_Version("midnight");
+}
+
+// Workstations' clocks differ from the share's: machine 2 runs 90 s behind, and a
+// client of a share sets a touched file's time by its own clock. A start on machine 1
+// beside machine 2's restore at work, which keeps its locks fresh, removes no lock:
+// neither at once nor after watching them for the stale period; the restore then puts
+// its files in place.
+TEST_F(Netzfreigabe, UhrenAuseinanderEinStartNebenEinerWiederherstellungRaeumtKeineSperreWeg) {
+  const QString daten = mFreigabe + QStringLiteral("Data/");
+  QDir().mkpath(daten + QStringLiteral("Backups"));
+  QDir().mkpath(daten + QStringLiteral("Logs"));
+  schreiben(daten + QStringLiteral("Konfigdaten.dat"),
+            kodiert({QStringLiteral("[Velkora]"), QStringLiteral("Kennung")}));
+  schreiben(daten + QStringLiteral("Mitarbeiterdaten.dat"),
+            kodiert({QStringLiteral("[Mitarbeiterdaten]"), QStringLiteral("Kennung"), QStringLiteral("2025")}));
+  schreiben(daten + QStringLiteral("Feiertage.dat"), kodiert({QStringLiteral("[Feiertage]")}));
+  const auto monate = [&](const QString& tag) {
+    for (int jahr = 25; jahr <= 27; ++jahr)
+      for (int m = 1; m <= 12; ++m) {
+        const QString schlüssel = QStringLiteral("%1%2").arg(jahr).arg(m, 2, 10, QChar(u'0'));
+        schreiben(daten + schlüssel + u' ' + tag + QStringLiteral(" Data.dat"),
+                  kodiert({u'[' + schlüssel + u']', QStringLiteral("Kennung"), QStringLiteral("NoEx:NoEx"),
+                           QStringLiteral("A:w0u0:") + Codes(m)}));
+      }
+  };
+  monate(QStringLiteral("260101"));
+  // The backup point, made by machine 1.
+  const QString stopp = mTmp.path() + QStringLiteral("/stopp");
+  schreiben(stopp, "stopp");
+  QProcessEnvironment einmal = QProcessEnvironment::systemEnvironment();
+  einmal.insert(QStringLiteral("VELKORA_STOPP"), stopp);
+  auto sichern = starten(1, Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+                         {mMount[0] + QStringLiteral("Data/"), QStringLiteral("sichern"), QStringLiteral("0"),
+                          QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("260311")},
+                         einmal);
+  ASSERT_TRUE(sichern->waitForFinished(120000));
+  ASSERT_EQ(sichern->exitCode(), 0) << sichern->readAllStandardError().constData();
+  QFile::remove(stopp);
+  const QStringList sicherungen = Dateiliste(daten + QStringLiteral("Backups/"), QStringLiteral("*T.dat"));
+  ASSERT_EQ(sicherungen.size(), 1);
+  // Newer versions since: the restore has something to replace.
+  monate(QStringLiteral("260305"));
+
+  // Machine 2's restore, its clock 90 s behind, holding every month's lock at work.
+  const QString los = mTmp.path() + QStringLiteral("/los");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LD_PRELOAD"), Bin(QStringLiteral("velkora_stoerungen.so")));
+  env.insert(QStringLiteral("VELKORA_UHRVERSATZ"), QStringLiteral("-90"));
+  env.insert(QStringLiteral("VELKORA_LOS"), los);
+  env.insert(QStringLiteral("VELKORA_SICHERUNG"), mMount[1] + QStringLiteral("Data/Backups/") + sicherungen.first());
+  Arbeitsplatz wiederherstellung;
+  wiederherstellung.p =
+      starten(2, Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+              {mMount[1] + QStringLiteral("Data/"), QStringLiteral("wiederherstellen"), QStringLiteral("2"),
+               QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("260311")},
+              env);
+  ASSERT_TRUE(wiederherstellung.p->waitForReadyRead(120000));
+  ASSERT_EQ(wiederherstellung.p->readLine().trimmed(), "bereit")
+      << wiederherstellung.p->readAllStandardError().constData();
+  const auto sperren = [&] {
+    std::map<QString, QByteArray> r;
+    for (const QString& n : QDir(daten).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden))
+      r[n] = lesen(daten + n);
+    return r;
+  };
+  const std::map<QString, QByteArray> vorher = sperren();
+  ASSERT_GE(vorher.size(), 36u);
+
+  // Machine 1's start: what it does with what others left, and its look again once the
+  // stale period has passed.
+  auto start = starten(1, Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+                       {mMount[0] + QStringLiteral("Data/"), QStringLiteral("aufraeumen"), QStringLiteral("0"),
+                        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("260311")});
+  ASSERT_TRUE(start->waitForFinished(120000));
+  EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().constData();
+  EXPECT_EQ(start->readAllStandardOutput(), "nachgesehen\n");
+  EXPECT_EQ(sperren(), vorher) << "every lock of the restore at work stands, as its own";
+
+  schreiben(los, "los");
+  ASSERT_TRUE(wiederherstellung.p->waitForFinished(120000));
+  const QByteArray fehler = wiederherstellung.p->readAllStandardError();
+  EXPECT_EQ(wiederherstellung.p->exitCode(), 0) << fehler.constData();
+  EXPECT_EQ(wiederherstellung.p->readAllStandardOutput(),
+            QByteArray("ergebnis ") + QByteArray::number(static_cast<int>(Übernahme::Ersetzt)) + '\n')
+      << fehler.constData();
+  mAlle.push_back(std::move(wiederherstellung));
+  EXPECT_TRUE(Dateiliste(daten, QStringLiteral("* 260305 Data.dat")).isEmpty()) << "the backup's months stand";
 }
 
 }  // namespace

@@ -141,15 +141,23 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
     const QString liegengeblieben =
         daten + QStringLiteral("~2601 260310 Data.dat.") + Ordnerarbeit_lesen()->prozess + QStringLiteral(".x1.vktmp");
     const QString fremd = daten + QStringLiteral("~2601 260310 Data.dat.anderer.4711.x2.vktmp");
+    // The same host and process id in another process namespace of this machine: a
+    // live program's write, not the step's.
+    const QString andererRaum = daten + QStringLiteral("~2601 260310 Data.dat.") +
+                                Ordnerarbeit_lesen()->prozess.section(u'.', 0, 1) +
+                                QStringLiteral(".0000000000.x3.vktmp");
     schreiben(liegengeblieben, "halb");
     schreiben(fremd, "halb");
+    schreiben(andererRaum, "halb");
 
     ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
     EXPECT_EQ(codes(), QString::fromLatin1(f.erwartet));
     EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
     EXPECT_FALSE(QFile::exists(liegengeblieben));
     EXPECT_TRUE(QFile::exists(fremd));
+    EXPECT_TRUE(QFile::exists(andererRaum));
     QFile::remove(fremd);
+    QFile::remove(andererRaum);
     for (const char* m : {"2602", "2605"})
       EXPECT_FALSE(QFile::exists(daten + u'~' + QString::fromLatin1(m) + QStringLiteral(".vklock")));
     const std::optional<Ordnerarbeit> danach = Ordnerarbeit_lesen();

@@ -182,6 +182,99 @@ TEST_F(OrdnerschrittTest, EineFremdeMonatssperreLaesstNichtsSchreiben) {
   EXPECT_EQ(beobachter->blicke[0].sperren, QStringList{QStringLiteral("~2603.vklock")});
 }
 
+// A step of another workstation that the record names is told killed or running by its
+// holder and its locks, not by what a look at locks this step holds itself would say:
+// beside a killed step the refusal says so at once, and a dialog beside a step at work
+// asks to try again later.
+TEST_F(OrdnerschrittTest, GetoetetOderLaufendRichtigGesagt) {
+  const qint64 tot = Beendeter_Prozess();
+  uhr.einsetzen();
+  const QString monatssperre = Monatssperre_Datei(QStringLiteral("2603"));
+  const QString nicht = QStringLiteral("Die Änderung wurde nicht gespeichert.");
+  const QString getötet = QStringLiteral(
+      "Das Löschen einer Schaltfläche wurde nicht durchgeführt: Das Wiederherstellen des Datenordners wurde an einem "
+      "Arbeitsplatz des Benutzers 'anna' abgebrochen");
+  struct Fall {
+    const char* name;
+    QByteArray halter;  // the record's holder; empty: a record of an earlier version
+    QByteArray sperre;  // what its month lock holds
+    bool frisch;        // the lock is kept fresh by a holder at work
+    QString schritt;    // what the step beside it is told
+    QString dialog;     // what a dialog beside it is told
+    bool gewartet;      // the step waited for the locks (a stale period)
+  };
+  const Fall fälle[] = {
+      // In this order, each with a watch of its own: a lock taken over is watched no more.
+      {"a record of an earlier version, its locks left on another machine", QByteArray(), "anderer|anderer-kern|4711|x",
+       false, getötet,
+       QStringLiteral("Das Wiederherstellen des Datenordners wird gerade an einem anderen Arbeitsplatz ausgeführt. ") +
+           nicht + QStringLiteral("\r\rBitte versuchen Sie es in einigen Minuten erneut."),
+       true},
+      {"a killed holder of this kernel", Dateisperre_Halter(tot), Dateisperre_Kennung(tot), false, getötet,
+       QStringLiteral("Das Wiederherstellen des Datenordners wurde an einem Arbeitsplatz des Benutzers 'anna' "
+                      "abgebrochen. ") +
+           nicht + QStringLiteral("\r\rEin Neustart des Programms schließt den Vorgang ab."),
+       false},
+      {"a holder of another machine at work", "anderer|anderer-kern|4711", "anderer|anderer-kern|4711|x", true,
+       QStringLiteral("Das Löschen einer Schaltfläche wurde nicht durchgeführt: Die Monatsdatei"),
+       QStringLiteral("Das Wiederherstellen des Datenordners wird gerade an einem anderen Arbeitsplatz ausgeführt. ") +
+           nicht + QStringLiteral("\r\rBitte versuchen Sie es in einigen Minuten erneut."),
+       false},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),
+                       QStringLiteral("2"),
+                       QStringLiteral("vollenden"),
+                       QStringLiteral("Das Wiederherstellen des Datenordners"),
+                       QStringLiteral("Backups/260310 120000 I.dat"),
+                       QStringLiteral("anna"),
+                       QStringLiteral("0"),
+                       QStringLiteral("0"),
+                       QStringLiteral("1"),
+                       QStringLiteral("anderer.4711"),
+                       QStringLiteral("6f1c2a9e-0000-4000-8000-000000000003"),
+                       QString(),
+                       QString()};
+    if (!f.halter.isEmpty()) zeilen << QString::fromLatin1(f.halter);
+    QByteArray aufzeichnung;
+    for (const QString& z : zeilen) aufzeichnung += z.toUtf8() + "\r\n";
+    schreiben(Ordnerarbeit_Datei(), aufzeichnung);
+    schreiben(monatssperre, f.sperre);
+    if (f.frisch) Sperre_lebendig_halten(uhr, monatssperre);
+
+    // A dialog: one look, no wait.
+    const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, f.dialog);
+
+    beobachter->blicke.clear();
+    uhr.schlafprotokoll.clear();
+    Ordnerschritt s;
+    s.vorgang = QStringLiteral("Das Löschen einer Schaltfläche");
+    s.art = Ordnerart::Rückgängig;
+    bool gearbeitet = false;
+    EXPECT_EQ(Ordnerarbeit_ausführen(s,
+                                     [&](Ordnerkontext&) {
+                                       gearbeitet = true;
+                                       return Ordnerergebnis::Erledigt;
+                                     }),
+              Ordnerergebnis::Abgelehnt);
+    EXPECT_FALSE(gearbeitet);
+    ASSERT_EQ(beobachter->blicke.size(), 1u);
+    EXPECT_TRUE(beobachter->blicke.back().text.startsWith(f.schritt)) << beobachter->blicke.back().text.toStdString();
+    double geschlafen = 0;
+    for (double d : uhr.schlafprotokoll) geschlafen += d;
+    // On the test clock: how long the step waited, not a time measured.
+    if (f.gewartet)
+      EXPECT_GE(geschlafen, kDateisperreVeraltet);
+    else
+      EXPECT_LT(geschlafen, kMonatssperreWartezeit + 1.0);
+    EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufzeichnung) << "the record stands for the start that completes it";
+    QFile::remove(monatssperre);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <string_view>
 
 #include "common/Testumgebung.h"
 #include "launch/Programmsperre.h"
+#include "startup/Dateisperre.h"
 #include "startup/Programmabbruch.h"
 #include "startup/Start.h"
 #include "store/Monatsdatei.h"
@@ -27,7 +29,7 @@ class ProgrammsperreOrdnerarbeitTest : public VelkoraTest {
 
 // A record as another workstation writes it.
 QByteArray Aufzeichnung(const QString& art, const QString& benutzer, bool programmsperre, const QString& prozess,
-                        bool unvollendbar) {
+                        bool unvollendbar, const QByteArray& halter = {}) {
   const QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),
                            QStringLiteral("2"),
                            art,
@@ -40,7 +42,8 @@ QByteArray Aufzeichnung(const QString& art, const QString& benutzer, bool progra
                            prozess,
                            QStringLiteral("6f1c2a9e-0000-4000-8000-000000000002"),
                            unvollendbar ? QStringLiteral("unvollendbar") : QString(),
-                           QString()};
+                           QString(),
+                           QString::fromLatin1(halter)};
   QByteArray r;
   for (const QString& z : zeilen) r += z.toLatin1() + "\r\n";
   return r;
@@ -67,9 +70,11 @@ TEST_F(ProgrammsperreOrdnerarbeitTest, SpeichernNebenDerSperreEinesSchritts) {
     QStringList erwartet;
     QString nichtErwartet;
   };
+  // A holder of this kernel whose process is gone: killed at once.
+  const QByteArray tot = Dateisperre_Halter(Beendeter_Prozess());
   const Fall fälle[] = {
       {"a killed step's own lock",
-       Aufzeichnung(u"zurueck"_qs, u"chef"_qs, true, fremd, false),
+       Aufzeichnung(u"zurueck"_qs, u"chef"_qs, true, fremd, false, tot),
        kSchritt,
        {QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem Arbeitsplatz des Benutzers 'chef' "
                        "abgebrochen. ") +
@@ -84,8 +89,19 @@ TEST_F(ProgrammsperreOrdnerarbeitTest, SpeichernNebenDerSperreEinesSchritts) {
             nicht,
         QStringLiteral("Bitte starten Sie das Programm in einigen Minuten neu")},
        gesperrt},
+      {"the locks of a killed step of another machine, watched unchanged for the stale period",
+       Aufzeichnung(u"zurueck"_qs, u"chef"_qs, true, fremd, false, "anderer-rechner|anderer-kern|4711"),
+       kSchritt,
+       {QStringLiteral("wurde an einem Arbeitsplatz des Benutzers 'chef' abgebrochen. ") + nicht,
+        QStringLiteral("\r\rEin Neustart des Programms schließt den Vorgang ab")},
+       gesperrt},
+      {"the locks of a step of another machine, not watched long enough",
+       Aufzeichnung(u"zurueck"_qs, u"chef"_qs, true, fremd, false, "anderer-rechner|anderer-kern|4711"),
+       kSchritt,
+       {QStringLiteral("wird gerade an einem anderen Arbeitsplatz ausgeführt. ") + nicht},
+       QStringLiteral("abgebrochen")},
       {"a step's lock, whatever the name of its user in the record",
-       Aufzeichnung(u"zurueck"_qs, u"jemand"_qs, false, fremd, false),
+       Aufzeichnung(u"zurueck"_qs, u"jemand"_qs, false, fremd, false, tot),
        kSchritt,
        {nicht, QStringLiteral("Ein Neustart des Programms schließt den Vorgang ab")},
        gesperrt},
@@ -137,6 +153,12 @@ TEST_F(ProgrammsperreOrdnerarbeitTest, SpeichernNebenDerSperreEinesSchritts) {
     const QString monatssperre = Monatssperre_Datei(QStringLiteral("26%1").arg(++monat, 2, 10, QChar(u'0')));
     schreiben(monatssperre, "anderer-rechner|anderer-kern|4711|x");
     if (f.aufzeichnung.contains(lebend.toLatin1())) Sperre_lebendig_halten(uhr, monatssperre);
+    // Watched before, by this program's earlier look: the watch is kept across looks.
+    if (std::string_view(f.name).find("watched unchanged") != std::string_view::npos) {
+      uhr.einsetzen();
+      (void)Dateisperre_beobachten(monatssperre);
+      uhr.sekunden += kDateisperreVeraltet + 1;
+    }
     bool endete = false;
     try {
       Sperrdatei_prüfen(nicht);

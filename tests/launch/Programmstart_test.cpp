@@ -12,6 +12,7 @@
 #include "platform/Einzelinstanz.h"
 #include "platform/Gebietsschema.h"
 #include "platform/Umgebung.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
@@ -145,23 +146,30 @@ TEST_F(Startablauf, StartetInEinemLeerenOrdner) {
   EXPECT_EQ(gezeigt, 1);
 }
 
-// 40 killed rewrites must not leave 40 files in the shared folder for good; one that has
-// stood unchanged for longer than the stale period is no write under way.
+// 40 killed rewrites must not leave 40 files in the shared folder for good. One of a
+// process of this kernel that is gone goes at the start; any other once it stood
+// unchanged for the stale period while the program watched it (its event loop looks
+// again), whatever its file time says.
 TEST_F(Startablauf, DerStartEntferntZwischendateienAbgebrochenerSchreibvorgaenge) {
+  uhr.einsetzen();
   const QString daten = unterordner(QStringLiteral("Ablage/Data"));
   const QString sicherungen = unterordner(QStringLiteral("Ablage/Data/Backups"));
+  const QString tot = u'.' +
+                      Eigener_Zwischenteil().replace(u'.' + QString::number(::getpid()) + u'.',
+                                                     u'.' + QString::number(Beendeter_Prozess()) + u'.') +
+                      u'.';
   const QDateTime jetzt = QDateTime::currentDateTime();
   const struct {
     QString pfad;
     int alterMinuten;
-    bool bleibt;
+    bool sofort;    // gone at the start
+    bool geändert;  // written again while watched: a write under way
   } fälle[] = {
-      {daten + QStringLiteral("~Konfigdaten.dat.4711.k1.vktmp"), 120, false},
-      {daten + QStringLiteral("~2603 260314 Data.dat.4711.k2.vktmp"), 61, false},
-      {sicherungen + QStringLiteral("~260314 080000 T.dat.4711.k3.vktmp"), 300, false},
-      {daten + QStringLiteral("~Mitarbeiterdaten.dat.4712.k5.vktmp"), 10, false},
-      // A write under way touches its file all the time.
-      {daten + QStringLiteral("~Mitarbeiterdaten.dat.4712.k4.vktmp"), 0, true},
+      {daten + QStringLiteral("~Konfigdaten.dat") + tot + QStringLiteral("k1.vktmp"), 0, true, false},
+      {sicherungen + QStringLiteral("~260314 080000 T.dat") + tot + QStringLiteral("k3.vktmp"), -5, true, false},
+      {daten + QStringLiteral("~2603 260314 Data.dat.4711.k2.vktmp"), 61, false, false},
+      {daten + QStringLiteral("~Mitarbeiterdaten.dat.4712.k5.vktmp"), -10, false, false},
+      {daten + QStringLiteral("~Mitarbeiterdaten.dat.4712.k4.vktmp"), 120, false, true},
   };
   for (const auto& f : fälle) {
     schreiben(f.pfad, "halb");
@@ -170,7 +178,15 @@ TEST_F(Startablauf, DerStartEntferntZwischendateienAbgebrochenerSchreibvorgaenge
     ASSERT_TRUE(d.setFileTime(jetzt.addSecs(-60LL * f.alterMinuten), QFileDevice::FileModificationTime));
   }
   starten({QStringLiteral("/d:150326"), QStringLiteral("/path:") + ordner() + QStringLiteral("Ablage")});
-  for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.bleibt) << qPrintable(f.pfad);
+  for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), !f.sofort) << "at the start: " << qPrintable(f.pfad);
+  uhr.sekunden += 10;
+  for (const auto& f : fälle)
+    if (f.geändert) schreiben(f.pfad, "halb und mehr");
+  Nachschau_jetzt();
+  // The stale period since the start, not since the last change.
+  uhr.sekunden += kDateisperreVeraltet - 5;
+  Nachschau_jetzt();
+  for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.geändert) << "watched: " << qPrintable(f.pfad);
 }
 
 TEST_F(Startablauf, DatenordnerAusDerKommandozeile) {

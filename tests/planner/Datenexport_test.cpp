@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -444,6 +445,28 @@ TEST_F(ImportMitArbeitsplatzTest, EinSpeichernWaehrendDesImportsWirdGestoppt) {
     for (const QString& z : dekodierteZeilen(daten + name))
       EXPECT_FALSE(z.contains(QStringLiteral("A:"))) << z.toStdString();
   EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+}
+
+// The import copy is new in the folder and carries the time it was made, not its
+// source's: no start anywhere takes it for an old leftover before the record names it.
+TEST_F(ImportMitArbeitsplatzTest, DieImportkopieTraegtDieZeitIhresEntstehens) {
+  ASSERT_NO_FATAL_FAILURE(neben_Berta());
+  Zeit_setzen(sicherung, -3600);
+  const QDateTime vorher = QDateTime::currentDateTime().addSecs(-60);
+  bool gesehen = false;
+  gDatenimport_vor_dem_Ersetzen = [&] {
+    const QStringList kopien = Dateiliste(gSicherungsordner, QStringLiteral("* I.dat"));
+    ASSERT_EQ(kopien.size(), 1);
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(QFileInfo(a->quelle).fileName(), kopien.first());
+    EXPECT_GE(QFileInfo(gSicherungsordner + kopien.first()).lastModified(), vorher);
+    gesehen = true;
+  };
+  skript->antworte(dialoge::kJa);
+  ASSERT_TRUE(Datenimport(sicherung));
+  EXPECT_TRUE(gesehen);
+  EXPECT_TRUE(Dateiliste(gSicherungsordner, QStringLiteral("* I.dat")).isEmpty());
 }
 
 // A restore or an import keeps what the folder holds, whoever wrote it: after a restore

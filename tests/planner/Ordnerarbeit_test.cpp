@@ -708,6 +708,10 @@ class VollendungGetoetetTest : public AbgebrocheneOrdnerarbeitTest {
     if (meldungen.contains(QStringLiteral("nicht lesbar")) || meldungen.contains(QStringLiteral("Programmaufruf")))
       fehler.push_back(("carla's start said: " + meldungen).toStdString());
     Ordner_prüfen(d, art, fehler);
+    // The completion takes the step's working copy of a restore and the remap file of
+    // a code-button step with it.
+    const QStringList kopien = QDir(d + QStringLiteral("Backups/")).entryList({QStringLiteral("* I.dat")}, QDir::Files);
+    if (!kopien.isEmpty()) fehler.push_back("copies left in Backups: " + kopien.join(u',').toStdString());
     return geöffnet;
   }
 
@@ -918,6 +922,9 @@ TEST_F(VollendungGetoetetTest, SpeichernNebenDerProgrammsperreEinesGetoetetenSch
     bool bereit = false;
     std::vector<std::string> fehler;
     for (int n = 2; n < 400 && !bereit; n += 3) {
+      // The berta of the kill point before has ended before the next one starts: the
+      // program allows one copy per user.
+      b.reset();
       Frische_Kopie(platz);
       b = std::make_unique<Arbeitsplatz>(QStringLiteral("berta"), platz, QStringLiteral("150426"));
       ASSERT_EQ(b->zeile(), u"ready 2604") << b->fehlerausgabe();

@@ -164,31 +164,45 @@ TEST_F(Dateischutz, GanzesSchreibenBehaeltRechteUndGruppeDerErsetztenDatei) {
 
 // --- Temporary files of killed writes --------------------------------------------------
 
-TEST_F(Dateischutz, ZwischendateienAelterAlsEineStundeWerdenEntfernt) {
+// A file time says nothing (another workstation's clock may be off by an hour): a
+// temporary file goes once it stood unchanged for the stale period while this program
+// watched it, and not before, whatever its time.
+TEST_F(Dateischutz, ZwischendateienGehenErstNachDemZusehen) {
+  uhr.einsetzen();
   const QDateTime jetzt = QDateTime::currentDateTime();
   struct Fall {
     const char* name;
     int alterMinuten;
+    bool geändert;  // written again between the looks: a write under way
     bool bleibt;
   } fälle[] = {
-      {"~Konfigdaten.dat.4711.abc.vktmp", 90, false},
-      {"~2603 260310 Data.dat.99.x1.vktmp", 61, false},
-      {"~Mitarbeiterdaten.dat.12.vktmp", 120, false},
-      // Another workstation's write in progress.
-      {"~Feiertage.dat.4712.abd.vktmp", 5, true},
+      {"~Konfigdaten.dat.4711.abc.vktmp", 90, false, false},
+      {"~2603 260310 Data.dat.99.x1.vktmp", -90, false, false},
+      {"~Mitarbeiterdaten.dat.12.vktmp", 0, false, false},
+      // Another workstation's write in progress, however old its time.
+      {"~Feiertage.dat.4712.abd.vktmp", 120, true, true},
       // Not ours.
-      {"Notiz.vktmp", 300, true},
-      {"~Notiz.txt", 300, true},
-      {"Konfigdaten.dat", 300, true},
+      {"Notiz.vktmp", 300, false, true},
+      {"~Notiz.txt", 300, false, true},
+      {"Konfigdaten.dat", 300, false, true},
+  };
+  const auto zeit = [&](const Fall& f, int sekunden) {
+    QFile d(gDatenordner + QString::fromUtf8(f.name));
+    ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(d.setFileTime(jetzt.addSecs(-60LL * f.alterMinuten + sekunden), QFileDevice::FileModificationTime));
   };
   for (const Fall& f : fälle) {
-    const QString pfad = gDatenordner + QString::fromUtf8(f.name);
-    schreiben(pfad, "x");
-    QFile d(pfad);
-    ASSERT_TRUE(d.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(d.setFileTime(jetzt.addSecs(-60LL * f.alterMinuten), QFileDevice::FileModificationTime));
+    schreiben(gDatenordner + QString::fromUtf8(f.name), "x");
+    zeit(f, 0);
   }
   Zwischendateien_aufräumen(gDatenordner);
+  for (const Fall& f : fälle) EXPECT_TRUE(QFile::exists(gDatenordner + QString::fromUtf8(f.name))) << f.name;
+  uhr.sekunden += kDateisperreVeraltet / 2;
+  for (const Fall& f : fälle)
+    if (f.geändert) zeit(f, 5);
+  Nachschau_jetzt();
+  uhr.sekunden += kDateisperreVeraltet / 2 + 1;
+  Nachschau_jetzt();
   for (const Fall& f : fälle) EXPECT_EQ(QFile::exists(gDatenordner + QString::fromUtf8(f.name)), f.bleibt) << f.name;
 }
 

@@ -199,9 +199,8 @@ TEST_F(OrdnerarbeitTest, EinAbgebrochenerVorgangWirdNichtUeberschrieben) {
   ASSERT_TRUE(weg);
   EXPECT_EQ(Ordnerarbeit_im_Weg_Meldung(knöpfe.vorgang, *weg),
             QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde nicht durchgeführt: Das Wiederherstellen des "
-                           "Datenordners wurde an einem Arbeitsplatz des Benutzers 'anderer' abgebrochen und ist noch "
-                           "nicht abgeschlossen.\r\rBitte starten Sie das Programm neu, damit der Programmstart den "
-                           "Vorgang abschließt."));
+                           "Datenordners wurde an einem Arbeitsplatz des Benutzers 'anderer' abgebrochen.\r\rEin "
+                           "Neustart des Programms schließt den Vorgang ab."));
   EXPECT_FALSE(Ordnerarbeit_beginnen(knöpfe));
   EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufgezeichnet);
 

@@ -686,53 +686,126 @@ TEST_F(Sicherung, UebergrosseSicherungWirdNichtGelesen) {
   EXPECT_LT(Spitzenspeicher_kb() - speicherVorher, 100 * 1024);
 }
 
-// What a killed or stalled holder left in the folders goes at the next start: import
-// copies and remap files no waiting step names, and temporary files of writes whose
-// process is gone or that stood unchanged for the stale period.
-TEST_F(Sicherung, ResteToterSchreiberGehen) {
-  const QString totePid = QString::number(Beendeter_Prozess());
-  const QString rechner = Eigener_Prozessteil().section(u'.', 0, -2);
-  const QString lebende = QString::number(::getpid() == 1 ? 2 : 1);  // init: a process that exists
-  const auto zwischen = [&](const QString& ordner, const QString& ziel, const QString& host, const QString& pid) {
-    return ordner + u'~' + ziel + u'.' + host + u'.' + pid + QStringLiteral(".abc.vktmp");
+// What a killed or stalled holder left in the folders goes at the next start, by one
+// rule: at once when the identity it carries names a process of this kernel and
+// namespace that is gone; otherwise only once this program watched it unchanged for
+// the stale period on its own clock. File times never decide, however far another
+// workstation's clock is off: the start looks, its event loop looks again.
+TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
+  uhr.einsetzen();
+  const QString tot = QString::number(Beendeter_Prozess());
+  const QString lebend = QString::number(::getpid() == 1 ? 2 : 1);  // init: a process that exists
+  // "<host>.<pid>.<kernel>" of this process: its kernel part names this kernel.
+  const QStringList eigen = Eigener_Prozessteil().split(u'.');
+  ASSERT_EQ(eigen.size(), 3);
+  const auto zwischen = [&](const QString& ordner, const QString& ziel, const QString& teil) {
+    return ordner + u'~' + ziel + u'.' + teil + QStringLiteral(".abc.vktmp");
   };
+  const QString hierTot = eigen[0] + u'.' + tot + u'.' + eigen[2];
+  const QString hierLebend = eigen[0] + u'.' + lebend + u'.' + eigen[2];
+  // Another namespace of this machine (a process id there means nothing here), and a
+  // name of an earlier version, which names no kernel.
+  const QString andererKern = eigen[0] + u'.' + tot + QStringLiteral(".0000000000");
+  const QString ohneKern = eigen[0] + u'.' + tot;
+  enum Wann { Sofort, NachDemZusehen, Nie };
   const struct {
     const char* fall;
     QString pfad;
-    qint64 alter;  // seconds
-    bool bleibt;
+    QByteArray inhalt;
+    int uhrversatz;     // seconds the file time lies off this machine's clock
+    bool aufgefrischt;  // changed between the two looks, as a holder at work does
+    Wann weg;
   } fälle[] = {
-      {"a killed A backup's write",
-       zwischen(gSicherungsordner, QStringLiteral("260310 093000 A.dat"), rechner, totePid), 0, false},
-      {"a killed write of the employee file",
-       zwischen(gDatenordner, QStringLiteral("Mitarbeiterdaten.dat"), rechner, totePid), 0, false},
-      {"another machine's write, unchanged for the stale period",
-       zwischen(gDatenordner, QStringLiteral("Mitarbeiterdaten.dat"), QStringLiteral("andere"), lebende), 40, false},
-      {"another machine's write just now",
-       zwischen(gDatenordner, QStringLiteral("Konfigdaten.dat"), QStringLiteral("andere"), lebende), 5, true},
-      {"a live process's write of this machine",
-       zwischen(gLogordner, QStringLiteral("2603 Velkora.log"), rechner, lebende), 5, true},
-      {"an import copy of an hour ago", gSicherungsordner + QStringLiteral("260310 083000 I.dat"), 4000, false},
-      {"an import copy just made", gSicherungsordner + QStringLiteral("260310 093000 I.dat"), 5, true},
-      {"a backup", gSicherungsordner + QStringLiteral("260310 083000 T.dat"), 4000, true},
-      {"a month lock another machine left", gDatenordner + QStringLiteral("~2603.vklock"), 40, false},
-      {"a short lock another machine left", gDatenordner + QStringLiteral("~Konfigdaten.dat.vklock"), 40, false},
-      {"a month lock freshened just now", gDatenordner + QStringLiteral("~2604.vklock"), 5, true},
+      {"a month lock of a process of this kernel that is gone", gDatenordner + QStringLiteral("~2301.vklock"),
+       Dateisperre_Kennung(tot.toLongLong()), 0, false, Sofort},
+      {"a short lock of a process of this kernel that is gone",
+       gDatenordner + QStringLiteral("~Konfigdaten.dat.vklock"), Dateisperre_Kennung(tot.toLongLong()), 0, false,
+       Sofort},
+      {"a month lock another machine left", gDatenordner + QStringLiteral("~2302.vklock"), "andere|anderer-kern|4711|x",
+       0, false, NachDemZusehen},
+      {"another machine's lock, its clock 90 s behind", gDatenordner + QStringLiteral("~2303.vklock"),
+       "andere|anderer-kern|4712|x", -90, false, NachDemZusehen},
+      {"another machine's lock, its clock 90 s ahead", gDatenordner + QStringLiteral("~2304.vklock"),
+       "andere|anderer-kern|4713|x", 90, false, NachDemZusehen},
+      {"a live holder's lock, freshened, its clock 90 s behind", gDatenordner + QStringLiteral("~2305.vklock"),
+       "andere|anderer-kern|4714|x", -90, true, Nie},
+      {"a live holder's lock, freshened, its clock 90 s ahead", gDatenordner + QStringLiteral("~2306.vklock"),
+       "andere|anderer-kern|4715|x", 90, true, Nie},
+      {"a live process's lock of this kernel, freshened", gDatenordner + QStringLiteral("~2307.vklock"),
+       Dateisperre_Kennung(lebend.toLongLong()), 0, true, Nie},
+      {"a killed A backup's write", zwischen(gSicherungsordner, QStringLiteral("260310 093000 A.dat"), hierTot),
+       QByteArray(), -4000, false, Sofort},
+      {"a killed write of the employee file", zwischen(gDatenordner, QStringLiteral("Mitarbeiterdaten.dat"), hierTot),
+       QByteArray(), 0, false, Sofort},
+      {"a write of a live process of this kernel", zwischen(gLogordner, QStringLiteral("2603 Velkora.log"), hierLebend),
+       QByteArray(), 0, true, Nie},
+      {"a write of the same process id in another namespace",
+       zwischen(gDatenordner, QStringLiteral("Konfigdaten.dat"), andererKern), QByteArray(), -4000, false,
+       NachDemZusehen},
+      {"a write named as an earlier version named it",
+       zwischen(gDatenordner, QStringLiteral("Feiertage.dat"), ohneKern), QByteArray(), 0, false, NachDemZusehen},
+      {"another machine's write an hour old by its clock",
+       zwischen(gDatenordner, QStringLiteral("Mitarbeiteranzgru.dat"), QStringLiteral("andere.4711.kkkkkkkkkk")),
+       QByteArray(), -4000, false, NachDemZusehen},
+      {"another machine's write at work, its clock 90 s behind",
+       zwischen(gDatenordner, QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("andere.4712.kkkkkkkkkk")),
+       QByteArray(), -90, true, Nie},
+      {"an import copy no step names", gSicherungsordner + QStringLiteral("260310 083000 I.dat"), QByteArray(), -4000,
+       false, NachDemZusehen},
+      {"an import copy just made", gSicherungsordner + QStringLiteral("260310 093000 I.dat"), QByteArray(), 0, false,
+       NachDemZusehen},
+      {"a backup", gSicherungsordner + QStringLiteral("260310 083000 T.dat"), QByteArray(), -4000, false, Nie},
   };
   for (const auto& f : fälle) {
-    schreiben(f.pfad, f.pfad.endsWith(QStringLiteral(".vklock")) ? "andere|anderer-kern|4711|x" : "x");
-    Zeit_setzen(f.pfad, static_cast<int>(-f.alter));
+    schreiben(f.pfad, f.inhalt.isEmpty() ? QByteArray("x") : f.inhalt);
+    Zeit_setzen(f.pfad, f.uhrversatz);
   }
+  uhr.schlafprotokoll.clear();
   Reste_aufräumen(false);
-  for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.bleibt) << f.fall;
+  EXPECT_TRUE(uhr.schlafprotokoll.empty()) << "the start does not wait for what it watches";
+  for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.weg != Sofort) << "at the start: " << f.fall;
+  // Just short of the stale period nothing more goes.
+  uhr.sekunden += kDateisperreVeraltet - 1;
+  for (const auto& f : fälle)
+    if (f.aufgefrischt) {
+      schreiben(f.pfad, f.inhalt.isEmpty() ? QByteArray("xy") : f.inhalt);
+      Zeit_setzen(f.pfad, f.uhrversatz + 1);
+    }
+  Nachschau_jetzt();
+  for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.weg != Sofort) << "before the period: " << f.fall;
+  uhr.sekunden += 2;
+  Nachschau_jetzt();
+  for (const auto& f : fälle) EXPECT_EQ(QFile::exists(f.pfad), f.weg == Nie) << "after the period: " << f.fall;
+  EXPECT_TRUE(Nachschau_offen()) << "the holders at work are still watched";
+  // A holder at work stays so however long it works: freshened within every period.
+  for (int runde = 0; runde < 3; ++runde) {
+    uhr.sekunden += kDateisperreVeraltet - 1;
+    for (const auto& f : fälle)
+      if (f.aufgefrischt) Zeit_setzen(f.pfad, f.uhrversatz + 2 + runde);
+    Nachschau_jetzt();
+  }
+  uhr.sekunden += 2;
+  Nachschau_jetzt();
+  for (const auto& f : fälle) {
+    if (f.aufgefrischt) {
+      EXPECT_TRUE(QFile::exists(f.pfad)) << "after a long time at work: " << f.fall;
+    }
+  }
+}
 
-  // While a step waits, its source stays; the others go only with every month's lock.
+// While a step is recorded, its files prepared beside their targets and its source
+// stay, however long they stood; its import copies and remap files go only with every
+// month's lock held.
+TEST_F(Sicherung, ResteNebenEinemWartendenSchritt) {
+  uhr.einsetzen();
+  const QString fremd = gDatenordner + QStringLiteral("~2603 260310 Data.dat.andere.4711.kkkkkkkkkk.abc.vktmp");
+  const QStringList eigen = Eigener_Prozessteil().split(u'.');  // host, process id, kernel
+  ASSERT_EQ(eigen.size(), 3);
+  const QString toterHier = gDatenordner + QStringLiteral("~Konfigdaten.dat.") + eigen[0] + u'.' +
+                            QString::number(Beendeter_Prozess()) + u'.' + eigen[2] + QStringLiteral(".abc.vktmp");
   const QString quelle = gSicherungsordner + QStringLiteral("260310 090000 I.dat");
   const QString umbau = gSicherungsordner + QStringLiteral("260310 090001 I.dat");
-  for (const QString& p : {quelle, umbau}) {
-    schreiben(p, "x");
-    Zeit_setzen(p, -4000);
-  }
+  for (const QString& p : {fremd, toterHier, quelle, umbau}) schreiben(p, "x");
   Ordnerarbeit a;
   a.art = Ordnerart::Vollenden;
   a.vorgang = QStringLiteral("Der Datenimport");
@@ -740,8 +813,10 @@ TEST_F(Sicherung, ResteToterSchreiberGehen) {
   a.benutzer = gBenutzername;
   ASSERT_TRUE(Ordnerarbeit_beginnen(a));
   Reste_aufräumen(false);
-  EXPECT_TRUE(QFile::exists(quelle));
-  EXPECT_TRUE(QFile::exists(umbau));
+  EXPECT_FALSE(QFile::exists(toterHier)) << "a write of a process known gone";
+  uhr.sekunden += 2 * kDateisperreVeraltet;
+  Nachschau_jetzt();
+  for (const QString& p : {fremd, quelle, umbau}) EXPECT_TRUE(QFile::exists(p)) << qPrintable(p);
   Reste_aufräumen(true);
   EXPECT_TRUE(QFile::exists(quelle));
   EXPECT_FALSE(QFile::exists(umbau));

@@ -36,7 +36,11 @@
 // <n>"; "sichern" makes backups of kind "T" the same way, reads each back and prints
 // "gesichert <n> ohne Monat <m>": every backup made must hold an undamaged month;
 // "wiederherstellen" restores the whole backup VELKORA_SICHERUNG under every month's
-// lock as user w<number> and prints "ergebnis <n>" (the number of its Übernahme).
+// lock as user w<number> and prints "ergebnis <n>" (the number of its Übernahme); with
+// VELKORA_LOS it says "bereit" once it holds the locks and waits for that file first.
+// "aufraeumen" does what a start does with what others left (Reste_aufräumen), then
+// runs its event loop for the stale period and 3 s more, so that what it watched is
+// looked at again, and prints "nachgesehen".
 // Exit code 0 when every save succeeded and nothing was reported; a fatal stop prints
 // its message and the run-time error reported on stderr and gives 5.
 #include <QCoreApplication>
@@ -44,6 +48,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -290,8 +295,24 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
     gBenutzername = QStringLiteral("w%1").arg(nummer);
     Alle_Monatssperren sperren;
     if (!sperren.gehalten()) return 2;
+    // With VELKORA_LOS: says "bereit" once it holds every month's lock and goes on
+    // once that file exists, keeping its locks fresh meanwhile, as a workstation at work.
+    if (const QString los = qEnvironmentVariable("VELKORA_LOS"); !los.isEmpty()) {
+      std::fputs("bereit\n", stdout);
+      std::fflush(stdout);
+      while (!QFile::exists(los)) {
+        QThread::usleep(1000);
+        Dateisperren_frisch_halten();
+      }
+    }
     const Übernahme e = Sicherung_übernehmen(qEnvironmentVariable("VELKORA_SICHERUNG"), sperren);
     std::printf("ergebnis %d\n", static_cast<int>(e));
+    std::fflush(stdout);
+  } else if (modus == u"aufraeumen") {
+    Reste_aufräumen(false);
+    QTimer::singleShot(static_cast<int>((kDateisperreVeraltet + 3.0) * 1000.0), &app, &QCoreApplication::quit);
+    app.exec();
+    std::printf("nachgesehen\n");
     std::fflush(stdout);
   } else if (modus == u"kompaktieren") {
     for (int j = 0; j < anzahl && ok; ++j) ok = Monatsdatei_kompaktieren(schlüssel);

@@ -2,7 +2,9 @@
 // it what a workstation of a real network can have:
 //
 //   VELKORA_UHRVERSATZ=<seconds>   its wall clock runs that far ahead (file times, which
-//                                  the file system sets, do not);
+//                                  the file system sets, do not; but a touch to "now",
+//                                  utimensat or futimens without times, sets its own
+//                                  time, as a client of a share does);
 //   VELKORA_SPERRE_FEHLER=voll     writing a lock file ("*.vklock") fails: disk full;
 //   VELKORA_SPERRE_FEHLER=rechte   creating a lock file fails: no rights;
 //   VELKORA_SPERRE_FEHLER=eperm    creating a lock file that exists fails with EPERM
@@ -433,6 +435,26 @@ int clock_gettime(clockid_t uhr, struct timespec* ts) {
     ts->tv_nsec = static_cast<long>(schnell % 1000000000);
   }
   return r;
+}
+
+// A touch to "now" with this process's own clock: sshfs and SMB clients send the
+// client's time to the server.
+int utimensat(int ordner, const char* pfad, const struct timespec zeiten[2], int flags) {
+  static auto f = Original<int (*)(int, const char*, const struct timespec*, int)>("utimensat");
+  if (zeiten || Versatz() == 0) return f(ordner, pfad, zeiten, flags);
+  struct timespec jetzt[2];
+  clock_gettime(CLOCK_REALTIME, &jetzt[0]);
+  jetzt[1] = jetzt[0];
+  return f(ordner, pfad, jetzt, flags);
+}
+
+int futimens(int fd, const struct timespec zeiten[2]) {
+  static auto f = Original<int (*)(int, const struct timespec*)>("futimens");
+  if (zeiten || Versatz() == 0) return f(fd, zeiten);
+  struct timespec jetzt[2];
+  clock_gettime(CLOCK_REALTIME, &jetzt[0]);
+  jetzt[1] = jetzt[0];
+  return f(fd, jetzt);
 }
 
 int uname(struct utsname* u) {

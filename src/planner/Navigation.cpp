@@ -84,10 +84,15 @@ void frmVelkora::Daten_anzeigen(bool beschäftigt) {
     const bool umnummeriert = Puffer_veraltet();
     const bool konfiguration = gMerker || Schaltflächenleiste_veraltet();
     // An employee table read again lays the window out by itself (see the constructor).
+    gMerker = false;
     CheckMitarbeiterdaten();
-    // The menus follow the settings and the level; codes of a changed button table or
-    // rows of a changed employee list must not be pasted or replayed.
-    if (gMerker || konfiguration) Menüpunkte_aktivieren();
+    const bool mitarbeiter = gMerker;
+    gMerker = gMerker || konfiguration;
+    // The menus follow the settings and the level. Rows of a changed employee list must
+    // not be pasted or replayed, nor codes that now number other buttons; codes whose
+    // buttons kept their letter and colour (a caption, a text colour or a right changed)
+    // still mean what the user copied or entered, and stay.
+    if (mitarbeiter || konfiguration) Menüpunkte_aktivieren(mitarbeiter);
     if (konfiguration) Form_Resize();
     if (umnummeriert) Puffer_zurücksetzen(true);
     mAnzeige->anzeigen(beschäftigt);

@@ -933,10 +933,23 @@ TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDerMitarbeiterWegIst) {
       Eintrag_verworfen_Meldung_Mitarbeiter(QStringLiteral("Anna")));
 }
 
-TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDieSchaltflaecheWegIst) {
+TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDieSchaltflaecheGeaendertIst) {
+  // Only its colour: the button is there, but not as the user saw it.
   nichtsWennVerschwunden(
       [this] {
         gSFHintergrundfarben[kK] = 0x00FFFF;
+        anzeigen();
+      },
+      Eintrag_verworfen_Meldung_Schaltfläche_geändert(QStringLiteral("Krank")));
+}
+
+TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDieSchaltflaecheWegIst) {
+  // Letter and caption both new: neither what its entries mean nor what the user read
+  // is left of it.
+  nichtsWennVerschwunden(
+      [this] {
+        gSFKennbuchstaben[kK] = QStringLiteral("X");
+        gSFTexte[kK] = QStringLiteral("Schule");
         anzeigen();
       },
       Eintrag_verworfen_Meldung_Schaltfläche(QStringLiteral("Krank")));

@@ -221,7 +221,11 @@ TEST_F(GewaehlteSchaltflaecheTest, EinGeaenderterGrundWirdNichtFuerDenGelesenenG
       // The letter moved to another button of the same colour: "Urlaub" does not save
       // "½ Urlaub"; the rebuilt bar's "Urlaub" saves under its number.
       {"U wandert: Klick auf Urlaub", {}, uWandert, {markieren, "button 1"}, {}, urlaubGeändert},
-      {"U wandert: zweiter Klick", {}, uWandert, {markieren, "button 1", markieren, "button 1"}, Zweitage('1'),
+      {"U wandert: zweiter Klick",
+       {},
+       uWandert,
+       {markieren, "button 1", markieren, "button 1"},
+       Zweitage('1'),
        urlaubGeändert},
       {"U wandert: Bereichsdialog", {}, uWandert, {"range 1 21 22 %s"}, {}, urlaubGeändert},
       {"U wandert: Rueckgaengig", mitUrlaub, uWandert, {"undo"}, Zweitage('1'), undoWeg},

@@ -275,8 +275,7 @@ class Arbeitsplatz {
     } else if (befehl == u"bar") {
       QStringList knöpfe;
       for (int i = 1; i <= 25; ++i)
-        if (!mF.cmdAuswahl[i]->isHidden())
-          knöpfe << mF.cmdAuswahl[i]->text() + u' ' + mF.cmdAuswahl[i]->styleSheet();
+        if (!mF.cmdAuswahl[i]->isHidden()) knöpfe << mF.cmdAuswahl[i]->text() + u' ' + mF.cmdAuswahl[i]->styleSheet();
       antworten(QStringLiteral("ok ") + knöpfe.join(u'|'));
     } else if (befehl == u"table") {
       QStringList knöpfe;

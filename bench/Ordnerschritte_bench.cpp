@@ -184,6 +184,10 @@ struct Runde {
   }
   ~Runde() {
     if (f) Programm_beenden(f);
+    // The benchmarks after this one find the program's state as it was before any
+    // start, not this copy's folder (gone with it) and its tables.
+    zustand::alleZurücksetzen();
+    dialoge::skript();
   }
   QString Meldungen() const {
     QStringList t;

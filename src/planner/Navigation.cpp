@@ -83,12 +83,13 @@ void frmVelkora::Daten_anzeigen(bool beschäftigt) {
     // entry, the timer's, a dialog's): the bar and the buffers are taken over to it here.
     const bool umnummeriert = Puffer_veraltet();
     const bool leiste = Schaltflächenleiste_veraltet();
-    const bool konfiguration = gMerker || leiste;
+    const bool gelesen = gMerker;
+    const bool konfiguration = gelesen || leiste;
     // An employee table read again lays the window out by itself (see the constructor).
     gMerker = false;
     CheckMitarbeiterdaten();
     const bool mitarbeiter = gMerker;
-    gMerker = gMerker || konfiguration;
+    gMerker = gelesen || mitarbeiter;
     // The menus follow the settings and the level. Rows of a changed employee list, and
     // codes of a configuration read anew, must not be pasted or replayed; but a change
     // of the buttons that left every code its letter and colour (a caption, a text

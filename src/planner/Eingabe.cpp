@@ -121,9 +121,14 @@ int Zeile_wiederfinden(const Raster& g, const QString& benutzer) {
   return 0;
 }
 
-// An entry whose button a reload took away: nothing is entered, and the user is told.
+// An entry whose button, as the user saw it, the table held now no longer has: nothing
+// is entered, the bar shows the table as it is now (a table read by another check may
+// not have reached it yet), and the user is told whether to choose again or that the
+// button is gone.
 void Knopf_verschwunden(const Knopfkennung& knopf) {
-  Meldung(Eintrag_verworfen_Meldung_Schaltfläche(knopf.beschriftung));
+  if (Schaltflächenleiste_veraltet()) Daten_anzeigen(false);
+  Meldung(Knopf_geändert(knopf) ? Eintrag_verworfen_Meldung_Schaltfläche_geändert(knopf.beschriftung)
+                                : Eintrag_verworfen_Meldung_Schaltfläche(knopf.beschriftung));
   Markierung_aufheben();
 }
 
@@ -348,6 +353,13 @@ QString Eintrag_verworfen_Meldung_Schaltfläche(const QString& beschriftung) {
          QStringLiteral(
              "' ist nicht mehr vorhanden.\r\rEs wurde nichts eingetragen. Bitte prüfen Sie die "
              "Anzeige und wiederholen Sie den Eintrag.");
+}
+
+QString Eintrag_verworfen_Meldung_Schaltfläche_geändert(const QString& beschriftung) {
+  return QStringLiteral("Die Schaltfläche '") + beschriftung +
+         QStringLiteral(
+             "' wurde inzwischen an einem anderen Arbeitsplatz geändert.\r\rEs wurde nichts eingetragen. Bitte "
+             "prüfen Sie die Schaltflächen und wählen Sie erneut.");
 }
 
 bool Markierungshinweis_gezeigt() { return mMarkierungshinweis; }

@@ -12,10 +12,11 @@
 // Several workstations share the month files. An entry always looks for another
 // workstation's change first; and when the past-period question or the range dialog
 // stayed open, it looks again before it writes. The button is taken as the user saw
-// it (its letter and colour, from the bar as it was built, see Gezeigte_Kennung)
-// before any look; after a reload the entry goes to the employee whose row was marked
-// and to the button of that letter and colour, wherever they stand now, or changes
-// nothing and says so when one of them is gone.
+// it (its letter, caption and colour, from the bar as it was built, see
+// Gezeigte_Kennung) before any look; after a reload the entry goes to the employee
+// whose row was marked and to the button with that letter, caption and colour,
+// wherever they stand now, or changes nothing and says so when the employee is gone or
+// the button was changed or deleted.
 #include <QString>
 
 class Raster;
@@ -36,9 +37,11 @@ QString Tabellenzeilendaten(int zeile);
 bool Plausibilitätsprüfung(int Index);
 
 // The message of an entry given up because a reload took away its employee (name) or
-// its button (caption).
+// its button (caption), or because another workstation changed the button's letter,
+// caption or colour since the user saw it.
 QString Eintrag_verworfen_Meldung_Mitarbeiter(const QString& name);
 QString Eintrag_verworfen_Meldung_Schaltfläche(const QString& beschriftung);
+QString Eintrag_verworfen_Meldung_Schaltfläche_geändert(const QString& beschriftung);
 
 // Form state, for the window's lifetime: the marking hint was shown; entries for past
 // periods need no more confirmation.

@@ -25,7 +25,7 @@ bool frmVelkora::Menüpunkt_freigegeben(const QString& name) const {
   return it != mFreigegeben.end() && it->second;
 }
 
-void frmVelkora::Menüpunkte_aktivieren() {
+void frmVelkora::Menüpunkte_aktivieren(bool pufferLeeren) {
   Prozedur(QStringLiteral("frmVelkora - Menüpunkte_aktivieren"), [&] {
     if (QAction* a = aktion(QStringLiteral("mnuDatenordner_ändern")))
       a->setText(QStringLiteral("Datenordner &ändern ..."));
@@ -57,6 +57,6 @@ void frmVelkora::Menüpunkte_aktivieren() {
         Menüpunkt_freigeben(QString::fromUtf16(name), false);
 
     mÄnderungsprüfung->einschalten(Setting(32) != 1);
-    Puffer_zurücksetzen();
+    if (pufferLeeren) Puffer_zurücksetzen();
   });
 }

@@ -82,12 +82,21 @@ void frmVelkora::Daten_anzeigen(bool beschäftigt) {
     // The button table may also have been read by an earlier check (the one before an
     // entry, the timer's, a dialog's): the bar and the buffers are taken over to it here.
     const bool umnummeriert = Puffer_veraltet();
-    const bool konfiguration = gMerker || Schaltflächenleiste_veraltet();
+    const bool leiste = Schaltflächenleiste_veraltet();
+    const bool gelesen = gMerker;
+    const bool konfiguration = gelesen || leiste;
     // An employee table read again lays the window out by itself (see the constructor).
+    gMerker = false;
     CheckMitarbeiterdaten();
-    // The menus follow the settings and the level; codes of a changed button table or
-    // rows of a changed employee list must not be pasted or replayed.
-    if (gMerker || konfiguration) Menüpunkte_aktivieren();
+    const bool mitarbeiter = gMerker;
+    gMerker = gelesen || mitarbeiter;
+    // The menus follow the settings and the level. Rows of a changed employee list, and
+    // codes of a configuration read anew, must not be pasted or replayed; but a change
+    // of the buttons that left every code its letter and colour (a caption, a text
+    // colour or a right changed) keeps them: they still mean what the user copied or
+    // entered.
+    const bool pufferLeeren = mitarbeiter || !leiste || umnummeriert;
+    if (mitarbeiter || konfiguration) Menüpunkte_aktivieren(pufferLeeren);
     if (konfiguration) Form_Resize();
     if (umnummeriert) Puffer_zurücksetzen(true);
     mAnzeige->anzeigen(beschäftigt);

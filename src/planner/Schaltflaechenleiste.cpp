@@ -58,9 +58,21 @@ int Knopf_wiederfinden(const Knopfkennung& k) {
   const int n = Schaltflächen_Anzahl();
   if (k.art == 2) return n + 1;
   if (k.art == 1) return n;
+  // Letter and colour alone would take another button that got the letter, or a caption
+  // that now stands for another absence, for the one the user chose.
   for (int i = 1; i < n; ++i)
-    if (gSFKennbuchstaben[i] == k.buchstabe && gSFHintergrundfarben[i] == k.hinten) return i;
+    if (gSFKennbuchstaben[i] == k.buchstabe && gSFHintergrundfarben[i] == k.hinten && gSFTexte[i] == k.beschriftung)
+      return i;
   return 0;
+}
+
+bool Knopf_geändert(const Knopfkennung& k) {
+  if (k.art != 0) return false;
+  const int n = Schaltflächen_Anzahl();
+  for (int i = 1; i < n; ++i)
+    if ((gSFKennbuchstaben[i] == k.buchstabe && gSFHintergrundfarben[i] == k.hinten) || gSFTexte[i] == k.beschriftung)
+      return true;
+  return false;
 }
 
 std::vector<Knopfkennung> Knopfnummerierung() {

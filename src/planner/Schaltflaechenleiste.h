@@ -8,7 +8,8 @@
 #include "platform/Raster.h"
 
 // What identifies a button across a reload of the button table: the erase button and
-// the non-working-day mark by their kind, a code button by its letter and colour.
+// the non-working-day mark by their kind, a code button by what the user saw of it,
+// its letter, caption and background colour.
 struct Knopfkennung {
   int art = 0;  // 0 code button, 1 erase button, 2 non-working-day mark
   QString buchstabe;
@@ -18,8 +19,13 @@ struct Knopfkennung {
 // Button `index` (1 to the number of buttons + 1, the last the non-working-day mark) of
 // the table held now.
 Knopfkennung Kennung(int index);
-// The button's number in the table held now; 0 when it is gone.
+// The button's number in the table held now; 0 when the table holds no button with
+// everything the user saw of it: letter, caption and background colour.
 int Knopf_wiederfinden(const Knopfkennung& k);
+// A code button Knopf_wiederfinden no longer finds was changed rather than deleted: the
+// table still holds a button with its letter and background colour (what its entries
+// in the month records mean) or one with its caption (what the user read).
+bool Knopf_geändert(const Knopfkennung& k);
 // The buttons 1 to n of the table held now by their numbers (element 0 unused): what
 // the codes of the month lines, the entry clipboard and the undo stack mean.
 std::vector<Knopfkennung> Knopfnummerierung();

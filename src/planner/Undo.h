@@ -6,7 +6,9 @@
 // workstations see the result like any other entry.
 //
 // The stack lives only in memory, for the main window's lifetime, and is emptied
-// whenever the code buttons, the employee list or the data behind the window change.
+// whenever the code buttons, the employee list or the data behind the window change;
+// a change of the code buttons that leaves every code its letter and colour (captions,
+// text colours, the administrators-only flag) keeps it.
 //
 // A step whose employee another workstation changed since is refused before anything
 // is written: every employee's row of the step is compared with the state the step

@@ -74,8 +74,8 @@ class frmVelkora : public QMainWindow {
   QAction* aktion(const QString& name) const;
   // Shows, hides, enables and disables the menu items for the settings, the user's
   // level and the look-back mode; switches the change polling; empties the entry
-  // clipboard and the undo history.
-  void Menüpunkte_aktivieren();
+  // clipboard and the undo history unless told to keep them.
+  void Menüpunkte_aktivieren(bool pufferLeeren = true);
   // Whether the menu logic has the item enabled (an item without its window is shown
   // disabled whatever this says).
   bool Menüpunkt_freigegeben(const QString& name) const;

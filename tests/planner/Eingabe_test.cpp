@@ -789,6 +789,28 @@ TEST_F(EingabeTest, EintragBehaeltDenTagEinesAnderenArbeitsplatzesInDerselbenZei
   EXPECT_TRUE(meldungen().empty());
 }
 
+// Another check (a dialog's) read a table in which "Urlaub" has a new caption, and the
+// bar has not been rebuilt since: a click on the caption the user read enters nothing,
+// the bar is rebuilt and the message asks to choose again; the rebuilt button saves.
+TEST_F(EingabeTest, KlickAufEineAnderswoGelesenGeaenderteSchaltflaecheBautDieLeisteNeu) {
+  speichernAufzeichnen();
+  gSFTexte[kU] = QStringLiteral("Erholung");
+  ASSERT_EQ(fenster->cmdAuswahl[kU]->text(), QStringLiteral("Urlaub"));
+  const int r = zeileVon(QStringLiteral("Anna"));
+  markieren(r, kArbeitstag, kArbeitstag);
+  cmdAuswahl_Click(kU);
+  EXPECT_EQ(schreibvorgänge(), 0);
+  EXPECT_EQ(meldungen(),
+            std::vector<QString>{Eintrag_verworfen_Meldung_Schaltfläche_geändert(QStringLiteral("Urlaub"))});
+  EXPECT_EQ(fenster->cmdAuswahl[kU]->text(), QStringLiteral("Erholung"));
+
+  markieren(zeileVon(QStringLiteral("Anna")), kArbeitstag, kArbeitstag);
+  cmdAuswahl_Click(kU);
+  ASSERT_EQ(schreibvorgänge(), 1);
+  EXPECT_EQ(geschrieben().value(0), QStringLiteral("A:Anna:") + codes({{kArbeitstag, SFHex(kU)}}));
+  EXPECT_EQ(meldungen().size(), 1u);
+}
+
 // --- A save that fails -------------------------------------------------------------------
 
 TEST_F(EingabeTest, MisslungenesSpeichernLaesstDasRasterWieInDerDatei) {
@@ -933,10 +955,23 @@ TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDerMitarbeiterWegIst) {
       Eintrag_verworfen_Meldung_Mitarbeiter(QStringLiteral("Anna")));
 }
 
-TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDieSchaltflaecheWegIst) {
+TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDieSchaltflaecheGeaendertIst) {
+  // Only its colour: the button is there, but not as the user saw it.
   nichtsWennVerschwunden(
       [this] {
         gSFHintergrundfarben[kK] = 0x00FFFF;
+        anzeigen();
+      },
+      Eintrag_verworfen_Meldung_Schaltfläche_geändert(QStringLiteral("Krank")));
+}
+
+TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDieSchaltflaecheWegIst) {
+  // Letter and caption both new: neither what its entries mean nor what the user read
+  // is left of it.
+  nichtsWennVerschwunden(
+      [this] {
+        gSFKennbuchstaben[kK] = QStringLiteral("X");
+        gSFTexte[kK] = QStringLiteral("Schule");
         anzeigen();
       },
       Eintrag_verworfen_Meldung_Schaltfläche(QStringLiteral("Krank")));

@@ -1,9 +1,11 @@
 // An administrator changes the code buttons at one workstation while another, open all
 // along, goes on entering: what the second one saves is the absence its user chose (the
-// button as its bar showed it), numbered as the table now stored numbers it, or nothing
-// with a message when that absence is gone. The clipboard and the undo stack of the
-// old table replay nothing. Both workstations are real program processes; the month
-// file is read back with the independent decoder.
+// button as its bar showed it: letter, caption and colour), numbered as the table now
+// stored numbers it, or nothing with a message when that absence was changed or is
+// gone. The clipboard and the undo stack replay nothing once a code they hold numbers
+// a button of another letter or colour, and stay when only what the codes do not
+// carry changed. Both workstations are real program processes; the month file is read
+// back with the independent decoder.
 #include <QDir>
 #include <QStringList>
 
@@ -90,19 +92,20 @@ class GewaehlteSchaltflaecheTest : public VelkoraTest {
     for (const QString& c : f.vorher) b.ok(befehl(c));
     EXPECT_EQ(b.ok(QStringLiteral("prompts")).toStdString(), "") << "before the change";
 
-    const QString alteLeiste = b.ok(QStringLiteral("buttons"));
+    const QString alteLeiste = b.ok(QStringLiteral("bar"));
     QString neueLeiste;
     const auto ändern = [&] {
       Arbeitsplatz a(QStringLiteral("anna"), basis, QStringLiteral("150426"));
       ASSERT_EQ(a.zeile(), u"ready 2604") << a.fehlerausgabe();
-      EXPECT_EQ(a.ok(QStringLiteral("buttons")), alteLeiste);
+      EXPECT_EQ(a.ok(QStringLiteral("bar")), alteLeiste);
+      const QString alteTabelle = a.ok(QStringLiteral("table"));
       for (const QString& c : f.änderung) a.ok(c);
+      EXPECT_NE(a.ok(QStringLiteral("table")), alteTabelle) << "the change was not saved";
       EXPECT_EQ(a.beenden(), 0);
       // The bar of a workstation started afterwards.
       Arbeitsplatz neu(QStringLiteral("anna"), basis, QStringLiteral("150426"));
       ASSERT_EQ(neu.zeile(), u"ready 2604") << neu.fehlerausgabe();
-      neueLeiste = neu.ok(QStringLiteral("buttons"));
-      EXPECT_NE(neueLeiste, alteLeiste);
+      neueLeiste = neu.ok(QStringLiteral("bar"));
       EXPECT_EQ(neu.beenden(), 0);
     };
     bool geändert = false;
@@ -125,9 +128,16 @@ class GewaehlteSchaltflaecheTest : public VelkoraTest {
     }
     EXPECT_EQ(b.ok(QStringLiteral("prompts")).toStdString(), Prompttext(f.meldung).toStdString());
     EXPECT_EQ(bertasZeile().toStdString(), f.zeile.toStdString());
-    // The bar B shows now is the stored table's, also after a move.
-    EXPECT_EQ(b.ok(QStringLiteral("buttons")).toStdString(), neueLeiste.toStdString());
+    // The bar B shows now is the stored table's (captions and colours), also after a move.
+    EXPECT_EQ(b.ok(QStringLiteral("bar")).toStdString(), neueLeiste.toStdString());
     EXPECT_EQ(b.beenden(), 0) << b.fehlerausgabe();
+  }
+
+  // The case, then the folder emptied for the next one.
+  void durchspielen_und_aufräumen(const Fall& f) {
+    durchspielen(f);
+    ASSERT_TRUE(QDir(basis).removeRecursively());
+    ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(basis));
   }
 
   QString basis, daten;
@@ -177,12 +187,84 @@ TEST_F(GewaehlteSchaltflaecheTest, DerGewaehlteGrundWirdGespeichertWieDieTabelle
       {"Wiederherstellen nach dem Verschieben", {markieren, "button 6", "undo"}, {sNach5}, {"redo"}, leer, undoWeg},
       {"Wiederherstellen nach dem Loeschen", {markieren, "button 4", "undo"}, {wegZ}, {"redo"}, leer, undoWeg},
   };
-  for (const Fall& f : fälle) {
-    durchspielen(f);
-    // The next case on a folder of its own.
-    ASSERT_TRUE(QDir(basis).removeRecursively());
-    ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(basis));
-  }
+  for (const Fall& f : fälle) ASSERT_NO_FATAL_FAILURE(durchspielen_und_aufräumen(f));
+}
+
+// A's change leaves every button's number, or changes one thing of a button: the
+// button B's user clicked is entered only when the table still holds it with its letter,
+// caption and colour; otherwise nothing is entered, the bar is rebuilt and the message
+// asks to choose again (a second click on the rebuilt bar saves). The clipboard and the
+// undo stack stay while every code still numbers a button of the same letter and
+// colour, and are emptied, with the note, once one does not.
+TEST_F(GewaehlteSchaltflaecheTest, EinGeaenderterGrundWirdNichtFuerDenGelesenenGehalten) {
+  const QString markieren = QStringLiteral("mark %r 21 22");
+  const QStringList mitUrlaub{markieren, QStringLiteral("button 1")};
+  const QStringList mitZeitausgleich{markieren, QStringLiteral("button 3")};
+  const QStringList zweimal{markieren, QStringLiteral("button 3"), markieren, QStringLiteral("button 3")};
+  const QString bereich = QStringLiteral("range 3 21 22 %s");
+  // "Urlaub" gives its letter U to "½ Urlaub", of the same green.
+  const QStringList uWandert{QStringLiteral("codeedit 1 letter R"), QStringLiteral("codeedit 2 letter U")};
+  const QStringList getauscht{QStringLiteral("codeedit 3 caption Dienstreise"),
+                              QStringLiteral("codeedit 4 caption Zeitausgleich")};
+  const QStringList farbe{QStringLiteral("codeedit 3 back C0C0C0")};
+  const QStringList buchstabe{QStringLiteral("codeedit 3 letter Y")};
+  const QStringList beschriftung{QStringLiteral("codeedit 3 caption Gleitzeit")};
+  const QStringList textfarbe{QStringLiteral("codeedit 3 fore FF0000")};
+  const QStringList nurAdmins{QStringLiteral("codeedit 3 admin 1")};
+  const QString urlaubGeändert = Eintrag_verworfen_Meldung_Schaltfläche_geändert(QStringLiteral("Urlaub"));
+  const QString zGeändert = Eintrag_verworfen_Meldung_Schaltfläche_geändert(QStringLiteral("Zeitausgleich"));
+  const QString undoWeg = Codetabelle_geändert_Meldung(false), einfügenWeg = Codetabelle_geändert_Meldung(true);
+  const QString leer = Codes({});
+  const QString dreiZ = Codes({{kVon, '3'}, {kBis, '3'}, {23, '3'}});
+
+  const Fall fälle[] = {
+      // The letter moved to another button of the same colour: "Urlaub" does not save
+      // "½ Urlaub"; the rebuilt bar's "Urlaub" saves under its number.
+      {"U wandert: Klick auf Urlaub", {}, uWandert, {markieren, "button 1"}, {}, urlaubGeändert},
+      {"U wandert: zweiter Klick",
+       {},
+       uWandert,
+       {markieren, "button 1", markieren, "button 1"},
+       Zweitage('1'),
+       urlaubGeändert},
+      {"U wandert: Bereichsdialog", {}, uWandert, {"range 1 21 22 %s"}, {}, urlaubGeändert},
+      {"U wandert: Rueckgaengig", mitUrlaub, uWandert, {"undo"}, Zweitage('1'), undoWeg},
+      {"U wandert: Einfuegen", mitUrlaub, uWandert, {"paste %r 23"}, Zweitage('1'), einfügenWeg},
+      // Two captions swapped: "Zeitausgleich" does not save "Dienstreise". Every code
+      // keeps its letter and colour: undo and paste go on.
+      {"getauscht: Klick auf Zeitausgleich", {}, getauscht, {markieren, "button 3"}, {}, zGeändert},
+      {"getauscht: Bereichsdialog", {}, getauscht, {bereich}, {}, zGeändert},
+      {"getauscht: Rueckgaengig", mitZeitausgleich, getauscht, {"undo"}, leer, {}},
+      {"getauscht: Einfuegen", mitZeitausgleich, getauscht, {"paste %r 23"}, dreiZ, {}},
+      // Only the colour.
+      {"Farbe: Klick", {}, farbe, {markieren, "button 3"}, {}, zGeändert},
+      {"Farbe: zweiter Klick", {}, farbe, zweimal, Zweitage('3'), zGeändert},
+      {"Farbe: Bereichsdialog", {}, farbe, {bereich}, {}, zGeändert},
+      {"Farbe: Rueckgaengig", mitZeitausgleich, farbe, {"undo"}, Zweitage('3'), undoWeg},
+      {"Farbe: Einfuegen", mitZeitausgleich, farbe, {"paste %r 23"}, Zweitage('3'), einfügenWeg},
+      // Only the letter.
+      {"Buchstabe: Klick", {}, buchstabe, {markieren, "button 3"}, {}, zGeändert},
+      {"Buchstabe: zweiter Klick", {}, buchstabe, zweimal, Zweitage('3'), zGeändert},
+      {"Buchstabe: Rueckgaengig", mitZeitausgleich, buchstabe, {"undo"}, Zweitage('3'), undoWeg},
+      {"Buchstabe: Einfuegen", mitZeitausgleich, buchstabe, {"paste %r 23"}, Zweitage('3'), einfügenWeg},
+      // Only the caption.
+      {"Beschriftung: Klick", {}, beschriftung, {markieren, "button 3"}, {}, zGeändert},
+      {"Beschriftung: zweiter Klick", {}, beschriftung, zweimal, Zweitage('3'), zGeändert},
+      {"Beschriftung: Rueckgaengig", mitZeitausgleich, beschriftung, {"undo"}, leer, {}},
+      {"Beschriftung: Wiederherstellen", {markieren, "button 3", "undo"}, beschriftung, {"redo"}, Zweitage('3'), {}},
+      {"Beschriftung: Einfuegen", mitZeitausgleich, beschriftung, {"paste %r 23"}, dreiZ, {}},
+      // Only the text colour: all the user saw is still there.
+      {"Textfarbe: Klick", {}, textfarbe, {markieren, "button 3"}, Zweitage('3'), {}},
+      {"Textfarbe: Bereichsdialog", {}, textfarbe, {bereich}, Zweitage('3'), {}},
+      {"Textfarbe: Rueckgaengig", mitZeitausgleich, textfarbe, {"undo"}, leer, {}},
+      {"Textfarbe: Einfuegen", mitZeitausgleich, textfarbe, {"paste %r 23"}, dreiZ, {}},
+      // Only the administrators-only flag (berta is a privileged user, whom it does not
+      // bar): the button is what the user saw, and undo and paste go on.
+      {"Nur Administratoren: Klick", {}, nurAdmins, {markieren, "button 3"}, Zweitage('3'), {}},
+      {"Nur Administratoren: Rueckgaengig", mitZeitausgleich, nurAdmins, {"undo"}, leer, {}},
+      {"Nur Administratoren: Einfuegen", mitZeitausgleich, nurAdmins, {"paste %r 23"}, dreiZ, {}},
+  };
+  for (const Fall& f : fälle) ASSERT_NO_FATAL_FAILURE(durchspielen_und_aufräumen(f));
 }
 
 }  // namespace

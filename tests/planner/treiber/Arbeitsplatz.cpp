@@ -24,6 +24,11 @@
 //   dblclick ROW DAY   -> double click on a day cell; "ok"
 //   title              -> "ok CAPTION" of the main window
 //   buttons            -> "ok " and the captions of the code buttons shown, "|" between them
+//   bar                -> "ok " and the code buttons shown as the user sees them: each
+//                         caption and its style (colours), "|" between them
+//   table              -> "ok " and the stored button table: each button's letter,
+//                         background colour, text colour, administrators-only flag and
+//                         caption, "|" between them
 //   cell ROW DAY       -> "ok TEXT" (the cell's text, "-" for an empty cell)
 //   undo / redo        -> Ctrl+Z or Ctrl+Y on the month grid; "ok"
 //   grid               -> "ok " and the month grid as shown: sizes, every cell's text,
@@ -40,6 +45,10 @@
 //                         (the check first, its questions answered Yes); "ok"
 //   codeadd L RGB TEXT -> adds code button L (background colour RGB in hex, caption
 //                         TEXT, blanks included) after the last in the editor and saves; "ok"
+//   codeedit N WHAT V  -> in the code-button editor, changes one thing of button N and
+//                         saves (the check first, its questions answered Yes): WHAT is
+//                         "letter", "back" or "fore" (a colour in hex), "admin" (0 or 1)
+//                         or "caption" (V is the rest of the line, blanks included); "ok"
 //   copy ROW DAY1 DAY2 -> marks the days and copies them (Ctrl and a right click); "ok"
 //   paste ROW DAY      -> pastes at the cell (Shift and a right click); "ok"
 //   range N DAY1 DAY2 PATH -> clicks code button N with nothing marked; in the range
@@ -173,6 +182,17 @@ class Knopfeditor_ohne_Zeile : public Knopfeditor {
   QString mBreitenCode;
 };
 
+// The code-button editor holding the stored table with one row changed.
+class Knopfeditor_mit_Zeile : public Knopfeditor_ohne_Zeile {
+ public:
+  Knopfeditor_mit_Zeile(int r, const Knopfzeile& zeile) : Knopfeditor_ohne_Zeile(0), mR(r), mZeile(zeile) {}
+  Knopfzeile zeile(int r) const override { return r == mR ? mZeile : Knopfeditor_ohne_Zeile::zeile(r); }
+
+ private:
+  int mR;
+  Knopfzeile mZeile;
+};
+
 // Runs a step on the whole data folder with the fault module's count on.
 template <class F>
 auto gezählt(F&& schritt) {
@@ -252,6 +272,21 @@ class Arbeitsplatz {
       for (int i = 1; i <= 25; ++i)
         if (!mF.cmdAuswahl[i]->isHidden()) texte << mF.cmdAuswahl[i]->text();
       antworten(QStringLiteral("ok ") + texte.join(u'|'));
+    } else if (befehl == u"bar") {
+      QStringList knöpfe;
+      for (int i = 1; i <= 25; ++i)
+        if (!mF.cmdAuswahl[i]->isHidden()) knöpfe << mF.cmdAuswahl[i]->text() + u' ' + mF.cmdAuswahl[i]->styleSheet();
+      antworten(QStringLiteral("ok ") + knöpfe.join(u'|'));
+    } else if (befehl == u"table") {
+      QStringList knöpfe;
+      for (int i = 1; i <= Schaltflächen_Anzahl(); ++i)
+        knöpfe << QStringLiteral("%1:%2:%3:%4:%5")
+                      .arg(gSFKennbuchstaben.value(i))
+                      .arg(gSFHintergrundfarben.value(i), 0, 16)
+                      .arg(gSFTextfarben.value(i), 0, 16)
+                      .arg(gSFNurAdmins.value(i))
+                      .arg(gSFTexte.value(i));
+      antworten(QStringLiteral("ok ") + knöpfe.join(u'|'));
     } else if (befehl == u"title") {
       antworten(QStringLiteral("ok ") + mF.windowTitle());
     } else if (befehl == u"cell" && w.size() == 3) {
@@ -301,6 +336,24 @@ class Arbeitsplatz {
       neu.hintergrund = static_cast<qint32>(w[2].toUInt(nullptr, 16));
       neu.text = zeile.trimmed().section(u' ', 3);
       Knopfeditor_ohne_Zeile editor(0, neu);
+      gezählt([&] {
+        if (Plausibilitätsprüfung(editor)) Schaltflächen_aktualisieren(editor);
+        return 0;
+      });
+      antworten(QStringLiteral("ok"));
+    } else if (befehl == u"codeedit" && w.size() >= 4 && zahl(1) >= 1 && zahl(1) < Schaltflächen_Anzahl()) {
+      Knopfzeile z = Gespeicherte_Knopfzeile(zahl(1));
+      if (w[2] == u"letter")
+        z.buchstabe = w[3];
+      else if (w[2] == u"back")
+        z.hintergrund = static_cast<qint32>(w[3].toUInt(nullptr, 16));
+      else if (w[2] == u"fore")
+        z.textfarbe = static_cast<qint32>(w[3].toUInt(nullptr, 16));
+      else if (w[2] == u"admin")
+        z.nurAdmins = zahl(3);
+      else if (w[2] == u"caption")
+        z.text = zeile.trimmed().section(u' ', 3);
+      Knopfeditor_mit_Zeile editor(zahl(1), z);
       gezählt([&] {
         if (Plausibilitätsprüfung(editor)) Schaltflächen_aktualisieren(editor);
         return 0;

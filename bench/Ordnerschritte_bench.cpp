@@ -1,0 +1,276 @@
+// The steps on the whole data folder, on an organisation of 1,000 employees with 36
+// months of entries: the restore of a whole backup (every data file and logbook
+// replaced, after the backup of what the folder held) and the deletion of a code button
+// in the code-button editor (its check, which reads every month, and the save, which
+// carries every month's codes over to the new numbers and writes the table). Each round
+// works on a fresh copy of one data folder, with the program started on it as the
+// administrator who takes the step; the copy, the start and the checks are not timed.
+// Wall time: the steps wait for their syncs.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "Programmlauf.h"
+#include "config/Schaltflaechen_speichern.h"
+#include "planner/Datenexport.h"
+#include "platform/Dialoge.h"
+#include "startup/Dateizugriff.h"
+#include "startup/Zeilencodierung.h"
+#include "store/Feiertage.h"
+#include "store/Konfigdaten.h"
+#include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
+#include "store/Sicherung.h"
+
+namespace {
+
+constexpr int kMitarbeiter = 1000;
+// The backup point restored, kept outside the data folder in the template and put into
+// its backup folder for each round.
+const QString kSicherungspunkt = QStringLiteral("260310 080000 T.dat");
+// A comment written after the backup point, which the restore takes away.
+const QString kNachDerSicherung = QStringLiteral("K:m1:01-02:Nach der Sicherung");
+
+bool Kopieren(const QString& von, const QString& nach) {
+  QDir().mkpath(nach);
+  const QDir d(von);
+  for (const QFileInfo& i : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString ziel = nach + u'/' + i.fileName();
+    if (i.isDir() ? !Kopieren(i.filePath(), ziel) : !QFile::copy(i.filePath(), ziel)) return false;
+  }
+  return true;
+}
+
+// Answers every question Yes, as the administrator taking the step does.
+class Ja : public dialoge::Skript {
+ public:
+  dialoge::Antwort zeigen(const dialoge::Aufforderung& a) override {
+    if (antworten.empty() && (a.art == dialoge::Art::JaNein || a.art == dialoge::Art::JaNeinAbbrechen))
+      antworte(dialoge::kJa);
+    return Skript::zeigen(a);
+  }
+};
+
+// The code-button editor holding the stored table with one row emptied, as an
+// administrator leaves it who clears that row's letter and caption.
+class Editor_ohne_Zeile : public Knopfeditor {
+ public:
+  explicit Editor_ohne_Zeile(int leer) : mLeer(leer) {
+    mBreitenCode = SettingStr(48, 1);
+    if (mBreitenCode.isEmpty()) mBreitenCode = QStringLiteral("0");
+  }
+  Knopfzeile zeile(int r) const override {
+    if (r == mLeer || r < 1 || r >= Schaltflächen_Anzahl()) return Knopfzeile();
+    return Gespeicherte_Knopfzeile(r);
+  }
+  bool ersteSeiteSichtbar() const override { return true; }
+  void seiteZeigen(bool) override {}
+  void fokusBuchstabe(int) override {}
+  void fokusText(int) override {}
+  void zeileZurücksetzen(int) override {}
+  QString breitenCode() const override { return mBreitenCode; }
+  int breite() const override {
+    return mBreitenCode == u"0" ? gSFBreite : 1800 + 30 * (mBreitenCode.toInt(nullptr, 16) - 1);
+  }
+
+ private:
+  int mLeer;
+  QString mBreitenCode;
+};
+
+// A data folder made as the cold start's is made (a first start on 1 March 2026, 1,000
+// employees in two groups, in each of the 36 months an entry line with codes of the six
+// default buttons for every employee and a comment for every tenth); then the backup
+// point, and one comment written after it.
+struct Vorlage {
+  QTemporaryDir tmp;
+  QString basis;
+  bool ok = false;
+  Vorlage() {
+    basis = tmp.path() + u'/';
+    for (const char* o : {"Programm", "Daten", "Temp", "Laufzeit"}) QDir().mkpath(basis + QLatin1String(o));
+    // A runtime folder of its own for the single-instance guard: another run of the
+    // benchmark on this machine does not bar the starts.
+    QFile::setPermissions(basis + QStringLiteral("Laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(basis + QStringLiteral("Laufzeit")));
+    Umgebung_setzen(basis);
+    QFile::copy(QStringLiteral(VELKORA_BIN_DIR "/VelkoraFtg.dat"), basis + QStringLiteral("Programm/VelkoraFtg.dat"));
+    frmVelkora* f = Programm_starten(basis, QStringLiteral("010326"));
+    if (!f) return;
+    Mitarbeitertabelle_dimensionieren(kMitarbeiter + 2);
+    int i = 0;
+    for (int n = 0; n < kMitarbeiter + 2; ++n) {
+      ++i;
+      if (n == 0 || n == kMitarbeiter / 2 + 1) {
+        gMitarbeiterNamen[i] = QStringLiteral("Abteilung %1").arg(n);
+        continue;
+      }
+      gMitarbeiterNamen[i] = QStringLiteral("Mitarbeiter %1").arg(n, 4, 10, QChar(u'0'));
+      gBenutzerIDs[i] = QStringLiteral("m%1").arg(n);
+      gEintrittsdaten[i] = QStringLiteral("000000");
+      gAustrittsdaten[i] = QStringLiteral("999999");
+      gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
+      gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
+    }
+    Mitarbeiterdaten_schreiben();
+    QStringList märz;
+    for (int jahr = 2025; jahr <= 2027; ++jahr)
+      for (int monat = 1; monat <= 12; ++monat) {
+        const QString schlüssel =
+            QStringLiteral("%1%2").arg(jahr % 100, 2, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
+        QStringList zeilen;
+        for (int m = 1; m <= kMitarbeiter; ++m) {
+          QString codes(31, u' ');
+          for (int t = 0; t < 4; ++t) codes[(m * 7 + t * 3 + monat) % 28] = QChar(u'1' + (m + t) % 6);
+          zeilen << QStringLiteral("A:m%1:").arg(m) + codes;
+          if (m % 10 == 0) zeilen << QStringLiteral("K:m%1:01-28:Projekt %2").arg(m).arg(monat);
+        }
+        gMonatsschlüssel = schlüssel;
+        Monatsdatei_speichern(schlüssel, zeilen);
+        if (schlüssel == u"2603") märz = zeilen;
+      }
+    const bool gesichert = Backup_erstellen(QStringLiteral("T")) &&
+                           QFile::rename(gSicherungsordner + gSicherungsdatei, basis + kSicherungspunkt);
+    gMonatsschlüssel = QStringLiteral("2603");
+    Monatsdatei_speichern(gMonatsschlüssel, märz << kNachDerSicherung);
+    Programm_beenden(f);
+    ok = gesichert && Märzzeilen(basis + QStringLiteral("Daten/Data/")).contains(kNachDerSicherung);
+  }
+
+  static void Umgebung_setzen(const QString& basis) {
+    qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
+    qputenv("USERNAME", "chefin");
+  }
+
+  // The lines of the newest version of March 2026.
+  static QStringList Märzzeilen(const QString& daten) {
+    const QStringList versionen = Dateiliste(daten, QStringLiteral("2603*Data.dat"));
+    if (versionen.isEmpty()) return {};
+    QFile f(daten + versionen.last());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return Zeilen_dekodieren(f.readAll());
+  }
+};
+
+const Vorlage& Ordner() {
+  static const Vorlage v;
+  return v;
+}
+
+// One round's copy of the template with the program started on it on 12 March 2026;
+// prompts are answered Yes and kept.
+struct Runde {
+  QTemporaryDir tmp;
+  QString basis, daten;
+  frmVelkora* f = nullptr;
+  Ja* skript = nullptr;
+  explicit Runde(const Vorlage& v) {
+    basis = tmp.path() + u'/';
+    daten = basis + QStringLiteral("Daten/Data/");
+    QDir().mkpath(basis + QStringLiteral("Temp"));
+    if (!Kopieren(v.basis + QStringLiteral("Programm"), basis + QStringLiteral("Programm")) ||
+        !Kopieren(v.basis + QStringLiteral("Daten"), basis + QStringLiteral("Daten")) ||
+        !QFile::copy(v.basis + kSicherungspunkt, daten + QStringLiteral("Backups/") + kSicherungspunkt))
+      return;
+    Vorlage::Umgebung_setzen(basis);
+    f = Programm_starten(basis, QStringLiteral("120326"));
+    auto ja = std::make_unique<Ja>();
+    skript = ja.get();
+    dialoge::setzeDienst(std::move(ja));
+  }
+  ~Runde() {
+    if (f) Programm_beenden(f);
+    // The benchmarks after this one find the program's state as it was before any
+    // start, not this copy's folder (gone with it) and its tables.
+    zustand::alleZurücksetzen();
+    dialoge::skript();
+  }
+  QString Meldungen() const {
+    QStringList t;
+    for (const auto& a : skript->protokoll) t << a.text;
+    return t.join(QStringLiteral(" | "));
+  }
+};
+
+}  // namespace
+
+static void BM_Wiederherstellen_1000_Mitarbeiter_36_Monate(benchmark::State& state) {
+  const Vorlage& v = Ordner();
+  if (!v.ok) {
+    state.SkipWithError("the data folder could not be made");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto runde = std::make_unique<Runde>(v);
+    if (!runde->f) {
+      state.SkipWithError("the program did not start on the copy of the data folder");
+      break;
+    }
+    const QString punkt = runde->daten + QStringLiteral("Backups/") + kSicherungspunkt;
+    state.ResumeTiming();
+
+    const bool ersetzt = Datenimport(punkt);
+
+    state.PauseTiming();
+    const QStringList märz = Vorlage::Märzzeilen(runde->daten);
+    const bool ok = ersetzt && Dateiliste(runde->daten, QStringLiteral("*Data.dat")).size() == 36 &&
+                    märz.size() > kMitarbeiter && !märz.contains(kNachDerSicherung);
+    if (!ok) {
+      const std::string meldungen = runde->Meldungen().toStdString();
+      state.SkipWithError(("the restore did not put the backup point back: " + meldungen).c_str());
+      break;
+    }
+    runde.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Wiederherstellen_1000_Mitarbeiter_36_Monate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Schaltflaeche_loeschen_1000_Mitarbeiter_36_Monate(benchmark::State& state) {
+  const Vorlage& v = Ordner();
+  if (!v.ok) {
+    state.SkipWithError("the data folder could not be made");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto runde = std::make_unique<Runde>(v);
+    if (!runde->f) {
+      state.SkipWithError("the program did not start on the copy of the data folder");
+      break;
+    }
+    const int vorher = Schaltflächen_Anzahl();
+    // "Zeitausgleich", the third of the six: its entries go, the codes of the three
+    // after it move down by one.
+    Editor_ohne_Zeile editor(3);
+    state.ResumeTiming();
+
+    const bool geprüft = Plausibilitätsprüfung(editor);
+    if (geprüft) Schaltflächen_aktualisieren(editor);
+
+    state.PauseTiming();
+    bool umgeschrieben = false;
+    for (const QString& z : Vorlage::Märzzeilen(runde->daten)) {
+      if (!z.startsWith(u"A:")) continue;
+      const QString codes = z.right(31);
+      if (codes.contains(u'6')) {
+        umgeschrieben = false;
+        break;
+      }
+      if (codes.contains(u'5')) umgeschrieben = true;
+    }
+    if (!geprüft || Schaltflächen_Anzahl() != vorher - 1 || !umgeschrieben) {
+      const std::string meldungen = runde->Meldungen().toStdString();
+      state.SkipWithError(("the button was not deleted with every month carried over: " + meldungen).c_str());
+      break;
+    }
+    runde.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Schaltflaeche_loeschen_1000_Mitarbeiter_36_Monate)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -484,6 +484,8 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     }
     // The locks' own files kept the old folder until now.
     if (umgezogen && Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+    // A link in the place of a subfolder was left: the user is told where.
+    for (const QString& v : Verweismeldungen_abholen()) text += QStringLiteral("\r\r") + v + u'.';
     if (beenden) Programmabbruch(QString(), text.chopped(1), QStringLiteral("NoLog"));
     Meldung(text);
   });

@@ -73,6 +73,13 @@ bool Vollständig_kopiert(const QString& quelle, const QString& ziel, const QStr
   return true;
 }
 
+// What a deletion left because a link stood in the place of a subfolder, for the end
+// of a message.
+QString Verweise() {
+  QString r;
+  for (const QString& v : Verweismeldungen_abholen()) r += QStringLiteral("\r\r") + v + u'.';
+  return r;
+}
 }  // namespace
 
 void Datenverzeichnis_ändern() {
@@ -137,7 +144,7 @@ void Datenverzeichnis_ändern() {
         const auto nicht_kopiert = [&] {
           Umzug_zurücknehmen(neu, kennung);
           k.melden(QStringLiteral("Die Daten konnten nicht vollständig in den Ordner ") + neuEltern +
-                   QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.');
+                   QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.' + Verweise());
           return Ordnerergebnis::Unverändert;
         };
         // Before the first copy: the list of what the move copies, under the record's
@@ -208,6 +215,6 @@ void Datenverzeichnis_ändern() {
     }
     Erfassungsdaten_Cache_verwerfen();
     Velkoradat_schreiben();
-    Meldung(QStringLiteral("Der Datenordner wurde geändert auf ") + neuEltern);
+    Meldung(QStringLiteral("Der Datenordner wurde geändert auf ") + neuEltern + Verweise());
   });
 }

@@ -36,7 +36,14 @@ Ordnerdienste gOrdnerdienste;
 namespace {
 const QString kLiesmich = QStringLiteral("Lies mich - Velkora.txt");
 
-void Zustand_zurücksetzen() { gUNCPfad.clear(); }
+// What deletions left because something other than a folder stood at a folder's name,
+// until the user's message of the work takes it.
+QStringList sVerweismeldungen;
+
+void Zustand_zurücksetzen() {
+  gUNCPfad.clear();
+  sVerweismeldungen.clear();
+}
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
 bool Ist_Administrator() { return gOrdnerdienste.ist_administrator(); }
@@ -119,7 +126,7 @@ void Kein_Ordner_melden(const QString& pfad, bool verweis) {
   const QString logs = Ohne_Schrägstrich(gLogordner);
   if (!logs.isEmpty() && (::lstat(QFile::encodeName(logs).constData(), &st) != 0 || S_ISDIR(st.st_mode)))
     Logbuch_ergänzen(2, text);
-  Meldung(text + u'.');
+  if (!sVerweismeldungen.contains(text)) sVerweismeldungen << text;
 }
 
 // A subfolder opened by its own name in the folder `eltern`, never through a link in its
@@ -444,9 +451,10 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
       if (::fstatat(u.fd, roh.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
         ::unlinkat(u.fd, roh.constData(), 0);
     }
-    // A subfolder the copy made goes when nothing else is in it.
-    if (!teil.isEmpty()) ::unlinkat(ordner.fd, QFile::encodeName(teil).constData(), AT_REMOVEDIR);
   }
+  // A subfolder the copy made goes when nothing is in it (never a link in its place).
+  for (const QString& teil : kUmzugsunterordner)
+    if (!teil.isEmpty()) ::unlinkat(ordner.fd, QFile::encodeName(teil).constData(), AT_REMOVEDIR);
   const QString eltern = ParentDir(n);
   if (!eltern.isEmpty()) ::unlink(QFile::encodeName(eltern + kLiesmich).constData());
   ::unlinkat(ordner.fd, QFile::encodeName(kUmzugsliste).constData(), 0);
@@ -529,6 +537,8 @@ bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QS
   return true;
 }
 
+QStringList Verweismeldungen_abholen() { return std::exchange(sVerweismeldungen, {}); }
+
 bool Unterordner_leeren(const QString& ordner, const QString& muster) {
   return Unterordner_leeren(ordner,
                             [&](const QString& name) { return text::passtMuster(name, muster) && !Ist_Zwischendatei(name); });
@@ -571,12 +581,16 @@ void Datenverzeichnis_löschen(bool fragen) {
     if (!fragen) return;
     Velkoradat_löschen(false);
     if (Verzeichnis_vorhanden(gDatenordner)) Reste_löschen();
+    // A link in the place of a subfolder was left, and the user is told where.
+    QString verweise;
+    for (const QString& v : Verweismeldungen_abholen()) verweise += QStringLiteral(".\r\r") + v;
     if (Daten_übrig(gDatenordner))
       Programmabbruch(QString(),
                       QStringLiteral("Es konnten nicht alle Daten gelöscht werden. Löschen Sie den Ordner ") +
-                          ShowPfad(gDatenordner, 100) + QStringLiteral(" manuell"),
+                          ShowPfad(gDatenordner, 100) + QStringLiteral(" manuell") + verweise,
                       QStringLiteral("NoLog"));
-    Programmabbruch(QString(), QStringLiteral("Es wurden alle Daten erfolgreich gelöscht"), QStringLiteral("NoLog"));
+    Programmabbruch(QString(), QStringLiteral("Es wurden alle Daten erfolgreich gelöscht") + verweise,
+                    QStringLiteral("NoLog"));
   });
 }
 

@@ -5,6 +5,7 @@
 // The folder shown to the user is always the parent of the data folder.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -94,6 +95,10 @@ void Zeigerdatei_schreiben_für(const QString& datenordner);
 bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QString& name)>& passt);
 // The same for the files matching a pattern with * and ?.
 bool Unterordner_leeren(const QString& ordner, const QString& muster);
+// The reports of what was left so ("Der Ordner '…' ist ein Verweis und wurde nicht
+// gelöscht", without a full stop) since they were last taken, for the message that tells
+// the user how the work ended. Each also went to the administrator logbook.
+QStringList Verweismeldungen_abholen();
 // Deletes the matching files of a folder, then the folder itself; for the data folder
 // also the readme in its parent.
 void Verzeichnis_löschen(const QString& ordner, const QString& muster);

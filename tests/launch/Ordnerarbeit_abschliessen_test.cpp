@@ -13,7 +13,9 @@
 #include "common/Echter_Start.h"
 #include "launch/Ordnerschritt.h"
 #include "launch/Programmstart.h"
+#include "platform/Dialoge.h"
 #include "platform/Einzelinstanz.h"
+#include "platform/Programmende.h"
 #include "platform/Zustand.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
@@ -485,6 +487,116 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
         EXPECT_EQ(name, QStringLiteral("Konfigdaten.dat"));
       EXPECT_FALSE(QFile::exists(ordner() + QStringLiteral("Neu/Lies mich - Velkora.txt")));
       EXPECT_TRUE(QDir(neu).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+  }
+}
+
+// A link put in the place of a subfolder (Backups, Logs, IniFiles) or of a file, by a
+// member of the group, pointing to files elsewhere: deleting all data, a move's removal
+// of the old data (its completion at the next start) and a move's undo (of its copy in
+// the new folder) delete nothing through it. The link of a subfolder stays and is
+// reported by its path; the files elsewhere stay as they were.
+TEST_F(AbgebrocheneOrdnerarbeit, KeinLoeschenDurchEinenVerweis) {
+  enum class Arbeit { AllesLöschen, UmzugVollenden, UmzugZurücknehmen };
+  struct Stelle {
+    const char* name;
+    QString unter;  // the subfolder ("" for the data folder itself)
+    QString datei;  // a file's link; empty: the subfolder is the link
+    QString ersatz;  // the canary's own file when the place holds none of its kind
+  };
+  const Stelle stellen[] = {
+      {"Backups", QStringLiteral("Backups"), QString(), QStringLiteral("Kanarie.dat")},
+      {"Logs", QStringLiteral("Logs"), QString(), QStringLiteral("2501 Velkora.log")},
+      {"IniFiles", QStringLiteral("IniFiles"), QString(), QStringLiteral("kanarie.ini")},
+      {"a backup's name", QStringLiteral("Backups"), QStringLiteral("*"), QString()},
+      {"a master file's name", QString(), QStringLiteral("Feiertage.dat"), QString()},
+  };
+  const QString kennung = QStringLiteral("umzug-0815");
+  const QString neu = ordner() + QStringLiteral("Neu/Data/");
+  const QString kanarien = ordner() + QStringLiteral("Kanarien/");
+  for (const Arbeit arbeit : {Arbeit::AllesLöschen, Arbeit::UmzugVollenden, Arbeit::UmzugZurücknehmen}) {
+    for (const Stelle& st : stellen) {
+      // The start reads the master files of its folder: no link there before it.
+      if (arbeit == Arbeit::UmzugVollenden && st.unter.isEmpty()) continue;
+      SCOPED_TRACE(std::string(arbeit == Arbeit::AllesLöschen     ? "deleting all data"
+                               : arbeit == Arbeit::UmzugVollenden ? "a move's removal of the old data"
+                                                                  : "a move's undo") +
+                   ", a link at " + st.name);
+      for (const char* o : {"Ablage", "Neu", "Kanarien"}) QDir(ordner() + QString::fromLatin1(o)).removeRecursively();
+      daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+      ASSERT_TRUE(starten("admin2"));
+      eintragen(u'1');
+      ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
+      schreiben(daten + QStringLiteral("IniFiles/kanarie.ini"), "[x]\r\n");
+      if (arbeit != Arbeit::AllesLöschen) {
+        ASSERT_TRUE(Umzugsliste_schreiben(neu, kennung, Umzugsteile(daten, daten + QStringLiteral("Logs/"), neu)));
+        Kopie_anlegen(daten, neu, true);
+        Umzugsaufzeichnung_schreiben(daten, neu, kennung, arbeit == Arbeit::UmzugVollenden);
+      }
+      // The folder the link is put in: the new one for the undo, else the data folder.
+      const QString f = (arbeit == Arbeit::UmzugZurücknehmen ? neu : daten) + st.unter +
+                        (st.unter.isEmpty() ? QString() : QStringLiteral("/"));
+      QString verweis;
+      if (st.datei.isEmpty()) {
+        // A folder elsewhere with files of the names and sizes the folder holds (those
+        // the move's list names). The logbook of this month stays out: this start writes
+        // into it through the link.
+        const QString k = kanarien + st.unter + u'/';
+        QDir().mkpath(k);
+        for (const QString& name : QDir(f).entryList(QDir::Files)) {
+          if (arbeit == Arbeit::UmzugZurücknehmen || !name.startsWith(u"2603")) {
+            ASSERT_TRUE(QFile::copy(f + name, k + name));
+          }
+        }
+        schreiben(k + st.ersatz, "kanarie");
+        ASSERT_TRUE(QDir(f).removeRecursively());
+        verweis = f.chopped(1);
+        ASSERT_TRUE(QFile::link(k.chopped(1), verweis));
+      } else {
+        const QString name = st.datei == u"*" ? QDir(f).entryList({QStringLiteral("*.dat")}, QDir::Files).value(0) : st.datei;
+        ASSERT_FALSE(name.isEmpty());
+        QDir().mkpath(kanarien);
+        ASSERT_TRUE(QFile::copy(f + name, kanarien + name));
+        ASSERT_TRUE(QFile::remove(f + name));
+        ASSERT_TRUE(QFile::link(kanarien + name, f + name));
+      }
+      const std::map<QString, QByteArray> vorher = Baum(kanarien);
+      ASSERT_FALSE(vorher.empty());
+
+      switch (arbeit) {
+        case Arbeit::AllesLöschen:
+          skript->antworte(dialoge::kJa);
+          skript->antworte(dialoge::kJa);
+          EXPECT_THROW(Datenverzeichnis_löschen(true), ProgrammBeendet);
+          EXPECT_TRUE(QDir(daten).entryList({QStringLiteral("*Data.dat")}, QDir::Files).isEmpty());
+          break;
+        case Arbeit::UmzugVollenden:
+          EXPECT_FALSE(starten("tester"));
+          EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("zu Ende geführt")))
+              << qPrintable(meldungen().join(u'|'));
+          EXPECT_TRUE(QDir(daten).entryList({QStringLiteral("*Data.dat")}, QDir::Files).isEmpty());
+          break;
+        case Arbeit::UmzugZurücknehmen:
+          EXPECT_TRUE(starten("tester"));
+          EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("rückgängig gemacht")))
+              << qPrintable(meldungen().join(u'|'));
+          EXPECT_TRUE(QDir(neu).entryList({QStringLiteral("*Data.dat")}, QDir::Files).isEmpty());
+          break;
+      }
+      // The files elsewhere are as they were.
+      const std::map<QString, QByteArray> nachher = Baum(kanarien);
+      for (const auto& [pfad, inhalt] : vorher) {
+        const auto n = nachher.find(pfad);
+        ASSERT_TRUE(n != nachher.end()) << qPrintable(pfad);
+        EXPECT_EQ(n->second, inhalt) << qPrintable(pfad);
+      }
+      if (!verweis.isEmpty()) {
+        // The link stays, and the user is told where it is.
+        EXPECT_TRUE(QFileInfo(verweis).isSymLink());
+        EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("Der Ordner '") + verweis +
+                                                    QStringLiteral("' ist ein Verweis und wurde nicht gelöscht.")))
+            << qPrintable(meldungen().join(u'|'));
+      }
     }
   }
 }

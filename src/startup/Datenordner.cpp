@@ -184,7 +184,8 @@ bool Einfacher_Name(const QString& name) {
 // The list of a move in `neu`, read without following a link and never larger than a
 // list can be; nothing when there is none or it does not read as one.
 std::optional<Umzugsliste> Umzugsliste_lesen(int ordner) {
-  const int fd = ::openat(ordner, QFile::encodeName(kUmzugsliste).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  const int fd =
+      ::openat(ordner, QFile::encodeName(kUmzugsliste).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   const auto zu = qScopeGuard([fd] { ::close(fd); });
   struct stat st {};
@@ -385,8 +386,8 @@ bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QLi
       if (!Einfacher_Name(name) || !cp1252::eingabeZulässig(name)) return false;
       const qint64 größe = Dateigröße(q + name);
       if (größe < 0) continue;
-      inhalt += QByteArray::number(größe) + '|' +
-                cp1252::kodieren(unter.isEmpty() ? name : unter + u'/' + name) + "\r\n";
+      inhalt +=
+          QByteArray::number(größe) + '|' + cp1252::kodieren(unter.isEmpty() ? name : unter + u'/' + name) + "\r\n";
     }
   }
   return Datei_sicher_schreiben(Umzugsliste_Datei(neu), inhalt);
@@ -487,7 +488,8 @@ Ordnerlage Lage_zum_Datenordner(const QString& ordner, const QString& datenordne
   const auto darüber = [&](const QString& von, const Kennung& gesucht) {
     int fd = ::open(QFile::encodeName(von).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (fd >= 0) {
-      struct stat jetzt {}, oben {};
+      struct stat jetzt {};
+      struct stat oben {};
       if (::fstat(fd, &jetzt) != 0 || ::fstatat(fd, "..", &oben, 0) != 0) break;
       if (kennung(oben) == kennung(jetzt)) break;  // the root
       if (kennung(oben) == gesucht) {
@@ -540,8 +542,8 @@ bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QS
 QStringList Verweismeldungen_abholen() { return std::exchange(sVerweismeldungen, {}); }
 
 bool Unterordner_leeren(const QString& ordner, const QString& muster) {
-  return Unterordner_leeren(ordner,
-                            [&](const QString& name) { return text::passtMuster(name, muster) && !Ist_Zwischendatei(name); });
+  return Unterordner_leeren(
+      ordner, [&](const QString& name) { return text::passtMuster(name, muster) && !Ist_Zwischendatei(name); });
 }
 
 void Verzeichnis_löschen(const QString& ordner, const QString& muster) {

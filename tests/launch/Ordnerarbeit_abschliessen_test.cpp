@@ -375,14 +375,13 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
          return andere;
        },
        Ausgang::Nichts, "keine Liste der dorthin kopierten Dateien", "rückgängig"},
-      {"a target this workstation cannot reach", false,
-       [&] { return ordner() + QStringLiteral("Freigabe/Neu/Data/"); }, Ausgang::Nichts,
-       "' abgebrochen und beim Programmstart beendet. Der Ordner '", "rückgängig"},
+      {"a target this workstation cannot reach", false, [&] { return ordner() + QStringLiteral("Freigabe/Neu/Data/"); },
+       Ausgang::Nichts, "' abgebrochen und beim Programmstart beendet. Der Ordner '", "rückgängig"},
       {"a target this workstation cannot reach, said so", false,
        [&] { return ordner() + QStringLiteral("Freigabe/Neu/Data/"); }, Ausgang::Nichts,
        " ist an diesem Arbeitsplatz nicht erreichbar; dort kann eine unvollständige Kopie der Daten verblieben sein."},
-      {"the data folder itself", false, [&] { return daten; }, Ausgang::Abgelehnt,
-       ", der der Datenordner selbst ist.", "rückgängig"},
+      {"the data folder itself", false, [&] { return daten; }, Ausgang::Abgelehnt, ", der der Datenordner selbst ist.",
+       "rückgängig"},
       {"the data folder under another name (a link)", false,
        [&] {
          EXPECT_TRUE(QFile::link(daten.chopped(1), ordner() + QStringLiteral("Verweis")));
@@ -472,7 +471,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
         EXPECT_FALSE(weiter);
         // The old folder is gone, the new one holds every file, and the pointer file
         // names it.
-        EXPECT_FALSE(QDir(daten).exists()) << qPrintable(QDir(daten).entryList(QDir::AllEntries | QDir::Hidden).join(u','));
+        EXPECT_FALSE(QDir(daten).exists())
+            << qPrintable(QDir(daten).entryList(QDir::AllEntries | QDir::Hidden).join(u','));
         EXPECT_EQ(Datenbestand(neu), vorher);
         EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu)));
         const QString zeiger = dekodierteZeilen(ordner() + QStringLiteral("Programm/Velkora.dat")).join(u'|');
@@ -500,8 +500,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, KeinLoeschenDurchEinenVerweis) {
   enum class Arbeit { AllesLöschen, UmzugVollenden, UmzugZurücknehmen };
   struct Stelle {
     const char* name;
-    QString unter;  // the subfolder ("" for the data folder itself)
-    QString datei;  // a file's link; empty: the subfolder is the link
+    QString unter;   // the subfolder ("" for the data folder itself)
+    QString datei;   // a file's link; empty: the subfolder is the link
     QString ersatz;  // the canary's own file when the place holds none of its kind
   };
   const Stelle stellen[] = {
@@ -553,7 +553,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, KeinLoeschenDurchEinenVerweis) {
         verweis = f.chopped(1);
         ASSERT_TRUE(QFile::link(k.chopped(1), verweis));
       } else {
-        const QString name = st.datei == u"*" ? QDir(f).entryList({QStringLiteral("*.dat")}, QDir::Files).value(0) : st.datei;
+        const QString name =
+            st.datei == u"*" ? QDir(f).entryList({QStringLiteral("*.dat")}, QDir::Files).value(0) : st.datei;
         ASSERT_FALSE(name.isEmpty());
         QDir().mkpath(kanarien);
         ASSERT_TRUE(QFile::copy(f + name, kanarien + name));

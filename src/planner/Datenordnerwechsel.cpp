@@ -154,11 +154,11 @@ void Datenverzeichnis_ändern() {
         // longer empty, and choosing it again would be refused.
         Liesmichdatei_schreiben(neu);
         for (const Umzugsteil& t : teile) {
-          // The copy goes into folders of its own, never through a link put in their
-          // place.
+          // The copy goes into subfolders of its own, never through a link put in their
+          // place (the chosen folder's own path may hold links).
           if (Verzeichnis_vorhanden(t.quelle) && !QDir().mkpath(t.ziel)) return nicht_kopiert();
-          if (Ist_Verweis_Datei(t.ziel.chopped(1)) || !Verzeichnis_kopieren(t.quelle, t.ziel, t.muster) ||
-              !Vollständig_kopiert(t.quelle, t.ziel, t.muster))
+          if ((t.ziel != neu && Ist_Verweis_Datei(t.ziel.chopped(1))) ||
+              !Verzeichnis_kopieren(t.quelle, t.ziel, t.muster) || !Vollständig_kopiert(t.quelle, t.ziel, t.muster))
             return nicht_kopiert();
         }
         // The list once more, with the sizes as copied (a logbook may have grown since it

@@ -367,6 +367,17 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
          return andere;
        },
        Ausgang::Nichts, "keine Liste der dorthin kopierten Dateien", "rückgängig"},
+      {"its list naming a file outside its folder", false,
+       [&] {
+         Kopie_anlegen(daten, andere, true);
+         liste(neu, kennung);
+         QFile l(Umzugsliste_Datei(neu));
+         EXPECT_TRUE(l.open(QIODevice::Append));
+         l.write(QByteArray::number(QFileInfo(andere + QStringLiteral("Konfigdaten.dat")).size()) +
+                 "|../../Andere/Data/Konfigdaten.dat\r\n");
+         return neu;
+       },
+       Ausgang::Nichts, "keine Liste der dorthin kopierten Dateien", "rückgängig"},
       {"another data folder with the list of another move", false,
        [&] {
          Kopie_anlegen(daten, andere, true);

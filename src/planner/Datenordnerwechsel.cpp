@@ -161,9 +161,10 @@ void Datenverzeichnis_ändern() {
               !Verzeichnis_kopieren(t.quelle, t.ziel, t.muster) || !Vollständig_kopiert(t.quelle, t.ziel, t.muster))
             return nicht_kopiert();
         }
-        // The list once more, with the sizes as copied (a logbook may have grown since it
-        // was first written); the copy is whole only when every file on it stands there.
-        if (!Umzugsliste_schreiben(neu, kennung, teile) || !Umzugsliste_vollständig(neu, kennung))
+        // The list once more, with the sizes as copied (a settings file or logbook may have
+        // been written since it was first written): the start that completes the move
+        // finds every file of it there.
+        if (!Umzugsliste_schreiben(neu, kennung, teile, true) || !Umzugsliste_vollständig(neu, kennung))
           return nicht_kopiert();
         // Noted before the pointer file names the new folder: a start after a kill on the
         // old one then completes the move instead of taking the copy back.

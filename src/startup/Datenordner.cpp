@@ -372,7 +372,7 @@ QList<Umzugsteil> Umzugsteile(const QString& alt, const QString& altLogs, const 
 
 QString Umzugsliste_Datei(const QString& neu) { return umgebung::mitSchrägstrich(neu) + kUmzugsliste; }
 
-bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QList<Umzugsteil>& teile) {
+bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QList<Umzugsteil>& teile, bool kopiert) {
   if (kennung.isEmpty() || !QDir().mkpath(neu)) return false;
   const QString n = umgebung::mitSchrägstrich(neu);
   QByteArray inhalt = kUmzugslistenkopf + "\r\n" + cp1252::kodieren(kennung) + "\r\n";
@@ -384,7 +384,7 @@ bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QLi
     if (!umgebung::mitSchrägstrich(t.ziel).startsWith(n) || !kUmzugsunterordner.contains(unter)) return false;
     for (const QString& name : Dateiliste(q, t.muster)) {
       if (!Einfacher_Name(name) || !cp1252::eingabeZulässig(name)) return false;
-      const qint64 größe = Dateigröße(q + name);
+      const qint64 größe = Dateigröße((kopiert ? umgebung::mitSchrägstrich(t.ziel) : q) + name);
       if (größe < 0) continue;
       inhalt +=
           QByteArray::number(größe) + '|' + cp1252::kodieren(unter.isEmpty() ? name : unter + u'/' + name) + "\r\n";

@@ -61,9 +61,11 @@ QList<Umzugsteil> Umzugsteile(const QString& alt, const QString& altLogs, const 
 // the identity of the record that asks.
 QString Umzugsliste_Datei(const QString& neu);
 // Writes the list for the files that `teile` copies into `neu` as they stand in their
-// source folders now (the folder `neu` made when missing). False when it could not be
-// written.
-bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QList<Umzugsteil>& teile);
+// source folders now (the folder `neu` made when missing); once they are `kopiert`, with
+// the sizes of the copies, leaving out a file that was not copied. False when it could
+// not be written.
+bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QList<Umzugsteil>& teile,
+                           bool kopiert = false);
 // Whether `neu` holds the list with that identity and every file on it, a plain file
 // (never through a link) of its size.
 bool Umzugsliste_vollständig(const QString& neu, const QString& kennung);

@@ -130,8 +130,9 @@ void Datenverzeichnis_ändern() {
       // workstation on the old folder writes there any more: a save under way is waited
       // for and reaches the copy, a later one is ended by the program lock, and one after
       // the old data are gone finds no employee file and is refused. Killed before the
-      // pointer file names the new folder, the next start on the old one takes the copy
-      // back; killed after, it completes the removal of the old data.
+      // record says the move began (its copy complete), the next start on the old folder
+      // takes back what the move's list names in the new one; killed after, it completes
+      // the move.
       Ordnerschritt schritt;
       schritt.vorgang = QStringLiteral("Das Verschieben des Datenordners");
       schritt.art = Ordnerart::Umzug;

@@ -443,6 +443,7 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
     QStringList anfänge;
     for (const Listeneintrag& e : l->dateien)
       if (e.unter == teil) anfänge << u'~' + e.name + u'.';
+    if (teil.isEmpty()) anfänge << u'~' + kUmzugsliste + u'.';
     for (const QByteArray& roh : Namen_ausser_Ordnern(u.fd)) {
       const QString name = QFile::decodeName(roh);
       if (!Ist_Zwischendatei(name) ||
@@ -457,7 +458,13 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
   for (const QString& teil : kUmzugsunterordner)
     if (!teil.isEmpty()) ::unlinkat(ordner.fd, QFile::encodeName(teil).constData(), AT_REMOVEDIR);
   const QString eltern = ParentDir(n);
-  if (!eltern.isEmpty()) ::unlink(QFile::encodeName(eltern + kLiesmich).constData());
+  if (!eltern.isEmpty()) {
+    ::unlink(QFile::encodeName(eltern + kLiesmich).constData());
+    // The readme's own temporary file, of a write killed half-way.
+    const QString anfang = u'~' + kLiesmich + u'.';
+    for (const QString& name : QDir(eltern).entryList(QDir::Files | QDir::Hidden | QDir::System))
+      if (name.startsWith(anfang) && Ist_Zwischendatei(name)) ::unlink(QFile::encodeName(eltern + name).constData());
+  }
   ::unlinkat(ordner.fd, QFile::encodeName(kUmzugsliste).constData(), 0);
   return r;
 }

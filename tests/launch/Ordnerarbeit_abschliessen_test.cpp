@@ -350,6 +350,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
          schreiben(neu + QStringLiteral("Konfigdaten.dat"), "fremd");
          // The temporary file of a copy killed half-way.
          schreiben(neu + QStringLiteral("~Mitarbeiterdaten.dat.rechner.4711.x1.vktmp"), "halb");
+         schreiben(neu + QStringLiteral("~~Umzug.vkliste.rechner.4711.x2.vktmp"), "halb");
+         schreiben(ordner() + QStringLiteral("Neu/~Lies mich - Velkora.txt.rechner.4711.x3.vktmp"), "halb");
          schreiben(ordner() + QStringLiteral("Neu/Lies mich - Velkora.txt"), "\r\n");
          return neu;
        },
@@ -496,7 +498,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
       // the readme and the list last.
       for (const QString& name : QDir(neu).entryList(QDir::Files | QDir::Hidden | QDir::System))
         EXPECT_EQ(name, QStringLiteral("Konfigdaten.dat"));
-      EXPECT_FALSE(QFile::exists(ordner() + QStringLiteral("Neu/Lies mich - Velkora.txt")));
+      EXPECT_TRUE(
+          QDir(ordner() + QStringLiteral("Neu")).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
       EXPECT_TRUE(QDir(neu).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }
   }

@@ -324,6 +324,20 @@ TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerd
     gDezimaltrennzeichen = QStringLiteral(",");
     Velkoradat_lesen();
     ASSERT_TRUE(gDatenordner == alt() || gDatenordner == neu()) << gDatenordner.toStdString();
+    {
+      // Nothing is copied before the list that names it, under the record's identity,
+      // stands in the new folder: a start on the old folder takes back what it names
+      // (once the move began, the list goes last of all).
+      const QString zeiger = gDatenordner;
+      gDatenordner = alt();
+      const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+      gDatenordner = zeiger;
+      QFile liste(Umzugsliste_Datei(neu()));
+      const QByteArray inhalt = liste.open(QIODevice::ReadOnly) ? liste.readAll() : QByteArray();
+      if (a && a->art == Ordnerart::Umzug && !a->begonnen && !Dateiliste(neu(), QStringLiteral("*.dat")).isEmpty()) {
+        EXPECT_TRUE(inhalt.contains(a->kennung.toLatin1())) << "a copy without the move's list";
+      }
+    }
     if (gDatenordner == neu()) {
       ++neuBenannt;
       // The record in the old folder said the move had begun before the pointer file

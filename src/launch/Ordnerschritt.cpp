@@ -10,6 +10,7 @@
 #include "launch/Programmsperre.h"
 #include "platform/Programmende.h"
 #include "platform/Zustand.h"
+#include "platform/Umgebung.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Datenordner.h"
 #include "startup/Logbuch.h"
@@ -283,10 +284,12 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren) {
   }
   if (!sperren.schlüssel().isEmpty() && !sperren.sperre(sperren.schlüssel().first())->noch_eigen())
     return Ordnerergebnis::Verloren;
+  // Each subfolder by its own name: a link put in its place is reported and left, and
+  // nothing in the folder it points to is deleted.
   const QString log = gLogordner.isEmpty() ? gDatenordner + QStringLiteral("Logs/") : gLogordner;
-  Verzeichnis_löschen(log, QStringLiteral("*.log"));
-  Verzeichnis_löschen(gDatenordner + QStringLiteral("IniFiles/"), QStringLiteral("*.ini"));
-  Verzeichnis_löschen(gDatenordner + QStringLiteral("Backups/"), QStringLiteral("*.dat"));
+  Unterordner_leeren(log, QStringLiteral("*.log"));
+  Unterordner_leeren(gDatenordner + QStringLiteral("IniFiles/"), QStringLiteral("*.ini"));
+  Unterordner_leeren(gDatenordner + QStringLiteral("Backups/"), QStringLiteral("*.dat"));
   for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*.dat"))) Löschen(gDatenordner + name);
   return Ordnerergebnis::Erledigt;
 }
@@ -307,6 +310,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     QString text;
     bool beenden = false;
     bool unvollendbar = false;
+    bool umgezogen = false;
     {
       const std::optional<Ordnerarbeit> gefunden = Ordnerarbeit_lesen();
       if (!gefunden || gefunden->art == Ordnerart::Keine ||
@@ -369,6 +373,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       QString wie = QStringLiteral("zu Ende geführt");
       QString grund;
       QString umzugsziel;
+      QString zusatz;
       switch (a->art) {
         case Ordnerart::Rückgängig:
         case Ordnerart::Vollenden: {
@@ -403,21 +408,45 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
         case Ordnerart::Umzug: {
           // The one absolute path a record holds: only a plain folder, never a link.
           struct stat st {};
-          if (::lstat(QFile::encodeName(QDir::cleanPath(a->quelle)).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            ok = false;
-            grund = QStringLiteral("Der Ordner ") + ShowPfad(a->quelle, 100) +
-                    QStringLiteral(" ist nicht vorhanden oder kein gewöhnlicher Ordner.");
+          const bool erreichbar =
+              ::lstat(QFile::encodeName(QDir::cleanPath(a->quelle)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+          const QString neuEltern = ShowPfad(ParentDir(umgebung::mitSchrägstrich(a->quelle)), 100);
+          if (a->begonnen) {
+            // The copy was complete when the move noted that it began; the old data go
+            // only while the new folder still holds every file of the move's list.
+            if (!erreichbar || !Umzugsliste_vollständig(a->quelle, a->kennung)) {
+              ok = false;
+              grund = QStringLiteral("Der Ordner ") + ShowPfad(a->quelle, 100) +
+                      (erreichbar ? QStringLiteral(" enthält nicht alle Dateien, die dorthin kopiert wurden.")
+                                  : QStringLiteral(" ist nicht vorhanden oder kein gewöhnlicher Ordner."));
+              break;
+            }
+            // This workstation's pointer file names the new folder first: killed while
+            // the old data go, the next start here is on the complete new folder. The
+            // move's list goes last.
+            Zeigerdatei_schreiben_für(umgebung::mitSchrägstrich(a->quelle));
+            ok = Datenordner_leeren_unter(sperren) == Ordnerergebnis::Erledigt;
+            if (ok) Umzugsliste_entfernen(a->quelle);
+            umzugsziel = a->quelle;
             break;
           }
-          if (a->begonnen) {
-            // The new folder is complete: what is left here goes, and this start ends,
-            // naming it.
-            ok = Datenordner_leeren_unter(sperren) == Ordnerergebnis::Erledigt;
-            umzugsziel = a->quelle;
-          } else {
-            Umzug_zurücknehmen(gDatenordner, gLogordner, a->quelle);
-            wie = QStringLiteral("rückgängig gemacht");
+          // Not begun: the move had only copied, and the old folder is whole.
+          wie = QStringLiteral("beendet");
+          if (!erreichbar) {
+            zusatz = QStringLiteral(" Der Ordner ") + neuEltern +
+                     QStringLiteral(
+                         " ist an diesem Arbeitsplatz nicht erreichbar; dort kann eine unvollständige Kopie der "
+                         "Daten verblieben sein.");
+            break;
           }
+          const Rücknahme r = Umzug_zurücknehmen(a->quelle, a->kennung);
+          if (r.entfernt > 0)
+            wie = QStringLiteral("rückgängig gemacht");
+          else if (!r.liste)
+            zusatz = QStringLiteral(" Im Ordner ") + neuEltern +
+                     QStringLiteral(
+                         " wurde nichts gelöscht, da er keine Liste der dorthin kopierten Dateien enthält; dort kann "
+                         "eine unvollständige Kopie der Daten verblieben sein.");
           break;
         }
         case Ordnerart::Unlesbar:
@@ -468,21 +497,30 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           // (taking the backup over again changes nothing more). The other way round it
           // would leave a lock that only the step's user can lift.
           Programmsperre_des_Schritts_aufheben(*a);
-          Ordnerarbeit_beenden();
+          // A move that did not take the data away leaves this folder in use, and its
+          // record with it.
+          Ordnerarbeit_beenden(a->art != Ordnerart::Umzug || !umzugsziel.isEmpty());
         }
         // The import copy or working copy of a restore the record named.
         if (a->art != Ordnerart::Löschen) Reste_aufräumen(true);
         text = a->vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a->benutzer +
-               QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.';
+               QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.' + zusatz;
         // The data are gone, the logbooks with them: the program ends as the deletion does.
-        if (!umzugsziel.isEmpty())
-          text += QStringLiteral(" Der Datenordner ist jetzt ") + ShowPfad(ParentDir(umzugsziel), 100) + u'.';
+        if (!umzugsziel.isEmpty()) {
+          text += QStringLiteral(" Der Datenordner ist jetzt ") +
+                  ShowPfad(ParentDir(umgebung::mitSchrägstrich(umzugsziel)), 100) + u'.';
+          umgezogen = true;
+        }
         if (a->art == Ordnerart::Löschen || !umzugsziel.isEmpty())
           beenden = true;
         else
           Logbuch_ergänzen(2, text);
       }
     }
+    // The locks' own files kept the old folder until now.
+    if (umgezogen && Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+    // A link in the place of a subfolder was left: the user is told where.
+    for (const QString& v : Verweismeldungen_abholen()) text += QStringLiteral("\r\r") + v + u'.';
     if (beenden) Programmabbruch(QString(), text.chopped(1), QStringLiteral("NoLog"));
     if (unvollendbar)
       Unvollendbar_melden(text);

@@ -149,9 +149,10 @@ Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt& schritt,
 
 // Deletes every data file of the folder (months, master files, logbooks, user settings,
 // backups) as a step, or, with every month's lock held (`sperren`), what a deletion
-// killed half-way left: the one way the folder is emptied. `sperrtext` is the program
-// lock's text, `vorgang` the step's name. False, after the message, when it could not
-// begin.
+// killed half-way left: the one way the folder is emptied. Its subfolders are opened by
+// their own names: a link in the place of one is left and reported, and nothing is
+// deleted through it. `sperrtext` is the program lock's text, `vorgang` the step's name.
+// False, after the message, when it could not begin.
 bool Datenordner_leeren(const QString& sperrtext, const QString& vorgang);
 // The same work inside a step that holds every month's lock (a move's removal of the old
 // folder, the completion of a deletion).
@@ -161,7 +162,9 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren);
 // by an error half-way), found at the start: finished (a restore or import taken over
 // once more, a deletion of all data completed, a move completed or undone) or undone
 // (the backup it made first written back), under every month's lock; then its program
-// lock goes, and the user and the administrator logbook are told what was done. A step
+// lock goes, and the user and the administrator logbook are told what was done. A move
+// is completed only when its new folder holds every file of the move's list, and taken
+// back only as far as that list names files there. A step
 // that cannot be finished (its backup gone or unreadable) is marked so for an
 // administrator's restore, and a step's program lock that no record names as one to
 // complete goes, so that an administrator can start. A year change is left to its own

@@ -2,9 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <iterator>
-#include <utility>
 
 #include "launch/Ordnerschritt.h"
 #include "launch/Programmstart.h"
@@ -23,6 +21,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 
 namespace {
 bool Hat_Monatsdateien(const QString& ordner) {
@@ -74,16 +73,12 @@ bool Vollständig_kopiert(const QString& quelle, const QString& ziel, const QStr
   return true;
 }
 
-// The pointer file naming the data folder `datenordner` (and its logbooks), while the
-// program itself still works on the folder it names now.
-void Zeigerdatei_schreiben_für(const QString& datenordner) {
-  const QString daten = std::exchange(gDatenordner, datenordner);
-  const QString logs = std::exchange(gLogordner, datenordner + QStringLiteral("Logs/"));
-  const auto zurück = qScopeGuard([&] {
-    gDatenordner = daten;
-    gLogordner = logs;
-  });
-  Velkoradat_schreiben();
+// What a deletion left because a link stood in the place of a subfolder, for the end
+// of a message.
+QString Verweise() {
+  QString r;
+  for (const QString& v : Verweismeldungen_abholen()) r += QStringLiteral("\r\r") + v + u'.';
+  return r;
 }
 }  // namespace
 
@@ -135,8 +130,9 @@ void Datenverzeichnis_ändern() {
       // workstation on the old folder writes there any more: a save under way is waited
       // for and reaches the copy, a later one is ended by the program lock, and one after
       // the old data are gone finds no employee file and is refused. Killed before the
-      // pointer file names the new folder, the next start on the old one takes the copy
-      // back; killed after, it completes the removal of the old data.
+      // record says the move began (its copy complete), the next start on the old folder
+      // takes back what the move's list names in the new one; killed after, it completes
+      // the move.
       Ordnerschritt schritt;
       schritt.vorgang = QStringLiteral("Das Verschieben des Datenordners");
       schritt.art = Ordnerart::Umzug;
@@ -144,25 +140,50 @@ void Datenverzeichnis_ändern() {
       schritt.sperrtext =
           QStringLiteral("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich");
       const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
+        const QString kennung = Ordnerarbeit_eigene() ? Ordnerarbeit_eigene()->kennung : QString();
+        const QList<Umzugsteil> teile = Umzugsteile(alt, gLogordner, neu);
+        const auto nicht_kopiert = [&] {
+          Umzug_zurücknehmen(neu, kennung);
+          k.melden(QStringLiteral("Die Daten konnten nicht vollständig in den Ordner ") + neuEltern +
+                   QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.' + Verweise());
+          return Ordnerergebnis::Unverändert;
+        };
+        // Before the first copy: the list of what the move copies, under the record's
+        // identity. Only what it names is ever taken back out of the new folder.
+        if (!Umzugsliste_schreiben(neu, kennung, teile)) return nicht_kopiert();
         // Only for a move that happens: a refused one would leave the chosen folder no
         // longer empty, and choosing it again would be refused.
         Liesmichdatei_schreiben(neu);
-        bool kopiert = true;
-        for (const Umzugsteil& t : Umzugsteile(alt, gLogordner, neu)) {
-          kopiert = Verzeichnis_kopieren(t.quelle, t.ziel, t.muster) && Vollständig_kopiert(t.quelle, t.ziel, t.muster);
-          if (!kopiert) break;
+        for (const Umzugsteil& t : teile) {
+          // The copy goes into subfolders of its own, never through a link put in their
+          // place (the chosen folder's own path may hold links).
+          if (Verzeichnis_vorhanden(t.quelle) && !QDir().mkpath(t.ziel)) return nicht_kopiert();
+          if ((t.ziel != neu && Ist_Verweis_Datei(t.ziel.chopped(1))) ||
+              !Verzeichnis_kopieren(t.quelle, t.ziel, t.muster) || !Vollständig_kopiert(t.quelle, t.ziel, t.muster))
+            return nicht_kopiert();
         }
-        if (!kopiert) {
-          Umzug_zurücknehmen(alt, gLogordner, neu);
-          k.melden(QStringLiteral("Die Daten konnten nicht vollständig in den Ordner ") + neuEltern +
-                   QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.');
-          return Ordnerergebnis::Unverändert;
+        // The list once more, with the sizes as copied (a settings file or logbook may have
+        // been written since it was first written): the start that completes the move
+        // finds every file of it there.
+        if (!Umzugsliste_schreiben(neu, kennung, teile, true) || !Umzugsliste_vollständig(neu, kennung))
+          return nicht_kopiert();
+        // Noted before the pointer file names the new folder: a start after a kill on the
+        // old one then completes the move instead of taking the copy back.
+        if (const std::optional<Ordnerarbeit>& eigene = Ordnerarbeit_eigene()) {
+          Ordnerarbeit a = *eigene;
+          a.begonnen = true;
+          if (!Ordnerarbeit_aktualisieren(a)) {
+            if (Ordnerarbeit_Sperre_verloren()) return Ordnerergebnis::Verloren;
+            return nicht_kopiert();
+          }
         }
         // The pointer file names the new folder before anything of the old one goes: a
         // move that dies while it removes the old data leaves the next start on the
         // complete new folder, and what stays in the old one is only left over.
         Zeigerdatei_schreiben_für(neu);
-        return Datenordner_leeren_unter(k.monate());
+        const Ordnerergebnis e = Datenordner_leeren_unter(k.monate());
+        if (e == Ordnerergebnis::Erledigt) Umzugsliste_entfernen(neu);
+        return e;
       });
       if (ergebnis != Ordnerergebnis::Erledigt) {
         Sanduhr_Warten_aus();
@@ -196,6 +217,6 @@ void Datenverzeichnis_ändern() {
     }
     Erfassungsdaten_Cache_verwerfen();
     Velkoradat_schreiben();
-    Meldung(QStringLiteral("Der Datenordner wurde geändert auf ") + neuEltern);
+    Meldung(QStringLiteral("Der Datenordner wurde geändert auf ") + neuEltern + Verweise());
   });
 }

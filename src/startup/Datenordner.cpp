@@ -1,5 +1,7 @@
 #include "startup/Datenordner.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,13 +9,21 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/Cp1252.h"
 #include "platform/Dialoge.h"
 #include "platform/Laufzeitfehler.h"
+#include "platform/Text.h"
 #include "platform/Umgebung.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
+#include "startup/Logbuch.h"
 #include "startup/Meldungen.h"
 #include "startup/Ordner.h"
 #include "startup/Programmabbruch.h"
@@ -26,7 +36,14 @@ Ordnerdienste gOrdnerdienste;
 namespace {
 const QString kLiesmich = QStringLiteral("Lies mich - Velkora.txt");
 
-void Zustand_zurücksetzen() { gUNCPfad.clear(); }
+// What deletions left because something other than a folder stood at a folder's name,
+// until the user's message of the work takes it.
+QStringList sVerweismeldungen;
+
+void Zustand_zurücksetzen() {
+  gUNCPfad.clear();
+  sVerweismeldungen.clear();
+}
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
 bool Ist_Administrator() { return gOrdnerdienste.ist_administrator(); }
@@ -42,14 +59,9 @@ bool Hat_Monatsdateien(const QString& ordner) {
 void Reste_löschen() {
   const QString ini = QStringLiteral("IniFiles/");
   for (const QString& unter : {ini, QStringLiteral("Logs/"), QStringLiteral("Backups/")}) {
-    const QString o = gDatenordner + unter;
-    if (!Verzeichnis_vorhanden(o)) continue;
-    // The channel's listing leaves the temporary files out.
-    for (const QString& name : QDir(o).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-      const bool einstellungen = unter == ini && name.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
-      if (einstellungen || Ist_Zwischendatei(name)) Löschen(o + name);
-    }
-    Löschen(o);
+    Unterordner_leeren(gDatenordner + unter, [&](const QString& name) {
+      return (unter == ini && name.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive)) || Ist_Zwischendatei(name);
+    });
   }
   Löschen(gDatenordner);
 }
@@ -67,6 +79,164 @@ bool Daten_übrig(const QString& ordner) {
 // Window events between the files of a long copy or deletion, only on a slow share.
 void Ereignisse_bei_langsamem_Netz() {
   if (gLangsamesNetz && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+const QString kUmzugsliste = QStringLiteral("~Umzug.vkliste");
+const QByteArray kUmzugslistenkopf = "[VelkoraUmzug]";
+// A list names a few thousand files at most; anything far larger is no list.
+constexpr qint64 kUmzugslisteHöchstens = 16 * 1024 * 1024;
+// The subfolders a move copies into, as the list names them.
+const QStringList kUmzugsunterordner{QString(), QStringLiteral("Backups"), QStringLiteral("IniFiles"),
+                                     QStringLiteral("Logs")};
+
+QString Ohne_Schrägstrich(QString pfad) {
+  while (pfad.size() > 1 && pfad.endsWith(u'/')) pfad.chop(1);
+  return pfad;
+}
+
+// A folder that is kept open, closed at its end.
+struct Ordner_fd {
+  int fd = -1;
+  Ordner_fd() = default;
+  explicit Ordner_fd(int f) : fd(f) {}
+  Ordner_fd(Ordner_fd&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+  Ordner_fd& operator=(Ordner_fd&& o) noexcept {
+    std::swap(fd, o.fd);
+    return *this;
+  }
+  ~Ordner_fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  explicit operator bool() const { return fd >= 0; }
+};
+
+// A folder by its path, links on the way followed (the configured path may hold them).
+Ordner_fd Ordner_öffnen(const QString& pfad) {
+  return Ordner_fd(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// Something other than a folder (a link, a file) at a folder's name: reported by its
+// path and left as it is. The administrator logbook takes the line unless the log folder
+// is itself what is reported: nothing is written through a link.
+void Kein_Ordner_melden(const QString& pfad, bool verweis) {
+  const QString text = QStringLiteral("Der Ordner ") + ShowPfad(pfad, 100) +
+                       (verweis ? QStringLiteral(" ist ein Verweis und wurde nicht gelöscht")
+                                : QStringLiteral(" ist kein Ordner und wurde nicht gelöscht"));
+  struct stat st {};
+  const QString logs = Ohne_Schrägstrich(gLogordner);
+  if (!logs.isEmpty() && (::lstat(QFile::encodeName(logs).constData(), &st) != 0 || S_ISDIR(st.st_mode)))
+    Logbuch_ergänzen(2, text);
+  if (!sVerweismeldungen.contains(text)) sVerweismeldungen << text;
+}
+
+// A subfolder opened by its own name in the folder `eltern`, never through a link in its
+// place. Nothing when it is not there; when something other than a folder stands there,
+// nothing and `kein` set (after the report naming `pfad`).
+Ordner_fd Unterordner_öffnen(int eltern, const QByteArray& name, const QString& pfad, bool* kein = nullptr) {
+  const int fd = ::openat(eltern, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) return Ordner_fd(fd);
+  struct stat st {};
+  if (::fstatat(eltern, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
+    Kein_Ordner_melden(pfad, S_ISLNK(st.st_mode));
+    if (kein) *kein = true;
+  }
+  return {};
+}
+
+// The names in an open folder that are no folder (files, links, special files).
+QList<QByteArray> Namen_ausser_Ordnern(int fd) {
+  QList<QByteArray> namen;
+  const int kopie = ::dup(fd);
+  if (kopie < 0) return namen;
+  DIR* dir = ::fdopendir(kopie);
+  if (!dir) {
+    ::close(kopie);
+    return namen;
+  }
+  while (const dirent* e = ::readdir(dir)) {
+    const QByteArray n(e->d_name);
+    if (n == "." || n == "..") continue;
+    struct stat st {};
+    if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) continue;
+    namen << n;
+  }
+  ::closedir(dir);
+  return namen;
+}
+
+// One line of a move's list: the file relative to the new folder and its size.
+struct Listeneintrag {
+  QString unter;  // "" or the subfolder
+  QString name;
+  qint64 größe = -1;
+};
+struct Umzugsliste {
+  QString kennung;
+  QList<Listeneintrag> dateien;
+};
+
+// A name the list may hold: one plain name, no folder in it.
+bool Einfacher_Name(const QString& name) {
+  return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\') &&
+         !name.contains(QChar(0));
+}
+
+// The list of a move in `neu`, read without following a link and never larger than a
+// list can be; nothing when there is none or it does not read as one.
+std::optional<Umzugsliste> Umzugsliste_lesen(int ordner) {
+  const int fd =
+      ::openat(ordner, QFile::encodeName(kUmzugsliste).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  const auto zu = qScopeGuard([fd] { ::close(fd); });
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kUmzugslisteHöchstens) return std::nullopt;
+  QByteArray inhalt;
+  if (!Ganz_lesen(fd, st.st_size, inhalt) || inhalt.size() > kUmzugslisteHöchstens || !inhalt.endsWith("\r\n"))
+    return std::nullopt;
+  QList<QByteArray> zeilen = inhalt.split('\n');
+  zeilen.removeLast();
+  for (QByteArray& z : zeilen) {
+    if (!z.endsWith('\r')) return std::nullopt;
+    z.chop(1);
+  }
+  if (zeilen.size() < 2 || zeilen.first() != kUmzugslistenkopf || zeilen.at(1).isEmpty()) return std::nullopt;
+  Umzugsliste l;
+  l.kennung = cp1252::dekodieren(zeilen.at(1));
+  for (qsizetype i = 2; i < zeilen.size(); ++i) {
+    const QString z = cp1252::dekodieren(zeilen.at(i));
+    const qsizetype strich = z.indexOf(u'|');
+    if (strich <= 0) return std::nullopt;
+    Listeneintrag e;
+    bool ok = false;
+    e.größe = z.left(strich).toLongLong(&ok);
+    if (!ok || e.größe < 0) return std::nullopt;
+    const QString pfad = z.mid(strich + 1);
+    const qsizetype schnitt = pfad.indexOf(u'/');
+    e.unter = schnitt < 0 ? QString() : pfad.left(schnitt);
+    e.name = schnitt < 0 ? pfad : pfad.mid(schnitt + 1);
+    if (!kUmzugsunterordner.contains(e.unter) || !Einfacher_Name(e.name)) return std::nullopt;
+    l.dateien << e;
+  }
+  return l;
+}
+
+// The list in `neu` when it carries the identity `kennung`.
+std::optional<Umzugsliste> Eigene_Umzugsliste(int ordner, const QString& kennung) {
+  std::optional<Umzugsliste> l = Umzugsliste_lesen(ordner);
+  if (!l || kennung.isEmpty() || l->kennung != kennung) return std::nullopt;
+  return l;
+}
+
+// The subfolders of `neu` the list names, each opened by its own name ("" is `neu`
+// itself); a link in the place of one is reported and stays closed.
+std::map<QString, Ordner_fd> Listenordner_öffnen(int ordner, const QString& neu, const Umzugsliste& l) {
+  std::map<QString, Ordner_fd> r;
+  for (const Listeneintrag& e : l.dateien) {
+    if (r.count(e.unter)) continue;
+    r[e.unter] = e.unter.isEmpty() ? Ordner_fd(::dup(ordner))
+                                   : Unterordner_öffnen(ordner, QFile::encodeName(e.unter), neu + e.unter);
+  }
+  return r;
 }
 }  // namespace
 
@@ -200,27 +370,187 @@ QList<Umzugsteil> Umzugsteile(const QString& alt, const QString& altLogs, const 
           {altLogs, neu + QStringLiteral("Logs/"), QStringLiteral("*.log")}};
 }
 
-bool Umzug_zurücknehmen(const QString& alt, const QString& altLogs, const QString& neu) {
-  const auto gewöhnlich = [](const QString& pfad, struct stat& st) {
-    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode);
-  };
-  struct stat st {};
-  // Only a folder the move itself wrote its readme beside is one of its copies; a link
-  // leads elsewhere and is never followed.
-  const QString eltern = ParentDir(neu);
-  if (eltern.isEmpty() || !gewöhnlich(eltern + kLiesmich, st)) return false;
-  if (::lstat(QFile::encodeName(neu.chopped(1)).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  for (const Umzugsteil& t : Umzugsteile(alt, altLogs, neu)) {
-    if (::lstat(QFile::encodeName(t.ziel.chopped(1)).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    for (const QString& name : QDir(t.quelle).entryList({t.muster}, QDir::Files | QDir::Hidden)) {
-      struct stat q {
-      }, z{};
-      if (!gewöhnlich(t.quelle + name, q) || !gewöhnlich(t.ziel + name, z) || q.st_size != z.st_size) continue;
-      ::unlink(QFile::encodeName(t.ziel + name).constData());
+QString Umzugsliste_Datei(const QString& neu) { return umgebung::mitSchrägstrich(neu) + kUmzugsliste; }
+
+bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QList<Umzugsteil>& teile, bool kopiert) {
+  if (kennung.isEmpty() || !QDir().mkpath(neu)) return false;
+  const QString n = umgebung::mitSchrägstrich(neu);
+  QByteArray inhalt = kUmzugslistenkopf + "\r\n" + cp1252::kodieren(kennung) + "\r\n";
+  for (const Umzugsteil& t : teile) {
+    if (t.quelle.isEmpty() || !Verzeichnis_vorhanden(t.quelle)) continue;
+    const QString q = umgebung::mitSchrägstrich(t.quelle);
+    // The subfolder as the list names it: the target's path below the new folder.
+    const QString unter = Ohne_Schrägstrich(umgebung::mitSchrägstrich(t.ziel).mid(n.size()));
+    if (!umgebung::mitSchrägstrich(t.ziel).startsWith(n) || !kUmzugsunterordner.contains(unter)) return false;
+    for (const QString& name : Dateiliste(q, t.muster)) {
+      if (!Einfacher_Name(name) || !cp1252::eingabeZulässig(name)) return false;
+      const qint64 größe = Dateigröße((kopiert ? umgebung::mitSchrägstrich(t.ziel) : q) + name);
+      if (größe < 0) continue;
+      inhalt +=
+          QByteArray::number(größe) + '|' + cp1252::kodieren(unter.isEmpty() ? name : unter + u'/' + name) + "\r\n";
     }
   }
-  ::unlink(QFile::encodeName(eltern + kLiesmich).constData());
+  return Datei_sicher_schreiben(Umzugsliste_Datei(neu), inhalt);
+}
+
+bool Umzugsliste_vollständig(const QString& neu, const QString& kennung) {
+  const Ordner_fd ordner = Ordner_öffnen(neu);
+  if (!ordner) return false;
+  const std::optional<Umzugsliste> l = Eigene_Umzugsliste(ordner.fd, kennung);
+  if (!l) return false;
+  std::map<QString, Ordner_fd> unter = Listenordner_öffnen(ordner.fd, umgebung::mitSchrägstrich(neu), *l);
+  for (const Listeneintrag& e : l->dateien) {
+    const Ordner_fd& u = unter[e.unter];
+    struct stat st {};
+    if (!u || ::fstatat(u.fd, QFile::encodeName(e.name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_size != e.größe)
+      return false;
+  }
   return true;
+}
+
+void Umzugsliste_entfernen(const QString& neu) {
+  const Ordner_fd ordner = Ordner_öffnen(neu);
+  if (ordner) ::unlinkat(ordner.fd, QFile::encodeName(kUmzugsliste).constData(), 0);
+}
+
+Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
+  Rücknahme r;
+  const QString n = umgebung::mitSchrägstrich(neu);
+  const Ordner_fd ordner = Ordner_öffnen(n);
+  if (!ordner) return r;
+  // Only a folder whose list the move itself wrote there holds its copy; whatever else
+  // lies there is not the program's to remove.
+  const std::optional<Umzugsliste> l = Eigene_Umzugsliste(ordner.fd, kennung);
+  if (!l) return r;
+  r.liste = true;
+  std::map<QString, Ordner_fd> unter = Listenordner_öffnen(ordner.fd, n, *l);
+  for (const Listeneintrag& e : l->dateien) {
+    const Ordner_fd& u = unter[e.unter];
+    if (!u) continue;
+    const QByteArray name = QFile::encodeName(e.name);
+    struct stat st {};
+    if (::fstatat(u.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != e.größe)
+      continue;
+    if (::unlinkat(u.fd, name.constData(), 0) == 0) ++r.entfernt;
+    Ereignisse_bei_langsamem_Netz();
+  }
+  // The copy's temporary files: the whole-file write of a listed file, killed before it
+  // put the file in place ("~<name>.….vktmp").
+  for (auto& [teil, u] : unter) {
+    if (!u) continue;
+    QStringList anfänge;
+    for (const Listeneintrag& e : l->dateien)
+      if (e.unter == teil) anfänge << u'~' + e.name + u'.';
+    if (teil.isEmpty()) anfänge << u'~' + kUmzugsliste + u'.';
+    for (const QByteArray& roh : Namen_ausser_Ordnern(u.fd)) {
+      const QString name = QFile::decodeName(roh);
+      if (!Ist_Zwischendatei(name) ||
+          std::none_of(anfänge.begin(), anfänge.end(), [&](const QString& a) { return name.startsWith(a); }))
+        continue;
+      struct stat st {};
+      if (::fstatat(u.fd, roh.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        ::unlinkat(u.fd, roh.constData(), 0);
+    }
+  }
+  // A subfolder the copy made goes when nothing is in it (never a link in its place).
+  for (const QString& teil : kUmzugsunterordner)
+    if (!teil.isEmpty()) ::unlinkat(ordner.fd, QFile::encodeName(teil).constData(), AT_REMOVEDIR);
+  const QString eltern = ParentDir(n);
+  if (!eltern.isEmpty()) {
+    ::unlink(QFile::encodeName(eltern + kLiesmich).constData());
+    // The readme's own temporary file, of a write killed half-way.
+    const QString anfang = u'~' + kLiesmich + u'.';
+    for (const QString& name : QDir(eltern).entryList(QDir::Files | QDir::Hidden | QDir::System))
+      if (name.startsWith(anfang) && Ist_Zwischendatei(name)) ::unlink(QFile::encodeName(eltern + name).constData());
+  }
+  ::unlinkat(ordner.fd, QFile::encodeName(kUmzugsliste).constData(), 0);
+  return r;
+}
+
+Ordnerlage Lage_zum_Datenordner(const QString& ordner, const QString& datenordner) {
+  struct Kennung {
+    dev_t gerät;
+    ino_t inode;
+    bool operator==(const Kennung&) const = default;
+  };
+  const auto kennung = [](const struct stat& st) { return Kennung{st.st_dev, st.st_ino}; };
+  struct stat st {};
+  if (::stat(QFile::encodeName(datenordner).constData(), &st) != 0) return Ordnerlage::Getrennt;
+  const Kennung daten = kennung(st);
+  // The folder, or the nearest folder above it that is there: a folder not (yet) there
+  // lies where that one lies.
+  QString pfad = QDir::cleanPath(ordner);
+  bool selbst = true;
+  while (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (pfad == u"/" || !pfad.startsWith(u'/')) return Ordnerlage::Getrennt;
+    pfad = QDir::cleanPath(pfad + QStringLiteral("/.."));
+    selbst = false;
+  }
+  const Kennung ziel = kennung(st);
+  if (ziel == daten) return selbst ? Ordnerlage::Gleich : Ordnerlage::Darin;
+  // Up from a folder through its real parents (".." of the folder itself, not of its
+  // name): whether one of them is `gesucht`.
+  const auto darüber = [&](const QString& von, const Kennung& gesucht) {
+    int fd = ::open(QFile::encodeName(von).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd >= 0) {
+      struct stat jetzt {};
+      struct stat oben {};
+      if (::fstat(fd, &jetzt) != 0 || ::fstatat(fd, "..", &oben, 0) != 0) break;
+      if (kennung(oben) == kennung(jetzt)) break;  // the root
+      if (kennung(oben) == gesucht) {
+        ::close(fd);
+        return true;
+      }
+      const int weiter = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(fd);
+      fd = weiter;
+    }
+    if (fd >= 0) ::close(fd);
+    return false;
+  };
+  if (darüber(pfad, daten)) return Ordnerlage::Darin;
+  if (selbst && darüber(datenordner, ziel)) return Ordnerlage::Darüber;
+  return Ordnerlage::Getrennt;
+}
+
+void Zeigerdatei_schreiben_für(const QString& datenordner) {
+  const QString daten = std::exchange(gDatenordner, datenordner);
+  const QString logs = std::exchange(gLogordner, datenordner + QStringLiteral("Logs/"));
+  const auto zurück = qScopeGuard([&] {
+    gDatenordner = daten;
+    gLogordner = logs;
+  });
+  Velkoradat_schreiben();
+}
+
+bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QString& name)>& passt) {
+  const QString o = Ohne_Schrägstrich(ordner);
+  const qsizetype schnitt = o.lastIndexOf(u'/');
+  if (o.isEmpty() || schnitt < 0 || schnitt == o.size() - 1) return true;
+  const Ordner_fd eltern = Ordner_öffnen(schnitt == 0 ? QStringLiteral("/") : o.left(schnitt));
+  if (!eltern) return true;
+  const QByteArray name = QFile::encodeName(o.mid(schnitt + 1));
+  bool kein = false;
+  const Ordner_fd fd = Unterordner_öffnen(eltern.fd, name, o, &kein);
+  if (!fd) return !kein;
+  for (const QByteArray& roh : Namen_ausser_Ordnern(fd.fd)) {
+    if (!passt(QFile::decodeName(roh))) continue;
+    Dateisperren_frisch_halten();
+    ::unlinkat(fd.fd, roh.constData(), 0);
+    Ereignisse_bei_langsamem_Netz();
+  }
+  // Only when empty; never a link put there meanwhile.
+  ::unlinkat(eltern.fd, name.constData(), AT_REMOVEDIR);
+  return true;
+}
+
+QStringList Verweismeldungen_abholen() { return std::exchange(sVerweismeldungen, {}); }
+
+bool Unterordner_leeren(const QString& ordner, const QString& muster) {
+  return Unterordner_leeren(
+      ordner, [&](const QString& name) { return text::passtMuster(name, muster) && !Ist_Zwischendatei(name); });
 }
 
 void Verzeichnis_löschen(const QString& ordner, const QString& muster) {
@@ -260,12 +590,16 @@ void Datenverzeichnis_löschen(bool fragen) {
     if (!fragen) return;
     Velkoradat_löschen(false);
     if (Verzeichnis_vorhanden(gDatenordner)) Reste_löschen();
+    // A link in the place of a subfolder was left, and the user is told where.
+    QString verweise;
+    for (const QString& v : Verweismeldungen_abholen()) verweise += QStringLiteral(".\r\r") + v;
     if (Daten_übrig(gDatenordner))
       Programmabbruch(QString(),
                       QStringLiteral("Es konnten nicht alle Daten gelöscht werden. Löschen Sie den Ordner ") +
-                          ShowPfad(gDatenordner, 100) + QStringLiteral(" manuell"),
+                          ShowPfad(gDatenordner, 100) + QStringLiteral(" manuell") + verweise,
                       QStringLiteral("NoLog"));
-    Programmabbruch(QString(), QStringLiteral("Es wurden alle Daten erfolgreich gelöscht"), QStringLiteral("NoLog"));
+    Programmabbruch(QString(), QStringLiteral("Es wurden alle Daten erfolgreich gelöscht") + verweise,
+                    QStringLiteral("NoLog"));
   });
 }
 

@@ -5,6 +5,8 @@
 // The folder shown to the user is always the parent of the data folder.
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/Haken.h"
@@ -52,11 +54,53 @@ struct Umzugsteil {
   QString quelle, ziel, muster;
 };
 QList<Umzugsteil> Umzugsteile(const QString& alt, const QString& altLogs, const QString& neu);
-// Takes back the copy of a move that had not reached its end: in `neu` only the files
-// whose names and sizes match those of the old folder go, and only when the readme the
-// move wrote there first is present; no link is followed. False when it is not the
-// move's copy.
-bool Umzug_zurücknehmen(const QString& alt, const QString& altLogs, const QString& neu);
+// The list a move writes into the new data folder before its first copy
+// ("~Umzug.vkliste"): the identity of the move's record and every file it copies, named
+// relative to the new folder ("Konfigdaten.dat", "Backups/…"), with its size. Only what
+// the list names is ever removed from that folder again, and only while the list carries
+// the identity of the record that asks.
+QString Umzugsliste_Datei(const QString& neu);
+// Writes the list for the files that `teile` copies into `neu` as they stand in their
+// source folders now (the folder `neu` made when missing); once they are `kopiert`, with
+// the sizes of the copies, leaving out a file that was not copied. False when it could
+// not be written.
+bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QList<Umzugsteil>& teile,
+                           bool kopiert = false);
+// Whether `neu` holds the list with that identity and every file on it, a plain file
+// (never through a link) of its size.
+bool Umzugsliste_vollständig(const QString& neu, const QString& kennung);
+// The list goes: the last thing a move leaves in its new folder.
+void Umzugsliste_entfernen(const QString& neu);
+// What taking back a move's copy found.
+struct Rücknahme {
+  bool liste = false;  // `neu` held the list with the record's identity
+  int entfernt = 0;    // files of the copy removed
+};
+// Takes back the copy of a move that had not reached its end: from `neu` only the files
+// on its list (with that identity) whose sizes match, and the copy's temporary files
+// beside them; then the readme the move wrote beside the folder, and the list last. No
+// link is followed; a link in the place of a subfolder is reported and left alone.
+Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung);
+// Where a folder lies from the data folder, judged by the folders' identities (device
+// and inode, up through the parents), not by their names: another name for the same
+// folder (a link, another mount of it) is the same folder.
+enum class Ordnerlage { Getrennt, Gleich, Darin, Darüber };
+Ordnerlage Lage_zum_Datenordner(const QString& ordner, const QString& datenordner);
+// The pointer file naming the data folder `datenordner` (and its logbooks), while the
+// program itself still works on the folder it names now.
+void Zeigerdatei_schreiben_für(const QString& datenordner);
+// Deletes in the folder `ordner` every file whose name `passt` (the channel's temporary
+// files as well, when it says so), then the folder itself once it is empty. The folder
+// is opened by its own name in its parent (links higher up the path are followed),
+// never through a link in its place: a link, or anything but a folder, there is left as
+// it is and reported by its path. False when such a thing stood there.
+bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QString& name)>& passt);
+// The same for the files matching a pattern with * and ?.
+bool Unterordner_leeren(const QString& ordner, const QString& muster);
+// The reports of what was left so ("Der Ordner '…' ist ein Verweis und wurde nicht
+// gelöscht", without a full stop) since they were last taken, for the message that tells
+// the user how the work ended. Each also went to the administrator logbook.
+QStringList Verweismeldungen_abholen();
 // Deletes the matching files of a folder, then the folder itself; for the data folder
 // also the readme in its parent.
 void Verzeichnis_löschen(const QString& ordner, const QString& muster);

@@ -19,6 +19,7 @@
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Logbuch.h"
+#include "startup/Datenordner.h"
 #include "startup/Meldungen.h"
 #include "startup/Monatsversion.h"
 #include "startup/Programmabbruch.h"
@@ -138,6 +139,32 @@ std::optional<QString> Frühere_Sicherungsquelle(const QString& genannt) {
   return pfad;
 }
 
+// A move's target as a record may name it: an absolute path without "." or ".." in it
+// (the folder dialog gives none, and a folder named through ".." may lie elsewhere than
+// its name says once links are followed).
+bool Umzugsziel_lesbar(const QString& ziel) {
+  if (!QDir::isAbsolutePath(ziel) || ziel.contains(QChar(0)) || ziel.contains(u'\\')) return false;
+  for (const QString& teil : ziel.split(u'/'))
+    if (teil == u"." || teil == u"..") return false;
+  return true;
+}
+
+// Why a move's target cannot be one (the rest of the sentence), judged by the folders'
+// identities: empty when it lies apart from the data folder.
+QString Umzugsziel_Lage(const QString& ziel) {
+  switch (Lage_zum_Datenordner(ziel, gDatenordner)) {
+    case Ordnerlage::Getrennt:
+      break;
+    case Ordnerlage::Gleich:
+      return QStringLiteral(", der der Datenordner selbst ist");
+    case Ordnerlage::Darin:
+      return QStringLiteral(", der im Datenordner liegt");
+    case Ordnerlage::Darüber:
+      return QStringLiteral(", der den Datenordner enthält");
+  }
+  return QString();
+}
+
 Ordnerarbeit Unlesbar(const QString& schaden) {
   Ordnerarbeit a;
   a.art = Ordnerart::Unlesbar;
@@ -250,10 +277,19 @@ Ordnerarbeit Deuten(const QByteArray& inhalt) {
       a.quelle = *q;
       break;
     }
-    case Ordnerart::Umzug:
-      if (!QDir::isAbsolutePath(z.at(3))) return Unlesbar(QStringLiteral("ist beschädigt"));
+    case Ordnerart::Umzug: {
+      if (!Umzugsziel_lesbar(z.at(3))) return Unlesbar(QStringLiteral("ist beschädigt"));
+      // The undo removes what the move copied there, the completion this folder's data:
+      // a target that is this folder, or lies in it or above it, is none.
+      const QString lage = Umzugsziel_Lage(z.at(3));
+      if (!lage.isEmpty()) {
+        Ordnerarbeit u = Unlesbar(QStringLiteral("nennt als neuen Datenordner ") + ShowPfad(z.at(3), 100) + lage);
+        u.generation = generation;
+        return u;
+      }
       a.quelle = z.at(3);
       break;
+    }
     case Ordnerart::Keine:
     case Ordnerart::Löschen:
     case Ordnerart::Jahreswechsel:
@@ -559,8 +595,9 @@ bool Ordnerarbeit_beenden(bool geändert) {
     sEigene.reset();
     return true;
   }
-  if (läuft->art == Ordnerart::Löschen) {
-    // The folder's data are gone: the record goes with them.
+  if (läuft->art == Ordnerart::Löschen || (läuft->art == Ordnerart::Umzug && geändert)) {
+    // The folder's data are gone (deleted, or moved elsewhere): the record goes with
+    // them, and the folder with it.
     if (sEigentum && !sEigentum()) {
       sVerloren = true;
       return false;

@@ -70,7 +70,8 @@ struct Ordnerarbeit {
   // The start could not finish or undo the step (its backup unreadable or gone): only
   // an administrator's restore of a whole backup goes past it.
   bool unvollendbar = false;
-  // A deletion of all data has begun to delete (noted before its first delete).
+  // A deletion of all data has begun to delete (noted before its first delete); a move
+  // has copied everything and is about to name the new folder in the pointer file.
   bool begonnen = false;
   // Why a record that does not read as one was refused (Ordnerart::Unlesbar).
   QString schaden;
@@ -157,8 +158,9 @@ const std::optional<Ordnerarbeit>& Ordnerarbeit_eigene();
 bool Ordnerarbeit_aktualisieren(const Ordnerarbeit& arbeit);
 // Marks the running step of the record done (the generation moved on when it gave new
 // tables, unless `geändert` is false: it changed nothing after all) and notes the new
-// state as this workstation's own: it has read the tables the step left. False when the
-// record could not be written.
+// state as this workstation's own: it has read the tables the step left. A deletion of
+// all data, and a move that took the data elsewhere, removes the record instead. False
+// when the record could not be written.
 bool Ordnerarbeit_beenden(bool geändert = true);
 // Forgets this program's running step without writing anything (its lock was lost:
 // another workstation completes it).

@@ -4,18 +4,24 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "common/Echter_Start.h"
 #include "launch/Ordnerschritt.h"
 #include "launch/Programmstart.h"
+#include "platform/Dialoge.h"
 #include "platform/Einzelinstanz.h"
+#include "platform/Programmende.h"
 #include "platform/Zustand.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
+#include "startup/Datenordner.h"
 #include "startup/Start.h"
 #include "store/Erfassungsdaten.h"
 #include "store/Mitarbeiterdaten.h"
@@ -289,54 +295,360 @@ TEST_F(AbgebrocheneOrdnerarbeit, EineLoeschaufzeichnungOhneBeginnLoeschtNichts) 
   EXPECT_TRUE(!danach || danach->art == Ordnerart::Keine);
 }
 
-// A move of the data folder killed while it copied (before the pointer file named the
-// new folder): the next start on the old folder takes the copy back, only files whose
-// names and sizes match the old folder's and only beside the move's readme, and goes on
-// with the old folder. Killed after (its record says the removal began): the start
-// completes the removal of the old data and ends, naming the new folder.
-TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenerUmzugWirdZurueckgenommenOderZuEndeGefuehrt) {
-  for (const bool begonnen : {false, true}) {
-    SCOPED_TRACE(begonnen ? "after the pointer file" : "while copying");
-    ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
-    QDir(ordner() + QStringLiteral("Neu")).removeRecursively();
+// Every file below a folder (links not followed) with its bytes; a link as its target's
+// name.
+std::map<QString, QByteArray> Baum(const QString& wurzel) {
+  std::map<QString, QByteArray> r;
+  QDirIterator it(wurzel, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString pfad = it.next();
+    const QFileInfo fi(pfad);
+    if (fi.isSymLink())
+      r[pfad] = "-> " + QFile::encodeName(fi.symLinkTarget());
+    else if (fi.isFile()) {
+      QFile f(pfad);
+      r[pfad] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    } else {
+      r[pfad] = "/";
+    }
+  }
+  return r;
+}
+
+// The months, master files and backups of a data folder.
+std::map<QString, QByteArray> Datenbestand(const QString& daten) {
+  std::map<QString, QByteArray> r;
+  for (const QString& unter : {QString(), QStringLiteral("Backups/")})
+    for (const QString& name : QDir(daten + unter).entryList({QStringLiteral("*.dat")}, QDir::Files)) {
+      QFile f(daten + unter + name);
+      r[unter + name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    }
+  return r;
+}
+
+// A move's record as another workstation, or a hand, may have written it: the move to
+// `ziel` of the identity `kennung`.
+void Umzugsaufzeichnung_schreiben(const QString& daten, const QString& ziel, const QString& kennung, bool begonnen) {
+  QByteArray r = "[VelkoraOrdnerarbeit]\r\n0\r\numzug\r\nDas Verschieben des Datenordners\r\n";
+  r += QFile::encodeName(ziel) + "\r\nadmin2\r\n0\r\n0\r\n0\r\nanderer.4711\r\n" + kennung.toLatin1() + "\r\n\r\n" +
+       (begonnen ? "begonnen" : "") + "\r\n";
+  schreiben(daten + QStringLiteral("~Ordnerarbeit.vkstand"), r);
+}
+
+// A move's copy of the data folder into `ziel`: every file, or the months of 2026's
+// first two months only.
+void Kopie_anlegen(const QString& daten, const QString& ziel, bool ganz) {
+  for (const Umzugsteil& t : Umzugsteile(daten, daten + QStringLiteral("Logs/"), ziel)) {
+    QDir().mkpath(t.ziel);
+    for (const QString& name : QDir(t.quelle).entryList({t.muster}, QDir::Files)) {
+      if (!ganz && !(t.quelle == daten && (name.startsWith(u"2601") || name.startsWith(u"2602")))) continue;
+      QFile::remove(t.ziel + name);
+      ASSERT_TRUE(QFile::copy(t.quelle + name, t.ziel + name)) << qPrintable(name);
+    }
+  }
+}
+
+// A move record written by hand, or by a workstation that was killed, met by the next
+// start of another user. The move's undo removes only what the move's own list names,
+// in a folder whose list carries the record's identity; a target that is the data
+// folder, lies in it or above it is refused when the record is read, by the folders'
+// identities; a begun move removes the old data only when the target holds every file
+// of its list; a target this workstation cannot reach leaves the old folder as it is.
+TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
+  enum class Ausgang {
+    Zurück,        // the copy taken back, the record cleared, the folder stays
+    Nichts,        // nothing removed in the target, the record cleared, the folder stays
+    Abgelehnt,     // the record refused as it was read: nothing done
+    Unvollendbar,  // begun, but the target does not hold the copy: nothing done
+    Vollendet,     // the old data removed, the pointer file on the new folder
+  };
+  const QString kennung = QStringLiteral("umzug-4711");
+  struct Fall {
+    const char* name;
+    bool begonnen;
+    // Prepares the target and gives its path (ending in "/").
+    std::function<QString()> ziel;
+    Ausgang ausgang;
+    const char* gesagt;  // part of what the start says
+    const char* nichtGesagt = nullptr;
+  };
+  const QString neu = ordner() + QStringLiteral("Neu/Data/");
+  const QString andere = ordner() + QStringLiteral("Andere/Data/");
+  const auto liste = [&](const QString& ziel, const QString& k) {
+    ASSERT_TRUE(Umzugsliste_schreiben(ziel, k, Umzugsteile(daten, daten + QStringLiteral("Logs/"), ziel)));
+  };
+  const Fall fälle[] = {
+      {"its own half copy, with its list", false,
+       [&] {
+         liste(neu, kennung);
+         Kopie_anlegen(daten, neu, false);
+         // Not the move's: another size than the list says.
+         schreiben(neu + QStringLiteral("Konfigdaten.dat"), "fremd");
+         // The temporary file of a copy killed half-way.
+         schreiben(neu + QStringLiteral("~Mitarbeiterdaten.dat.rechner.4711.x1.vktmp"), "halb");
+         schreiben(neu + QStringLiteral("~~Umzug.vkliste.rechner.4711.x2.vktmp"), "halb");
+         schreiben(ordner() + QStringLiteral("Neu/~Lies mich - Velkora.txt.rechner.4711.x3.vktmp"), "halb");
+         schreiben(ordner() + QStringLiteral("Neu/Lies mich - Velkora.txt"), "\r\n");
+         return neu;
+       },
+       Ausgang::Zurück, "abgebrochen und beim Programmstart rückgängig gemacht."},
+      {"its list, nothing copied yet", false,
+       [&] {
+         liste(neu, kennung);
+         return neu;
+       },
+       Ausgang::Zurück, "abgebrochen und beim Programmstart beendet.", "rückgängig"},
+      {"another data folder with the readme beside it", false,
+       [&] {
+         Kopie_anlegen(daten, andere, true);
+         schreiben(ordner() + QStringLiteral("Andere/Lies mich - Velkora.txt"), "\r\n");
+         return andere;
+       },
+       Ausgang::Nichts, "keine Liste der dorthin kopierten Dateien", "rückgängig"},
+      {"its list naming a file outside its folder", false,
+       [&] {
+         Kopie_anlegen(daten, andere, true);
+         liste(neu, kennung);
+         QFile l(Umzugsliste_Datei(neu));
+         EXPECT_TRUE(l.open(QIODevice::Append));
+         l.write(QByteArray::number(QFileInfo(andere + QStringLiteral("Konfigdaten.dat")).size()) +
+                 "|../../Andere/Data/Konfigdaten.dat\r\n");
+         return neu;
+       },
+       Ausgang::Nichts, "keine Liste der dorthin kopierten Dateien", "rückgängig"},
+      {"another data folder with the list of another move", false,
+       [&] {
+         Kopie_anlegen(daten, andere, true);
+         liste(andere, QStringLiteral("ein-anderer-umzug"));
+         schreiben(ordner() + QStringLiteral("Andere/Lies mich - Velkora.txt"), "\r\n");
+         return andere;
+       },
+       Ausgang::Nichts, "keine Liste der dorthin kopierten Dateien", "rückgängig"},
+      {"a target this workstation cannot reach", false, [&] { return ordner() + QStringLiteral("Freigabe/Neu/Data/"); },
+       Ausgang::Nichts, "' abgebrochen und beim Programmstart beendet. Der Ordner '", "rückgängig"},
+      {"a target this workstation cannot reach, said so", false,
+       [&] { return ordner() + QStringLiteral("Freigabe/Neu/Data/"); }, Ausgang::Nichts,
+       " ist an diesem Arbeitsplatz nicht erreichbar; dort kann eine unvollständige Kopie der Daten verblieben sein."},
+      {"the data folder itself", false, [&] { return daten; }, Ausgang::Abgelehnt, ", der der Datenordner selbst ist.",
+       "rückgängig"},
+      {"the data folder under another name (a link)", false,
+       [&] {
+         EXPECT_TRUE(QFile::link(daten.chopped(1), ordner() + QStringLiteral("Verweis")));
+         return ordner() + QStringLiteral("Verweis/");
+       },
+       Ausgang::Abgelehnt, ", der der Datenordner selbst ist."},
+      {"a folder in the data folder", false, [&] { return daten + QStringLiteral("Backups/"); }, Ausgang::Abgelehnt,
+       ", der im Datenordner liegt."},
+      {"a folder not there yet in the data folder", true, [&] { return daten + QStringLiteral("Neu/Data/"); },
+       Ausgang::Abgelehnt, ", der im Datenordner liegt."},
+      {"the folder above the data folder", false, [&] { return ordner() + QStringLiteral("Ablage/"); },
+       Ausgang::Abgelehnt, ", der den Datenordner enthält."},
+      {"a begun move to /", true, [&] { return QStringLiteral("/"); }, Ausgang::Abgelehnt,
+       ", der den Datenordner enthält."},
+      {"a begun move to a whole copy without its list", true,
+       [&] {
+         Kopie_anlegen(daten, neu, true);
+         return neu;
+       },
+       Ausgang::Unvollendbar, "enthält nicht alle Dateien, die dorthin kopiert wurden."},
+      {"a begun move whose copy lost a file", true,
+       [&] {
+         liste(neu, kennung);
+         Kopie_anlegen(daten, neu, true);
+         EXPECT_TRUE(QFile::remove(neu + QStringLiteral("Mitarbeiterdaten.dat")));
+         return neu;
+       },
+       Ausgang::Unvollendbar, "enthält nicht alle Dateien, die dorthin kopiert wurden."},
+      {"a begun move with its list and the whole copy", true,
+       [&] {
+         liste(neu, kennung);
+         Kopie_anlegen(daten, neu, true);
+         return neu;
+       },
+       Ausgang::Vollendet, "zu Ende geführt. Der Datenordner ist jetzt '"},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    for (const char* o : {"Ablage", "Neu", "Andere", "Verweis", "Kanarien"}) {
+      QFile::remove(ordner() + QString::fromLatin1(o));
+      QDir(ordner() + QString::fromLatin1(o)).removeRecursively();
+    }
+    QFile::remove(ordner() + QStringLiteral("Programm/Velkora.dat"));
     daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
     ASSERT_TRUE(starten("admin2"));
     eintragen(u'1');
-    const QString neu = unterordner(QStringLiteral("Neu/Data"));
-    // Half the copy: two months, and a file of the same name but another size that is
-    // not the move's.
-    const QStringList monate = QDir(daten).entryList({QStringLiteral("260*Data.dat")}, QDir::Files);
-    ASSERT_GE(monate.size(), 2);
-    for (const QString& m : monate.mid(0, 2)) ASSERT_TRUE(QFile::copy(daten + m, neu + m));
-    schreiben(neu + QStringLiteral("Konfigdaten.dat"), "fremd");
-    schreiben(ordner() + QStringLiteral("Neu/Lies mich - Velkora.txt"), "\r\n");
-    Ordnerarbeit a;
-    a.art = Ordnerart::Umzug;
-    a.vorgang = QStringLiteral("Das Verschieben des Datenordners");
-    a.quelle = neu;
-    a.begonnen = begonnen;
-    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
-    schreiben(daten + QStringLiteral("Lockfile.txt"),
-              Schrittsperre("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich|admin2"));
+    ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
+    const QString ziel = f.ziel();
+    if (HasFatalFailure()) return;
+    Umzugsaufzeichnung_schreiben(daten, ziel, kennung, f.begonnen);
+    const std::map<QString, QByteArray> vorher = Datenbestand(daten);
+    const std::map<QString, QByteArray> andereVorher = Baum(ordner() + QStringLiteral("Andere"));
+    const std::map<QString, QByteArray> neuVorher = Baum(ordner() + QStringLiteral("Neu"));
+    ASSERT_GT(vorher.size(), 10u);
 
     const bool weiter = starten("tester");
     const QString gesagt = meldungen().join(u'|');
-    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
-    if (!begonnen) {
-      EXPECT_TRUE(weiter) << qPrintable(gesagt);
+    EXPECT_TRUE(gesagt.contains(QString::fromUtf8(f.gesagt))) << qPrintable(gesagt);
+    if (f.nichtGesagt) {
+      EXPECT_FALSE(gesagt.contains(QString::fromUtf8(f.nichtGesagt))) << qPrintable(gesagt);
+    }
+    // Another folder is never touched.
+    EXPECT_EQ(Baum(ordner() + QStringLiteral("Andere")), andereVorher);
+    const std::optional<Ordnerarbeit> danach = Ordnerarbeit_lesen();
+    switch (f.ausgang) {
+      case Ausgang::Zurück:
+      case Ausgang::Nichts:
+        EXPECT_TRUE(weiter) << qPrintable(gesagt);
+        EXPECT_EQ(Datenbestand(daten), vorher);
+        EXPECT_TRUE(danach && danach->art == Ordnerart::Keine);
+        // The user and the administrator logbook read the same.
+        EXPECT_TRUE(admin_logbuch().contains(QString::fromUtf8(f.gesagt)));
+        break;
+      case Ausgang::Abgelehnt:
+        EXPECT_EQ(Datenbestand(daten), vorher);
+        ASSERT_TRUE(danach);
+        EXPECT_EQ(danach->art, Ordnerart::Unlesbar);
+        EXPECT_EQ(Baum(ordner() + QStringLiteral("Neu")), neuVorher);
+        break;
+      case Ausgang::Unvollendbar:
+        EXPECT_EQ(Datenbestand(daten), vorher);
+        ASSERT_TRUE(danach);
+        EXPECT_TRUE(danach->unvollendbar);
+        EXPECT_EQ(Baum(ordner() + QStringLiteral("Neu")), neuVorher);
+        break;
+      case Ausgang::Vollendet: {
+        EXPECT_FALSE(weiter);
+        // The old folder is gone, the new one holds every file, and the pointer file
+        // names it.
+        EXPECT_FALSE(QDir(daten).exists())
+            << qPrintable(QDir(daten).entryList(QDir::AllEntries | QDir::Hidden).join(u','));
+        EXPECT_EQ(Datenbestand(neu), vorher);
+        EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu)));
+        const QString zeiger = dekodierteZeilen(ordner() + QStringLiteral("Programm/Velkora.dat")).join(u'|');
+        EXPECT_TRUE(zeiger.contains(ordner() + QStringLiteral("Neu"))) << qPrintable(zeiger);
+        break;
+      }
+    }
+    if (f.ausgang == Ausgang::Zurück) {
+      // Only what the move's list names, with its size, went, and its temporary files,
+      // the readme and the list last.
+      for (const QString& name : QDir(neu).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        EXPECT_EQ(name, QStringLiteral("Konfigdaten.dat"));
       EXPECT_TRUE(
-          gesagt.contains(QStringLiteral("Das Verschieben des Datenordners wurde an einem Arbeitsplatz des "
-                                         "Benutzers 'admin2' abgebrochen und beim Programmstart rückgängig "
-                                         "gemacht.")))
-          << qPrintable(gesagt);
-      EXPECT_EQ(QDir(neu).entryList(QDir::Files), QStringList{QStringLiteral("Konfigdaten.dat")});
-      EXPECT_FALSE(QFile::exists(ordner() + QStringLiteral("Neu/Lies mich - Velkora.txt")));
-      EXPECT_EQ(codes(), QStringLiteral("111111"));
-    } else {
-      EXPECT_FALSE(weiter);
-      EXPECT_TRUE(gesagt.contains(QStringLiteral("zu Ende geführt. Der Datenordner ist jetzt"))) << qPrintable(gesagt);
-      EXPECT_TRUE(QDir(daten).entryList({QStringLiteral("*.dat")}, QDir::Files).isEmpty());
-      EXPECT_EQ(QDir(neu).entryList({QStringLiteral("260*Data.dat")}, QDir::Files).size(), 2);
+          QDir(ordner() + QStringLiteral("Neu")).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+      EXPECT_TRUE(QDir(neu).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+  }
+}
+
+// A link put in the place of a subfolder (Backups, Logs, IniFiles) or of a file, by a
+// member of the group, pointing to files elsewhere: deleting all data, a move's removal
+// of the old data (its completion at the next start) and a move's undo (of its copy in
+// the new folder) delete nothing through it. The link of a subfolder stays and is
+// reported by its path; the files elsewhere stay as they were.
+TEST_F(AbgebrocheneOrdnerarbeit, KeinLoeschenDurchEinenVerweis) {
+  enum class Arbeit { AllesLöschen, UmzugVollenden, UmzugZurücknehmen };
+  struct Stelle {
+    const char* name;
+    QString unter;   // the subfolder ("" for the data folder itself)
+    QString datei;   // a file's link; empty: the subfolder is the link
+    QString ersatz;  // the canary's own file when the place holds none of its kind
+  };
+  const Stelle stellen[] = {
+      {"Backups", QStringLiteral("Backups"), QString(), QStringLiteral("Kanarie.dat")},
+      {"Logs", QStringLiteral("Logs"), QString(), QStringLiteral("2501 Velkora.log")},
+      {"IniFiles", QStringLiteral("IniFiles"), QString(), QStringLiteral("kanarie.ini")},
+      {"a backup's name", QStringLiteral("Backups"), QStringLiteral("*"), QString()},
+      {"a master file's name", QString(), QStringLiteral("Feiertage.dat"), QString()},
+  };
+  const QString kennung = QStringLiteral("umzug-0815");
+  const QString neu = ordner() + QStringLiteral("Neu/Data/");
+  const QString kanarien = ordner() + QStringLiteral("Kanarien/");
+  for (const Arbeit arbeit : {Arbeit::AllesLöschen, Arbeit::UmzugVollenden, Arbeit::UmzugZurücknehmen}) {
+    for (const Stelle& st : stellen) {
+      // The start reads the master files of its folder: no link there before it.
+      if (arbeit == Arbeit::UmzugVollenden && st.unter.isEmpty()) continue;
+      SCOPED_TRACE(std::string(arbeit == Arbeit::AllesLöschen     ? "deleting all data"
+                               : arbeit == Arbeit::UmzugVollenden ? "a move's removal of the old data"
+                                                                  : "a move's undo") +
+                   ", a link at " + st.name);
+      for (const char* o : {"Ablage", "Neu", "Kanarien"}) QDir(ordner() + QString::fromLatin1(o)).removeRecursively();
+      daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+      ASSERT_TRUE(starten("admin2"));
+      eintragen(u'1');
+      ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
+      schreiben(daten + QStringLiteral("IniFiles/kanarie.ini"), "[x]\r\n");
+      if (arbeit != Arbeit::AllesLöschen) {
+        ASSERT_TRUE(Umzugsliste_schreiben(neu, kennung, Umzugsteile(daten, daten + QStringLiteral("Logs/"), neu)));
+        Kopie_anlegen(daten, neu, true);
+        Umzugsaufzeichnung_schreiben(daten, neu, kennung, arbeit == Arbeit::UmzugVollenden);
+      }
+      // The folder the link is put in: the new one for the undo, else the data folder.
+      const QString f = (arbeit == Arbeit::UmzugZurücknehmen ? neu : daten) + st.unter +
+                        (st.unter.isEmpty() ? QString() : QStringLiteral("/"));
+      QString verweis;
+      if (st.datei.isEmpty()) {
+        // A folder elsewhere with files of the names and sizes the folder holds (those
+        // the move's list names). The logbook of this month stays out: this start writes
+        // into it through the link.
+        const QString k = kanarien + st.unter + u'/';
+        QDir().mkpath(k);
+        for (const QString& name : QDir(f).entryList(QDir::Files)) {
+          if (arbeit == Arbeit::UmzugZurücknehmen || !name.startsWith(u"2603")) {
+            ASSERT_TRUE(QFile::copy(f + name, k + name));
+          }
+        }
+        schreiben(k + st.ersatz, "kanarie");
+        ASSERT_TRUE(QDir(f).removeRecursively());
+        verweis = f.chopped(1);
+        ASSERT_TRUE(QFile::link(k.chopped(1), verweis));
+      } else {
+        const QString name =
+            st.datei == u"*" ? QDir(f).entryList({QStringLiteral("*.dat")}, QDir::Files).value(0) : st.datei;
+        ASSERT_FALSE(name.isEmpty());
+        QDir().mkpath(kanarien);
+        ASSERT_TRUE(QFile::copy(f + name, kanarien + name));
+        ASSERT_TRUE(QFile::remove(f + name));
+        ASSERT_TRUE(QFile::link(kanarien + name, f + name));
+      }
+      const std::map<QString, QByteArray> vorher = Baum(kanarien);
+      ASSERT_FALSE(vorher.empty());
+
+      switch (arbeit) {
+        case Arbeit::AllesLöschen:
+          skript->antworte(dialoge::kJa);
+          skript->antworte(dialoge::kJa);
+          EXPECT_THROW(Datenverzeichnis_löschen(true), ProgrammBeendet);
+          EXPECT_TRUE(QDir(daten).entryList({QStringLiteral("*Data.dat")}, QDir::Files).isEmpty());
+          break;
+        case Arbeit::UmzugVollenden:
+          EXPECT_FALSE(starten("tester"));
+          EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("zu Ende geführt")))
+              << qPrintable(meldungen().join(u'|'));
+          EXPECT_TRUE(QDir(daten).entryList({QStringLiteral("*Data.dat")}, QDir::Files).isEmpty());
+          break;
+        case Arbeit::UmzugZurücknehmen:
+          EXPECT_TRUE(starten("tester"));
+          EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("rückgängig gemacht")))
+              << qPrintable(meldungen().join(u'|'));
+          EXPECT_TRUE(QDir(neu).entryList({QStringLiteral("*Data.dat")}, QDir::Files).isEmpty());
+          break;
+      }
+      // The files elsewhere are as they were.
+      const std::map<QString, QByteArray> nachher = Baum(kanarien);
+      for (const auto& [pfad, inhalt] : vorher) {
+        const auto n = nachher.find(pfad);
+        ASSERT_TRUE(n != nachher.end()) << qPrintable(pfad);
+        EXPECT_EQ(n->second, inhalt) << qPrintable(pfad);
+      }
+      if (!verweis.isEmpty()) {
+        // The link stays, and the user is told where it is.
+        EXPECT_TRUE(QFileInfo(verweis).isSymLink());
+        EXPECT_TRUE(meldungen().join(u'|').contains(QStringLiteral("Der Ordner '") + verweis +
+                                                    QStringLiteral("' ist ein Verweis und wurde nicht gelöscht.")))
+            << qPrintable(meldungen().join(u'|'));
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 
 namespace {
 
@@ -322,7 +324,30 @@ TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerd
     gDezimaltrennzeichen = QStringLiteral(",");
     Velkoradat_lesen();
     ASSERT_TRUE(gDatenordner == alt() || gDatenordner == neu()) << gDatenordner.toStdString();
-    if (gDatenordner == neu()) ++neuBenannt;
+    {
+      // Nothing is copied before the list that names it, under the record's identity,
+      // stands in the new folder: a start on the old folder takes back what it names
+      // (once the move began, the list goes last of all).
+      const QString zeiger = gDatenordner;
+      gDatenordner = alt();
+      const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+      gDatenordner = zeiger;
+      QFile liste(Umzugsliste_Datei(neu()));
+      const QByteArray inhalt = liste.open(QIODevice::ReadOnly) ? liste.readAll() : QByteArray();
+      if (a && a->art == Ordnerart::Umzug && !a->begonnen && !Dateiliste(neu(), QStringLiteral("*.dat")).isEmpty()) {
+        EXPECT_TRUE(inhalt.contains(a->kennung.toLatin1())) << "a copy without the move's list";
+      }
+    }
+    if (gDatenordner == neu()) {
+      ++neuBenannt;
+      // The record in the old folder said the move had begun before the pointer file
+      // named the new folder: a start of another workstation still on the old folder
+      // completes the move then, and never takes back the copy this one now works on.
+      gDatenordner = alt();
+      const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+      gDatenordner = neu();
+      EXPECT_TRUE(!a || a->art != Ordnerart::Umzug || a->begonnen) << "the pointer file named the new folder first";
+    }
     gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
     gIniOrdner = gDatenordner + QStringLiteral("IniFiles/");
     try {
@@ -344,6 +369,9 @@ TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerd
   EXPECT_GT(neuBenannt, 1) << "no kill fell after the pointer file named the new folder";
   EXPECT_EQ(gDatenordner, neu());
   EXPECT_TRUE(Dateiliste(alt(), QStringLiteral("*.dat")).isEmpty());
+  // A move that ran to its end leaves no old folder, and no list in the new one.
+  EXPECT_FALSE(QDir(alt()).exists()) << QDir(alt()).entryList(QDir::AllEntries | QDir::Hidden).join(u',').toStdString();
+  EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu())));
 }
 
 }  // namespace

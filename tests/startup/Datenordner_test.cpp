@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/Testnamen.h"
 #include "common/Testumgebung.h"
@@ -173,6 +174,88 @@ TEST_F(DatenordnerTest, ZuruecksetzenLoeschtDenZeigerOhneAnstehendenWechsel) {
   Datenverzeichnis_suchen();
   EXPECT_EQ(gDatenordner, u"");
   EXPECT_FALSE(QFile::exists(zeiger()));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Unterordner_leeren, Lage_zum_Datenordner ---------------------------------------
+
+QByteArray Inhalt(const QString& pfad) {
+  QFile f(pfad);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A folder emptied by name: its matching files go (a link among them as a link), the
+// rest and the folder it lies in stay, and the folder goes once empty. A link in the
+// folder's place is left, with the files it points to, and reported by its path; a link
+// higher up the path is followed.
+TEST_F(DatenordnerTest, EinUnterordnerWirdNurUnterSeinemNamenGeleert) {
+  const QString daten = unterordner(QStringLiteral("Ablage/Data"));
+  const QString anderswo = unterordner(QStringLiteral("Anderswo"));
+  schreiben(anderswo + QStringLiteral("a.dat"), "kanarie");
+  schreiben(anderswo + QStringLiteral("b.log"), "kanarie");
+
+  // A plain folder, with a link to a file elsewhere among its files.
+  const QString backups = unterordner(QStringLiteral("Ablage/Data/Backups"));
+  schreiben(backups + QStringLiteral("1.dat"), "x");
+  schreiben(backups + QStringLiteral("2.txt"), "x");
+  ASSERT_TRUE(QFile::link(anderswo + QStringLiteral("a.dat"), backups + QStringLiteral("3.dat")));
+  EXPECT_TRUE(Unterordner_leeren(backups, QStringLiteral("*.dat")));
+  EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("2.txt")});
+  EXPECT_EQ(Inhalt(anderswo + QStringLiteral("a.dat")), "kanarie");
+  QFile::remove(backups + QStringLiteral("2.txt"));
+  EXPECT_TRUE(Unterordner_leeren(backups, QStringLiteral("*.dat")));
+  EXPECT_FALSE(QFileInfo::exists(backups));
+  EXPECT_TRUE(Verweismeldungen_abholen().isEmpty());
+
+  // A link in the place of the folder.
+  ASSERT_TRUE(QFile::link(anderswo.chopped(1), daten + QStringLiteral("Logs")));
+  EXPECT_FALSE(Unterordner_leeren(daten + QStringLiteral("Logs/"), QStringLiteral("*")));
+  EXPECT_TRUE(QFileInfo(daten + QStringLiteral("Logs")).isSymLink());
+  EXPECT_EQ(Inhalt(anderswo + QStringLiteral("a.dat")), "kanarie");
+  EXPECT_EQ(Inhalt(anderswo + QStringLiteral("b.log")), "kanarie");
+  EXPECT_EQ(Verweismeldungen_abholen(),
+            QStringList{QStringLiteral("Der Ordner ") + ShowPfad(daten + QStringLiteral("Logs"), 100) +
+                        QStringLiteral(" ist ein Verweis und wurde nicht gelöscht")});
+
+  // A link higher up: the folder below it is emptied.
+  const QString echt = unterordner(QStringLiteral("Echt/Logs"));
+  schreiben(echt + QStringLiteral("2603 Velkora.log"), "x");
+  ASSERT_TRUE(QFile::link(ordner() + QStringLiteral("Echt"), ordner() + QStringLiteral("Weg")));
+  EXPECT_TRUE(Unterordner_leeren(ordner() + QStringLiteral("Weg/Logs/"), QStringLiteral("*.log")));
+  EXPECT_FALSE(QFileInfo::exists(echt));
+}
+
+// Where a folder lies from the data folder goes by the folders themselves: another
+// name for the same folder is the same folder.
+TEST_F(DatenordnerTest, DieLageZumDatenordnerGehtNachDenOrdnernSelbst) {
+  const QString daten = unterordner(QStringLiteral("Ablage/Data"));
+  unterordner(QStringLiteral("Ablage/Data/Backups"));
+  unterordner(QStringLiteral("Neu"));
+  ASSERT_TRUE(QFile::link(daten.chopped(1), ordner() + QStringLiteral("Verweis")));
+  ASSERT_TRUE(QFile::link(ordner() + QStringLiteral("Ablage"), ordner() + QStringLiteral("Oben")));
+  const struct {
+    QString ordner;
+    Ordnerlage lage;
+  } fälle[] = {
+      {daten, Ordnerlage::Gleich},
+      {ordner() + QStringLiteral("Verweis/"), Ordnerlage::Gleich},
+      {ordner() + QStringLiteral("Oben/Data"), Ordnerlage::Gleich},
+      {daten + QStringLiteral("Backups/"), Ordnerlage::Darin},
+      {ordner() + QStringLiteral("Verweis/Backups/"), Ordnerlage::Darin},
+      {daten + QStringLiteral("Neu/Data/"), Ordnerlage::Darin},
+      {ordner() + QStringLiteral("Ablage/"), Ordnerlage::Darüber},
+      {ordner() + QStringLiteral("Oben/"), Ordnerlage::Darüber},
+      {QStringLiteral("/"), Ordnerlage::Darüber},
+      {ordner() + QStringLiteral("Neu/"), Ordnerlage::Getrennt},
+      {ordner() + QStringLiteral("Neu/Data/"), Ordnerlage::Getrennt},
+      {ordner() + QStringLiteral("Ablage/Data2/"), Ordnerlage::Getrennt},
+  };
+  for (const auto& f : fälle)
+    EXPECT_EQ(static_cast<int>(Lage_zum_Datenordner(f.ordner, daten)), static_cast<int>(f.lage))
+        << qPrintable(f.ordner);
 }
 
 }  // namespace

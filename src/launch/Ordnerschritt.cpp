@@ -73,7 +73,7 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
   const QString teil = u'.' + a.prozess + u'.';
   for (const QString& ordner : {gDatenordner, gLogordner, gDatenordner + QStringLiteral("Backups/")})
     for (const QString& name : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System))
-      if (name.startsWith(u'~') && Ist_Zwischendatei(name) && name.contains(teil)) QFile::remove(ordner + name);
+      if (name.startsWith(u'~') && Ist_Zwischendatei(name) && name.contains(teil)) Datei_entfernen(ordner + name);
 }
 
 }  // namespace
@@ -261,10 +261,14 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren) {
   if (!sperren.schlüssel().isEmpty() && !sperren.sperre(sperren.schlüssel().first())->noch_eigen())
     return Ordnerergebnis::Verloren;
   const QString log = gLogordner.isEmpty() ? gDatenordner + QStringLiteral("Logs/") : gLogordner;
-  Verzeichnis_löschen(log, QStringLiteral("*.log"));
-  Verzeichnis_löschen(gDatenordner + QStringLiteral("IniFiles/"), QStringLiteral("*.ini"));
-  Verzeichnis_löschen(gDatenordner + QStringLiteral("Backups/"), QStringLiteral("*.dat"));
-  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*.dat"))) Löschen(gDatenordner + name);
+  // Each deletion asks its file's guard (the step's locks where the file's own is not
+  // held): once one was lost, nothing more is deleted.
+  if (!Verzeichnis_löschen(log, QStringLiteral("*.log")) ||
+      !Verzeichnis_löschen(gDatenordner + QStringLiteral("IniFiles/"), QStringLiteral("*.ini")) ||
+      !Verzeichnis_löschen(gDatenordner + QStringLiteral("Backups/"), QStringLiteral("*.dat")))
+    return Ordnerergebnis::Verloren;
+  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*.dat")))
+    if (!Löschen(gDatenordner + name)) return Ordnerergebnis::Verloren;
   return Ordnerergebnis::Erledigt;
 }
 

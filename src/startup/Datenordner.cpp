@@ -216,19 +216,20 @@ bool Umzug_zurücknehmen(const QString& alt, const QString& altLogs, const QStri
       struct stat q {
       }, z{};
       if (!gewöhnlich(t.quelle + name, q) || !gewöhnlich(t.ziel + name, z) || q.st_size != z.st_size) continue;
-      ::unlink(QFile::encodeName(t.ziel + name).constData());
+      Datei_entfernen(t.ziel + name);
     }
   }
-  ::unlink(QFile::encodeName(eltern + kLiesmich).constData());
+  Datei_entfernen(eltern + kLiesmich);
   return true;
 }
 
-void Verzeichnis_löschen(const QString& ordner, const QString& muster) {
-  Prozedur(QStringLiteral("modOrdner - Verzeichnis_löschen"), [&] {
-    if (ordner.isEmpty()) return;
+bool Verzeichnis_löschen(const QString& ordner, const QString& muster) {
+  return Prozedur(QStringLiteral("modOrdner - Verzeichnis_löschen"), [&]() -> bool {
+    if (ordner.isEmpty()) return true;
     const QString o = umgebung::mitSchrägstrich(ordner);
     for (const QString& name : Dateiliste(o, muster)) {
-      Löschen(o + name);
+      // Each deletion asks its file's guard: once a lock was lost, nothing more goes.
+      if (!Löschen(o + name)) return false;
       Ereignisse_bei_langsamem_Netz();
     }
     Löschen(o);
@@ -239,6 +240,7 @@ void Verzeichnis_löschen(const QString& ordner, const QString& muster) {
         if (eltern.endsWith(QStringLiteral("/AnAbwesenheitsdaten/"), Qt::CaseInsensitive)) Löschen(eltern);
       }
     }
+    return true;
   });
 }
 

@@ -58,8 +58,9 @@ QList<Umzugsteil> Umzugsteile(const QString& alt, const QString& altLogs, const 
 // move's copy.
 bool Umzug_zurücknehmen(const QString& alt, const QString& altLogs, const QString& neu);
 // Deletes the matching files of a folder, then the folder itself; for the data folder
-// also the readme in its parent.
-void Verzeichnis_löschen(const QString& ordner, const QString& muster);
+// also the readme in its parent. False, with nothing more deleted, when a deletion was
+// refused because the lock guarding the file was lost (Löschen).
+bool Verzeichnis_löschen(const QString& ordner, const QString& muster);
 // Deletes all data: logbooks, per-user files, backups and data files, while no other
 // workstation can save into the folder (gOrdnerdienste.daten_leeren); a workstation still
 // running on it is stopped at its next save. With questions (fragen) the user confirms

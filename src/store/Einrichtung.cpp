@@ -54,12 +54,11 @@ void Standarddatei(const QString& name, const QStringList& zeilen) {
   // replaces the file the other workstation may have put there meanwhile.
   const QString eigene = Eigener_Zwischenname(pfad);
   Alle_Zeilen_schreiben(eigene, zeilen);
-  const QByteArray von = QFile::encodeName(eigene);
-  const QByteArray nach = QFile::encodeName(pfad);
   // A share without links: renamed, unless the other file came meanwhile.
-  if (::link(von.constData(), nach.constData()) != 0 && errno != EEXIST && !Datei_vorhanden(pfad))
-    ::rename(von.constData(), nach.constData());
-  QFile::remove(eigene);
+  if (const int e = Datei_verknüpfen(eigene, pfad); e != 0 && e != EEXIST && e != kSperreVerloren &&
+                                                     !Datei_vorhanden(pfad))
+    Datei_umbenennen(eigene, pfad);
+  Datei_entfernen(eigene);
 }
 
 // The folder id line of a file the folder holds already (a set-up cut short and

@@ -873,8 +873,16 @@ Geschrieben An_heutige_Version_anhängen(const Monatssperre& sperre, const QList
   }
   if (ganz && b.bestand.back() != '\n') bytes = b.bestand.back() == '\r' ? QByteArray("\n") : QByteArray("\r\n");
   bytes = Kodiert(geschrieben, bytes);
-  if (!Bytes_anhängen(b.heute, bytes)) {
-    r.weg = true;
+  // The file channel asks the lock once more right before the lines go out: lost there
+  // (a stall past the stale period), nothing was appended, and the user reads the refusal.
+  try {
+    if (!Bytes_anhängen(b.heute, bytes)) {
+      r.weg = true;
+      return r;
+    }
+  } catch (const Laufzeitfehler&) {
+    if (Sperre_noch_eigen(schlüssel)) throw;
+    Meldung(Monatssperre_Meldung(schlüssel));
     return r;
   }
   Sperre_auffrischen(schlüssel);

@@ -39,10 +39,13 @@
 // lock as user w<number> and prints "ergebnis <n>" (the number of its Übernahme).
 // Exit code 0 when every save succeeded and nothing was reported; a fatal stop prints
 // its message and the run-time error reported on stderr and gives 5.
+#include <signal.h>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -178,6 +181,19 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
 
   const QString schlüssel = anderer.isEmpty() ? QStringLiteral("2603") : anderer;
   bool ok = true;
+  // VELKORA_STOPP_VOR_WACHE=<name>: the process stops itself (SIGSTOP) right before the
+  // file channel's look at the guard of the VELKORA_STOPP_VOR_WACHE_NR-th (1st when
+  // unset) change of the file so named, after "Stoerung: halt <path>"
+  // on stderr, as a workstation that stalls right before that change.
+  if (const QString name = qEnvironmentVariable("VELKORA_STOPP_VOR_WACHE"); !name.isEmpty()) {
+    const int nr = std::max(1, qEnvironmentVariableIntValue("VELKORA_STOPP_VOR_WACHE_NR"));
+    gVorDerWache = [name, nr, n = 0](const QString& pfad) mutable {
+      if (QFileInfo(pfad).fileName() != name || ++n != nr) return;
+      std::fprintf(stderr, "Stoerung: halt %s\n", pfad.toUtf8().constData());
+      std::fflush(stderr);
+      ::raise(SIGSTOP);
+    };
+  }
   if (modus == u"anhaengen" || modus == u"tageswechsel") {
     for (int j = 0; j < anzahl && ok; ++j) {
       ok = Monatsdatei_speichern(schlüssel,

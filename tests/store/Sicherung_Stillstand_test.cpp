@@ -212,7 +212,14 @@ TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
     ASSERT_TRUE(helfer.waitForStarted(10000));
     const qint64 pid = helfer.processId();
     for (int i = 0; i < 3000 && !Angehalten(pid) && helfer.state() == QProcess::Running; ++i) QThread::msleep(10);
-    ASSERT_TRUE(Angehalten(pid)) << helfer.readAllStandardError().constData();
+    if (!Angehalten(pid)) {
+      helfer.waitForFinished(1000);
+      ADD_FAILURE() << "not stopped: " << helfer.exitCode() << helfer.readAllStandardOutput().constData()
+                    << helfer.readAllStandardError().constData();
+      helfer.kill();
+      helfer.waitForFinished();
+      continue;
+    }
 
     {
       // The other workstation: what it writes lands in the very file the stopped one

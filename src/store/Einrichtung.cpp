@@ -18,6 +18,7 @@
 #include "store/Feiertage.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
 
 namespace {
 
@@ -201,6 +202,10 @@ void Inst_Erfassungsdateien_anlegen() {
     for (int monat = 1; monat <= 12; ++monat) {
       const QString schlüssel = Monatsschlüssel(jahr, monat);
       if (Neueste_Monatsversion(vorhanden, schlüssel)) continue;
+      // A month version goes in only under its month's lock; one a save holds a long
+      // while is left to the start repair.
+      const Monatssperre sperre(schlüssel);
+      if (!sperre.gehalten()) continue;
       Standarddatei(Monatsversion::zu(schlüssel, gHeuteText).name(),
                     {u'[' + schlüssel + u']', Kennzeile_für_neuen_Ordner(), QStringLiteral("NoEx:NoEx")});
     }

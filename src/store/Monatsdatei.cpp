@@ -610,10 +610,10 @@ bool Monatsnamen_löschen(const Monatssperre& sperre, const QStringList& namen) 
   if (!sperre.gehalten()) return false;
   for (const QString& name : namen) {
     if (!name.startsWith(sperre.schlüssel(), Qt::CaseInsensitive) || name.contains(u'/')) continue;
-    // Asked before each deletion: a deleter that stalled longer than the stale period has
-    // lost the lock, and the month may hold another workstation's save by now.
-    if (!sperre.noch_eigen()) return false;
-    Löschen(gDatenordner + name);
+    // The file layer asks the lock right before each deletion: a deleter that stalled
+    // longer than the stale period has lost it, and the month may hold another
+    // workstation's save by now.
+    if (!Löschen(gDatenordner + name)) return false;
   }
   return true;
 }

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "common/Testumgebung.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
@@ -22,11 +23,11 @@
 
 namespace {
 
-// Every data file and logbook with its bytes: not the locks, not the temporary files,
-// not the record of the step (its own unit's matter).
+// Every data file, logbook and backup with its bytes: not the locks, not the temporary
+// files, not the record of the step (its own unit's matter).
 std::map<QString, QByteArray> Datenstand() {
   std::map<QString, QByteArray> r;
-  for (const QString& ordner : {gDatenordner, gLogordner})
+  for (const QString& ordner : {gDatenordner, gLogordner, gSicherungsordner})
     for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden)) {
       if (n.startsWith(u'~')) continue;
       r[ordner + n] = lesen(ordner + n);
@@ -164,8 +165,9 @@ namespace {
 class Bewachte_Aenderung : public Sicherung_Stillstand {};
 
 TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
-  // What the other workstation takes over: the one month's lock, or every month's.
-  enum class Übernimmt { Monat, Alle };
+  // What the other workstation takes over: the one month's lock, every month's, or the
+  // backup lock.
+  enum class Übernimmt { Monat, Alle, Sicherung };
   const struct {
     const char* fall;
     const char* modus;  // of the month helper
@@ -186,6 +188,7 @@ TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
        Übernimmt::Alle},
       // The second month does not go in: the first one's old version is put back.
       {"a restore's way back", "wiederherstellen", "260310", "2501 260101 Data.dat", 3, Übernimmt::Alle, 2},
+      {"a backup put in under its name", "sichern", "260310", " T.dat", 1, Übernimmt::Sicherung},
   };
   const std::map<QString, QByteArray> anfang = Datenstand();
   for (const auto& f : fälle) {
@@ -231,6 +234,10 @@ TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
         QFile d(gDatenordner + QStringLiteral("2603 260305 Data.dat"));
         ASSERT_TRUE(d.open(QIODevice::Append));
         d.write(kodiert({carla}));
+      } else if (f.wer == Übernimmt::Sicherung) {
+        const Dateisperre sperre(Sicherungssperre_Pfad(), 120);
+        ASSERT_TRUE(sperre.gehalten());
+        ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
       } else {
         Alle_Monatssperren sperren;
         ASSERT_TRUE(sperren.gehalten()) << qPrintable(sperren.fehlend());

@@ -183,12 +183,12 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
   bool ok = true;
   // VELKORA_STOPP_VOR_WACHE=<name>: the process stops itself (SIGSTOP) right before the
   // file channel's look at the guard of the VELKORA_STOPP_VOR_WACHE_NR-th (1st when
-  // unset) change of the file so named, after "Stoerung: halt <path>"
+  // unset) change of a file whose name ends so, after "Stoerung: halt <path>"
   // on stderr, as a workstation that stalls right before that change.
   if (const QString name = qEnvironmentVariable("VELKORA_STOPP_VOR_WACHE"); !name.isEmpty()) {
     const int nr = std::max(1, qEnvironmentVariableIntValue("VELKORA_STOPP_VOR_WACHE_NR"));
     gVorDerWache = [name, nr, n = 0](const QString& pfad) mutable {
-      if (QFileInfo(pfad).fileName() != name || ++n != nr) return;
+      if (!QFileInfo(pfad).fileName().endsWith(name) || ++n != nr) return;
       std::fprintf(stderr, "Stoerung: halt %s\n", pfad.toUtf8().constData());
       std::fflush(stderr);
       ::raise(SIGSTOP);

@@ -262,7 +262,13 @@ TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
                 QByteArray("ergebnis ") + QByteArray::number(static_cast<int>(Übernahme::Übernommen)));
     }
     // Nothing renamed, replaced, appended or deleted since the other workstation wrote.
-    EXPECT_TRUE(Datenstand() == übernommen);
+    const std::map<QString, QByteArray> danach = Datenstand();
+    QStringList anders;
+    for (const auto& [pfad, bytes] : übernommen)
+      if (!danach.count(pfad) || danach.at(pfad) != bytes) anders << pfad;
+    for (const auto& [pfad, bytes] : danach)
+      if (!übernommen.count(pfad)) anders << pfad + QStringLiteral(" (new)");
+    EXPECT_TRUE(anders.isEmpty()) << qPrintable(anders.join(u'\n')) << fehler.constData();
   }
 }
 

@@ -290,7 +290,9 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
       if (!Backup_erstellen(QStringLiteral("T")) || !Monat_gesichert(gSicherungsordner + gSicherungsdatei)) {
         ++ohne;
         std::vector<Sicherungsblock> blöcke;
-        Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke);
+        // A backup refused (its lock taken over) is not there to be read.
+        if (QFile::exists(gSicherungsordner + gSicherungsdatei))
+          Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke);
         QStringList namen;
         for (const Sicherungsblock& b : blöcke)
           if (b.name.startsWith(u"2603")) namen << b.name + QStringLiteral(" (%1)").arg(b.zeilen.size());

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <cerrno>
 #include <map>
+#include <string_view>
 
 #include "common/Testumgebung.h"
 #include "startup/Dateisperre.h"
@@ -23,13 +24,13 @@
 
 namespace {
 
-// Every data file, logbook and backup with its bytes: not the locks, not the temporary
-// files, not the record of the step (its own unit's matter).
+// Every data file, logbook and backup with its bytes, and the record of a step: not the
+// locks, not the temporary files.
 std::map<QString, QByteArray> Datenstand() {
   std::map<QString, QByteArray> r;
   for (const QString& ordner : {gDatenordner, gLogordner, gSicherungsordner})
     for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden)) {
-      if (n.startsWith(u'~')) continue;
+      if (n.startsWith(u'~') && n != u"~Ordnerarbeit.vkstand") continue;
       r[ordner + n] = lesen(ordner + n);
     }
   return r;
@@ -189,6 +190,7 @@ TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
       // The second month does not go in: the first one's old version is put back.
       {"a restore's way back", "wiederherstellen", "260310", "2501 260101 Data.dat", 3, Übernimmt::Alle, 2},
       {"a backup put in under its name", "sichern", "260310", " T.dat", 1, Übernimmt::Sicherung},
+      {"a step's record put in place", "schritt", "260310", "~Ordnerarbeit.vkstand", 1, Übernimmt::Alle},
   };
   const std::map<QString, QByteArray> anfang = Datenstand();
   for (const auto& f : fälle) {
@@ -248,6 +250,8 @@ TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
         }
         schreiben(gDatenordner + QStringLiteral("Konfigdaten.dat"),
                   kodiert({QStringLiteral("[Velkora]"), gKennzeile, carla}));
+        // The record of the step the other workstation completes meanwhile.
+        schreiben(gDatenordner + QStringLiteral("~Ordnerarbeit.vkstand"), "der andere Schritt\r\n");
       }
     }
     const std::map<QString, QByteArray> übernommen = Datenstand();
@@ -259,7 +263,9 @@ TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
     EXPECT_FALSE(fehler.contains("ungefragt")) << fehler.constData();
     if (f.wer == Übernimmt::Alle) {
       EXPECT_EQ(helfer.readAllStandardOutput().trimmed(),
-                QByteArray("ergebnis ") + QByteArray::number(static_cast<int>(Übernahme::Übernommen)));
+                std::string_view(f.modus) == "schritt"
+                    ? QByteArray("ergebnis 0 verloren")
+                    : QByteArray("ergebnis ") + QByteArray::number(static_cast<int>(Übernahme::Übernommen)));
     }
     // Nothing renamed, replaced, appended or deleted since the other workstation wrote.
     const std::map<QString, QByteArray> danach = Datenstand();

@@ -36,7 +36,8 @@
 // <n>"; "sichern" makes backups of kind "T" the same way, reads each back and prints
 // "gesichert <n> ohne Monat <m>": every backup made must hold an undamaged month;
 // "wiederherstellen" restores the whole backup VELKORA_SICHERUNG under every month's
-// lock as user w<number> and prints "ergebnis <n>" (the number of its Übernahme).
+// lock as user w<number> and prints "ergebnis <n>" (the number of its Übernahme);
+// "schritt" writes a step's record under every month's lock.
 // Exit code 0 when every save succeeded and nothing was reported; a fatal stop prints
 // its message and the run-time error reported on stderr and gives 5.
 #include <signal.h>
@@ -65,6 +66,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
 
 namespace {
@@ -310,6 +312,21 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
     if (!sperren.gehalten()) return 2;
     const Übernahme e = Sicherung_übernehmen(qEnvironmentVariable("VELKORA_SICHERUNG"), sperren);
     std::printf("ergebnis %d\n", static_cast<int>(e));
+    std::fflush(stdout);
+  } else if (modus == u"schritt") {
+    // A step's record written under every month's lock, as user w<number>; prints
+    // "ergebnis 1" when it stands, else "ergebnis 0" and whether the lock was lost.
+    gBenutzername = QStringLiteral("w%1").arg(nummer);
+    Alle_Monatssperren sperren;
+    if (!sperren.gehalten()) return 2;
+    Ordnerarbeit a;
+    a.art = Ordnerart::Löschen;
+    a.vorgang = QStringLiteral("Das Löschen aller Daten");
+    a.benutzer = gBenutzername;
+    a.prozess = Eigener_Prozessteil();
+    a.kennung = QStringLiteral("schritt%1").arg(QCoreApplication::applicationPid());
+    const bool steht = Ordnerarbeit_beginnen(a);
+    std::printf("ergebnis %d%s\n", steht ? 1 : 0, Ordnerarbeit_Sperre_verloren() ? " verloren" : "");
     std::fflush(stdout);
   } else if (modus == u"kompaktieren") {
     for (int j = 0; j < anzahl && ok; ++j) ok = Monatsdatei_kompaktieren(schlüssel);

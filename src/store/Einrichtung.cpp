@@ -56,8 +56,8 @@ void Standarddatei(const QString& name, const QStringList& zeilen) {
   const QString eigene = Eigener_Zwischenname(pfad);
   Alle_Zeilen_schreiben(eigene, zeilen);
   // A share without links: renamed, unless the other file came meanwhile.
-  if (const int e = Datei_verknüpfen(eigene, pfad); e != 0 && e != EEXIST && e != kSperreVerloren &&
-                                                     !Datei_vorhanden(pfad))
+  if (const int e = Datei_verknüpfen(eigene, pfad);
+      e != 0 && e != EEXIST && e != kSperreVerloren && !Datei_vorhanden(pfad))
     Datei_umbenennen(eigene, pfad);
   Datei_entfernen(eigene);
 }

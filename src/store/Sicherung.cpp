@@ -596,7 +596,6 @@ struct Umstellung {
   bool eingesetzt = false;  // this process renamed `neu` into the target's place
 };
 
-
 // How putting the files in place ended.
 enum class Umgestellt {
   Fertig,          // every file in place
@@ -626,9 +625,9 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste) {
       u.alt = Eigener_Zwischenname(u.ziel);
       // A second name changes no target, but is made only while the step is still this
       // program's: one that lost its locks leaves nothing more behind.
-      const int e = !Wache_fragen(u.ziel)   ? kSperreVerloren
-                    : u.entfernen           ? Datei_umbenennen(u.ziel, u.alt)
-                                            : Datei_verknüpfen(u.ziel, u.alt);
+      const int e = !Wache_fragen(u.ziel) ? kSperreVerloren
+                    : u.entfernen         ? Datei_umbenennen(u.ziel, u.alt)
+                                          : Datei_verknüpfen(u.ziel, u.alt);
       if (e == kSperreVerloren) {
         u.alt.clear();
         return Umgestellt::Übernommen;

@@ -277,13 +277,20 @@ TEST_F(Dateischutz, JedeBewachteAenderungFragtIhreSperre) {
   };
   const auto art = [](const QString& pfad) {
     switch (Wache_der_Datei(pfad).art) {
-      case Wachart::Monat: return QStringLiteral("Monat");
-      case Wachart::Stammdatei: return QStringLiteral("Stammdatei");
-      case Wachart::Sicherung: return QStringLiteral("Sicherung");
-      case Wachart::Logbuch: return QStringLiteral("Logbuch");
-      case Wachart::Schritt: return QStringLiteral("Schritt");
-      case Wachart::Programmsperre: return QStringLiteral("Programmsperre");
-      case Wachart::Privat: break;
+      case Wachart::Monat:
+        return QStringLiteral("Monat");
+      case Wachart::Stammdatei:
+        return QStringLiteral("Stammdatei");
+      case Wachart::Sicherung:
+        return QStringLiteral("Sicherung");
+      case Wachart::Logbuch:
+        return QStringLiteral("Logbuch");
+      case Wachart::Schritt:
+        return QStringLiteral("Schritt");
+      case Wachart::Programmsperre:
+        return QStringLiteral("Programmsperre");
+      case Wachart::Privat:
+        break;
     }
     return QStringLiteral("Privat");
   };

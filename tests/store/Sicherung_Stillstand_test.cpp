@@ -181,10 +181,8 @@ TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
       {"an append to a month", "anhaengen", "260305", "2603 260305 Data.dat", 1, Übernimmt::Monat},
       {"a month's version replaced", "kompaktieren", "260305", "2603 260305 Data.dat", 1, Übernimmt::Monat},
       {"a month's older version deleted", "anhaengen", "260310", "2603 260305 Data.dat", 1, Übernimmt::Monat},
-      {"a restore putting a month in place", "wiederherstellen", "260310", "2603 260101 Data.dat", 2,
-       Übernimmt::Alle},
-      {"a restore putting a master file in place", "wiederherstellen", "260310", "Konfigdaten.dat", 2,
-       Übernimmt::Alle},
+      {"a restore putting a month in place", "wiederherstellen", "260310", "2603 260101 Data.dat", 2, Übernimmt::Alle},
+      {"a restore putting a master file in place", "wiederherstellen", "260310", "Konfigdaten.dat", 2, Übernimmt::Alle},
       {"a restore removing a file the backup does not hold", "wiederherstellen", "260310", "2603 260305 Data.dat", 1,
        Übernimmt::Alle},
       // The second month does not go in: the first one's old version is put back.

@@ -108,6 +108,7 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
     env.insert(QStringLiteral("VELKORA_HALT_NACH"), QString::number(p.nach));
+    env.insert(QStringLiteral("VELKORA_WACHE_PRUEFEN"), QStringLiteral("1"));
     env.insert(QStringLiteral("VELKORA_SICHERUNG"), sicherung);
     if (p.fehlschlag > 0) {
       env.insert(QStringLiteral("VELKORA_ERSETZEN_FEHLER"), QString::number(EACCES));

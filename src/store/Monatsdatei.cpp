@@ -221,6 +221,9 @@ bool Zeilenende_sichern(const QString& pfad) {
   char letztes = 0;
   if (f.read(&letztes, 1) != 1 || letztes == '\n') return true;
   const QByteArray ende = letztes == '\r' ? QByteArray("\n") : QByteArray("\r\n");
+  // A guarded change like any other: nothing once the month's lock was lost (the
+  // append that follows is refused then too).
+  if (!Wache_fragen(pfad)) return true;
   const bool ok = f.seek(größe) && f.write(ende) == ende.size() && f.flush();
   f.close();
   if (!ok) {
@@ -816,15 +819,6 @@ bool Anhängen_entscheiden(const Monatsbefund& b) {
   return Datei_öffnenbar(b.heute, false);
 }
 
-// Whether the lock is still this program's right before a write (freshened then);
-// otherwise the refusal message.
-bool Sperre_vor_dem_Schreiben(const QString& schlüssel) {
-  Sperre_auffrischen(schlüssel);
-  if (Sperre_noch_eigen(schlüssel)) return true;
-  Meldung(Monatssperre_Meldung(schlüssel));
-  return false;
-}
-
 // What a write of the month did: `ok` false when the lock was lost before it (the user
 // has been told, nothing written). The month's stamp before and after the own write;
 // `nachher` not `bekannt` is read from the folder.
@@ -862,7 +856,9 @@ Geschrieben An_heutige_Version_anhängen(const Monatssperre& sperre, const QList
     gelesen = Offene_Zeilen_lesen();
   }
   const QStringList geschrieben = Zeilen_zusammenführen(Eintragstexte(gelesen), zeilen);
-  if (!Sperre_vor_dem_Schreiben(schlüssel)) return r;
+  // Whether the lock is still this program's is asked by the file layer right before
+  // the lines go out (below).
+  Sperre_auffrischen(schlüssel);
   // Inside the lock no one else appends: a last line that has lost its line end (cut
   // short, or edited by hand) gets one in the same write, so the appended line is not
   // glued to it.

@@ -5,7 +5,10 @@
 // another workstation writes it, and a whole-file write must never be seen half
 // done: "Output" writes go to a temporary file in the same folder that replaces the
 // target on FClose. Each call of the channel also keeps the locks the program holds
-// fresh (startup/Dateisperre.h), so that long work made of file work keeps them.
+// fresh (startup/Dateisperre.h), so that long work made of file work keeps them. Every
+// change of a file in the data folder goes through it (renames, links and deletions
+// included), and it asks the lock that guards the file (Wache_der_Datei) right before
+// each change.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>

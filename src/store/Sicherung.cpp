@@ -818,10 +818,6 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste) {
 bool Backup_erstellen(const QString& art) {
   return Prozedur(QStringLiteral("modVelkora - Backup_erstellen"), [&]() -> bool {
     if (!Verzeichnis_vorhanden(gSicherungsordner)) return false;
-    // A backup goes in under the backup lock (shared when the caller holds it already),
-    // asked right before it takes its name: a holder that lost it puts none in.
-    const Dateisperre sperre(Sicherungssperre_Pfad(), kSperreWartezeit);
-    if (!sperre.gehalten()) return false;
     Sanduhr_bei_langsamem_Netz sanduhr;
     gSicherungsdatei = Sicherungsname(art);
     std::vector<Gesicherte_Datei> dateien;
@@ -835,6 +831,11 @@ bool Backup_erstellen(const QString& art) {
       return false;
     }
     Dateien_sammeln(gLogordner, QStringLiteral("*.log"), dateien);
+    // The backup goes in under the backup lock (shared when the caller holds it already),
+    // taken only now, after any month's lock the reading took: the file layer asks it
+    // right before the backup takes its name, and a holder that lost it puts none in.
+    const Dateisperre sperre(Sicherungssperre_Pfad(), kSperreWartezeit);
+    if (!sperre.gehalten()) return false;
     // Written whole beside its name first, then put under the first free name from now's
     // second on: two workstations making a backup in the same second (an employee change
     // beside a step on the whole folder) get two files, and a step's backup that its

@@ -817,7 +817,14 @@ bool Wache_fragen(const QString& pfad) {
   Dateisperren_frisch_halten();
   const Wache w = Wache_der_Datei(pfad);
   if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre) return true;
-  if (!w.sperre.isEmpty() && Dateisperre_gehalten(w.sperre)) return Dateisperre_noch_eigen(w.sperre);
+  if (!w.sperre.isEmpty() && Dateisperre_gehalten(w.sperre)) {
+    if (!Dateisperre_noch_eigen(w.sperre)) return false;
+    // A backup a step makes (its "A" backup) goes in only while the step is still this
+    // program's: one whose locks were taken over puts none in after the take-over.
+    if (w.art == Wachart::Sicherung)
+      if (const QString schritt = Erste_Schrittsperre(); !schritt.isEmpty()) return Dateisperre_noch_eigen(schritt);
+    return true;
+  }
   // A month version's writers rely on no one else touching it: a programming error.
   if (w.art == Wachart::Monat) throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
   // A step on the whole folder that writes a file without that file's own lock is asked

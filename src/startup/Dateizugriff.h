@@ -109,7 +109,8 @@ QString Logbuchsperre(const QString& pfad);
 // guard is held and its lock file still names this program (one look at its attributes;
 // the content only when they changed). False when the lock is held but was taken over by
 // another workstation (a holder that stalled past the stale period): the change must not
-// be made, nor any other change of the work under way. A guard not held at all is a
+// be made, nor any other change of the work under way. A backup made while this program
+// holds a step's locks asks those too. A guard not held at all is a
 // programming error: for a month version and the files of a step the run-time error
 // kMonatsdateiOhneSperre (Monatsdatei_ohne_Sperre_Text names the file); for the other
 // kinds it is reported on the error output, naming the file, and the change is made.

@@ -362,3 +362,20 @@ TEST_F(Dateischutz, JedeBewachteAenderungFragtIhreSperre) {
     }
   }
 }
+
+// A backup a step makes goes in only while the step's locks are still this program's,
+// though its own lock, the backup lock, is.
+TEST_F(Dateischutz, SicherungEinesUebernommenenSchrittsGehtNichtEin) {
+  QDir().mkpath(gSicherungsordner);
+  const QString zwischen = gSicherungsordner + QStringLiteral("neu.vktmp");
+  const QString sicherung = gSicherungsordner + QStringLiteral("260310 101010 A.dat");
+  schreiben(zwischen, "[VelkoraBackup]\r\n");
+  const Dateisperre sicherungssperre(Sicherungssperre_Pfad(), 0);
+  const Dateisperre monat(gDatenordner + QStringLiteral("~2603.vklock"), 0);
+  ASSERT_TRUE(sicherungssperre.gehalten() && monat.gehalten());
+  ASSERT_TRUE(QFile::remove(gDatenordner + QStringLiteral("~2603.vklock")));
+  schreiben(gDatenordner + QStringLiteral("~2603.vklock"), kFremdeSperre);
+  EXPECT_EQ(Datei_verknüpfen(zwischen, sicherung), kSperreVerloren);
+  EXPECT_FALSE(QFile::exists(sicherung));
+  QFile::remove(gDatenordner + QStringLiteral("~2603.vklock"));
+}

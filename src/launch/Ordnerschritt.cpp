@@ -78,7 +78,7 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
   for (const QString& ordner : {gDatenordner, gLogordner, gDatenordner + QStringLiteral("Backups/")})
     for (const QString& name : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System))
       if (name.startsWith(u'~') && Ist_Zwischendatei(name) && name.contains(teil) && !Ist_Verweis_Datei(ordner + name))
-        QFile::remove(ordner + name);
+        Datei_entfernen(ordner + name);
 }
 
 }  // namespace
@@ -287,10 +287,17 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren) {
   // Each subfolder by its own name: a link put in its place is reported and left, and
   // nothing in the folder it points to is deleted.
   const QString log = gLogordner.isEmpty() ? gDatenordner + QStringLiteral("Logs/") : gLogordner;
-  Unterordner_leeren(log, QStringLiteral("*.log"));
-  Unterordner_leeren(gDatenordner + QStringLiteral("IniFiles/"), QStringLiteral("*.ini"));
-  Unterordner_leeren(gDatenordner + QStringLiteral("Backups/"), QStringLiteral("*.dat"));
-  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*.dat"))) Löschen(gDatenordner + name);
+  // Each deletion asks its file's guard (the step's locks where the file's own is not
+  // held): once one was lost, nothing more is deleted.
+  bool verloren = false;
+  for (const auto& [ordner, muster] : {std::pair{log, QStringLiteral("*.log")},
+                                       std::pair{gDatenordner + QStringLiteral("IniFiles/"), QStringLiteral("*.ini")},
+                                       std::pair{gDatenordner + QStringLiteral("Backups/"), QStringLiteral("*.dat")}}) {
+    Unterordner_leeren(ordner, muster, &verloren);
+    if (verloren) return Ordnerergebnis::Verloren;
+  }
+  for (const QString& name : Dateiliste(gDatenordner, QStringLiteral("*.dat")))
+    if (!Löschen(gDatenordner + name)) return Ordnerergebnis::Verloren;
   return Ordnerergebnis::Erledigt;
 }
 

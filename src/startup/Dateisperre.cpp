@@ -458,14 +458,16 @@ Dateisperre::~Dateisperre() {
   Ereignisschleife_frisch_halten();
 }
 
-bool Dateisperre::noch_eigen() {
-  auto it = Gehaltene().find(mPfad);
-  if (!mGehalten || it == Gehaltene().end() || !Noch_unsere(mPfad, *it)) return false;
+bool Dateisperre::noch_eigen() { return mGehalten && Dateisperre_noch_eigen(mPfad); }
+
+bool Dateisperre_noch_eigen(const QString& pfad) {
+  auto it = Gehaltene().find(pfad);
+  if (it == Gehaltene().end() || !Noch_unsere(pfad, *it)) return false;
   // A waiter takes a lock over only once it has seen it unchanged for far longer than
   // a second: one made or freshened less than a second ago needs no new file time.
   const double jetzt = uhr::monoton();
   if (jetzt - it->aufgefrischt >= 1.0) {
-    Frisch_machen(mPfad, *it);
+    Frisch_machen(pfad, *it);
     it->aufgefrischt = jetzt;
   }
   return true;

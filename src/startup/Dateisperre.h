@@ -135,6 +135,11 @@ class Sperrwarten {
 };
 // Whether this program holds the lock of that path now (by the path as it was taken).
 bool Dateisperre_gehalten(const QString& pfad);
+// Whether this program holds the lock of that path and its file still names this
+// program, as Dateisperre::noch_eigen asks it: one look at the file's attributes (its
+// content read only when they changed), freshened when its last freshening is a second
+// old. The file channel's look before every change of a guarded file (Dateizugriff.h).
+bool Dateisperre_noch_eigen(const QString& pfad);
 // The locks this program holds now (their paths).
 QStringList Gehaltene_Dateisperren();
 // The identity of a holder as its lock files carry it, without their random part:

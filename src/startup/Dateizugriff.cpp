@@ -19,6 +19,7 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -41,6 +42,7 @@ Haken<void()> gLangsamesNetzGesehen{"gLangsamesNetzGesehen"};
 std::function<bool(const QString& pfad)> gDateiEntfernen = [](const QString& pfad) { return QFile::remove(pfad); };
 std::function<bool(const QString& pfad)> gOrdnerAnlegen = [](const QString& pfad) { return QDir().mkdir(pfad); };
 std::function<bool(const QString& pfad)> gVorDemErsetzen;
+std::function<void(const QString& pfad)> gVorDerWache;
 
 namespace {
 
@@ -92,6 +94,7 @@ void Zustand_zurücksetzen() {
   gDateiEntfernen = [](const QString& pfad) { return QFile::remove(pfad); };
   gOrdnerAnlegen = [](const QString& pfad) { return QDir().mkdir(pfad); };
   gVorDemErsetzen = nullptr;
+  gVorDerWache = nullptr;
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
@@ -158,6 +161,27 @@ void Monatssperre_verlangen(const QString& pfad) {
   const QString name = QFileInfo(pfad).fileName();
   if (Dateisperre_gehalten(Monatssperre_Pfad(name))) return;
   throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
+}
+
+// Whether `pfad` lies directly in `ordner` (a folder path with or without its '/').
+bool Direkt_in(const QString& pfad, const QString& ordner) {
+  if (ordner.isEmpty()) return false;
+  return umgebung::mitSchrägstrich(QFileInfo(pfad).absolutePath()) ==
+         umgebung::mitSchrägstrich(QFileInfo(ordner).absoluteFilePath());
+}
+
+// The locks a step on the whole folder holds: every month's lock, or the year change's
+// own lock. The first one held, in the order of their names (empty when none is).
+QString Erste_Schrittsperre() {
+  QString erste;
+  for (const QString& p : Gehaltene_Dateisperren()) {
+    if (!Direkt_in(p, gDatenordner)) continue;
+    const QString name = QFileInfo(p).fileName();
+    const bool monat = name.size() == 12 && name.startsWith(u'~') && name.endsWith(QStringLiteral(".vklock")) &&
+                       std::all_of(name.begin() + 1, name.begin() + 5, [](QChar c) { return c.isDigit(); });
+    if ((monat || name == u"Velkora Jahreswechsel.lock") && (erste.isEmpty() || p < erste)) erste = p;
+  }
+  return erste;
 }
 
 // The error of a write that failed, by its cause: a full disk or quota is named as such.
@@ -243,7 +267,9 @@ int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
   const QByteArray nach = QFile::encodeName(ziel);
   return Wiederholt_versuchen(
       [&] {
-        if (monat && !Monatssperre_vor_Änderung(ziel)) return ENOLCK;
+        // The guard asked right before each try: a month's writer learns it by ENOLCK,
+        // any other writer's target simply stays as it is.
+        if (!Wache_fragen(ziel)) return monat ? ENOLCK : kNichtErsetzt;
         return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
       },
       [&](int fehler, int bisher) {
@@ -381,6 +407,19 @@ void Kanal_abschließen() {
   gKanal = Kanal{};
   if (k.modus == Modus::Anhängen && k.anhängen >= 0) {
     const int fd = k.anhängen;
+    // The guard asked right before the lines go out: a lock lost meanwhile appends
+    // nothing, and the writer learns it as a failed write (ENOLCK).
+    bool gefragt = false;
+    try {
+      gefragt = Wache_fragen(k.pfad);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    if (!gefragt) {
+      ::close(fd);
+      Schreibfehler(ENOLCK);
+    }
     // One write of whole lines: another workstation appending at the same moment
     // cannot interleave inside our lines.
     qint64 teil = 0;
@@ -728,18 +767,108 @@ void Dateifehler(int code, const QString& pfad, const QString& header, const QSt
 
 bool Monatssperre_vor_Änderung(const QString& pfad) {
   if (!Ist_Monatsversion_im_Datenordner(pfad)) return true;
-  Monatssperre_verlangen(pfad);
-  // The held lock, shared for this one question (taking a lock this program holds
-  // already touches no file).
-  Dateisperre sperre(Monatssperre_Pfad(QFileInfo(pfad).fileName()), 0);
-  return sperre.noch_eigen();
+  return Wache_fragen(pfad);
+}
+
+QString Stammdateisperre_Pfad(const QString& dateiname) {
+  // The display groups keep the lock name they have always had.
+  if (dateiname.compare(u"Mitarbeiteranzgru.dat", Qt::CaseInsensitive) == 0)
+    return gDatenordner + QStringLiteral("~Mitarbeiteranzgru.vklock");
+  return gDatenordner + u'~' + dateiname + QStringLiteral(".vklock");
+}
+
+QString Sicherungssperre_Pfad() { return gSicherungsordner + QStringLiteral("Velkora Sicherung.lock"); }
+
+QString Logbuchsperre(const QString& pfad) {
+  return ParentDir(pfad) + u'~' + ShowDatei(pfad) + QStringLiteral(".vklock");
+}
+
+Wache Wache_der_Datei(const QString& pfad) {
+  const QString name = QFileInfo(pfad).fileName();
+  // Temporary files are private to their writer by their name; lock files are the
+  // guards themselves.
+  if (name.isEmpty() || Ist_Zwischendatei(name) || name.endsWith(QStringLiteral(".vklock")) ||
+      name.endsWith(QStringLiteral(".vkstale")))
+    return {};
+  if (Direkt_in(pfad, gDatenordner)) {
+    if (Ist_Monatsversion_im_Datenordner(pfad)) return {Wachart::Monat, Monatssperre_Pfad(name)};
+    if (name == u"Lockfile.txt") return {Wachart::Programmsperre, QString()};
+    if (name == u"~Ordnerarbeit.vkstand" || name == u"~Ordnerarbeit.vkneu")
+      return {Wachart::Schritt, Erste_Schrittsperre()};
+    static const QStringList kStammdateien = {
+        QStringLiteral("Konfigdaten.dat"),       QStringLiteral("Mitarbeiterdaten.dat"),
+        QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("Mitarbeiteranzgru.dat"),
+        QStringLiteral("Feiertage.dat"),         QStringLiteral("Ferientage.dat")};
+    for (const QString& d : kStammdateien)
+      if (name.compare(d, Qt::CaseInsensitive) == 0) return {Wachart::Stammdatei, Stammdateisperre_Pfad(d)};
+    return {};
+  }
+  if (Direkt_in(pfad, gSicherungsordner) && name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
+    // "yymmdd hhnnss I.dat": an import copy or a remap file, which a step names.
+    if (name.endsWith(QStringLiteral(" I.dat"), Qt::CaseInsensitive)) return {Wachart::Schritt, Erste_Schrittsperre()};
+    return {Wachart::Sicherung, Sicherungssperre_Pfad()};
+  }
+  if (Direkt_in(pfad, gLogordner) && name.endsWith(QStringLiteral(".log"), Qt::CaseInsensitive))
+    return {Wachart::Logbuch, Logbuchsperre(pfad)};
+  // This user's settings (IniFiles/) and everything outside the folders.
+  return {};
+}
+
+bool Wache_fragen(const QString& pfad) {
+  if (gVorDerWache) gVorDerWache(pfad);
+  Dateisperren_frisch_halten();
+  const Wache w = Wache_der_Datei(pfad);
+  if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre) return true;
+  if (!w.sperre.isEmpty() && Dateisperre_gehalten(w.sperre)) {
+    if (!Dateisperre_noch_eigen(w.sperre)) return false;
+    // A backup a step makes (its "A" backup) goes in only while the step is still this
+    // program's: one whose locks were taken over puts none in after the take-over.
+    if (w.art == Wachart::Sicherung)
+      if (const QString schritt = Erste_Schrittsperre(); !schritt.isEmpty()) return Dateisperre_noch_eigen(schritt);
+    return true;
+  }
+  // A month version's writers rely on no one else touching it: a programming error.
+  if (w.art == Wachart::Monat) throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
+  // A step on the whole folder that writes a file without that file's own lock is asked
+  // by its own locks, which a start that completes it takes over together.
+  if (const QString schritt = Erste_Schrittsperre(); !schritt.isEmpty()) return Dateisperre_noch_eigen(schritt);
+  // A logbook line is appended without the lock when it cannot be had in time: a line
+  // lost is worse than one a clean-up running that long may miss.
+  if (w.art == Wachart::Logbuch) return true;
+  // A writer that takes no guard: named, so that it is found.
+  std::fprintf(stderr, "Velkora: %s ohne ihre Sperre geändert\n", QFile::encodeName(pfad).constData());
+  return true;
+}
+
+int Datei_umbenennen(const QString& von, const QString& nach) {
+  if (!Wache_fragen(von) || !Wache_fragen(nach)) return kSperreVerloren;
+  return ::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0 ? 0 : errno;
+}
+
+int Datei_verknüpfen(const QString& von, const QString& nach) {
+  if (!Wache_fragen(nach)) return kSperreVerloren;
+  return ::link(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0 ? 0 : errno;
+}
+
+int Datei_entfernen(const QString& pfad) {
+  if (!Wache_fragen(pfad)) return kSperreVerloren;
+  return ::unlink(QFile::encodeName(pfad).constData()) == 0 ? 0 : errno;
+}
+
+int Datei_exklusiv_anlegen(const QString& pfad, int modus) {
+  if (!Wache_fragen(pfad)) {
+    errno = ENOLCK;
+    return -1;
+  }
+  return ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                static_cast<mode_t>(modus));
 }
 
 QString Monatsdatei_ohne_Sperre_Text(const QString& pfad) {
   return QStringLiteral("Monatsdatei ohne ihre Monatssperre gelöscht oder ersetzt: ") + pfad;
 }
 
-void Löschen(const QString& pfad) {
+bool Löschen(const QString& pfad) {
   Dateisperren_frisch_halten();
   Monatssperre_verlangen(pfad);
   try {
@@ -749,9 +878,10 @@ void Löschen(const QString& pfad) {
     // versions on every first save of a day).
     const QByteArray name = QFile::encodeName(p);
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0) return;
+    if (::lstat(name.constData(), &st) != 0) return true;
     if (S_ISLNK(st.st_mode)) {
       // The link itself goes; its target (and the target's mode) stays as it is.
+      if (!Wache_fragen(p)) return false;
       ::unlink(name.constData());
     } else if (S_ISDIR(st.st_mode)) {
       QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner);
@@ -763,11 +893,17 @@ void Löschen(const QString& pfad) {
       // A write-protected file is made writable first, as a read-only file must be
       // before it can be deleted on the workstations' own file systems.
       if (!(st.st_mode & S_IWUSR)) (void)!::chmod(name.constData(), (st.st_mode & 07777) | S_IWUSR);
-      if (gVorDemErsetzen && !gVorDemErsetzen(p)) return;
+      if (gVorDemErsetzen && !gVorDemErsetzen(p)) return false;
+      // The look at the guard, the last file call before the removal.
+      if (!Wache_fragen(p)) return false;
       gDateiEntfernen(p);
     }
+  } catch (const Laufzeitfehler& e) {
+    // A guard not held is the caller's fault, not the file's: it is raised.
+    if (e.nummer() == fehler::kMonatsdateiOhneSperre) throw;
   } catch (...) {
   }
+  return true;
 }
 
 QString ParentDir(const QString& pfad) {

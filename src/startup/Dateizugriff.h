@@ -5,7 +5,10 @@
 // another workstation writes it, and a whole-file write must never be seen half
 // done: "Output" writes go to a temporary file in the same folder that replaces the
 // target on FClose. Each call of the channel also keeps the locks the program holds
-// fresh (startup/Dateisperre.h), so that long work made of file work keeps them.
+// fresh (startup/Dateisperre.h), so that long work made of file work keeps them. Every
+// change of a file in the data folder goes through it (renames, links and deletions
+// included), and it asks the lock that guards the file (Wache_der_Datei) right before
+// each change.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -66,23 +69,80 @@ QString LineInPlain();
 void LineOutPlain(const QString& text);
 
 void Dateifehler(int code, const QString& pfad, const QString& header, const QString& prozedur);
+
+// What guards each file the program writes in the data folder (and its log and backup
+// folders): the one table the file channel asks, right before every create, append,
+// rename, replace, link or delete of such a file, whether the change may be made.
+enum class Wachart {
+  // Unguarded: the temporary files of whole-file writes ("~….vktmp", private to their
+  // writer by their name), this user's settings (IniFiles/*.ini), the lock files
+  // themselves, and every file outside those folders.
+  Privat,
+  Monat,       // a month version "yymm yymmdd Data.dat": its month lock "~yymm.vklock"
+  Stammdatei,  // a master file (configuration, employees, holidays, display groups and
+               // permissions): its own short lock (Stammdateisperre_Pfad)
+  Sicherung,   // a backup in Backups/: the backup lock (Sicherungssperre_Pfad)
+  Logbuch,     // a logbook in Logs/: its logbook lock (Logbuchsperre)
+  // The record of a step on the whole folder and its scratch file, an import copy or
+  // remap file ("… I.dat" in Backups/): the step's locks, every month's lock (the year
+  // change: its own lock), of which the first held one is asked.
+  Schritt,
+  // "Lockfile.txt": made by an exclusive create and removed only by its owner (the
+  // program lock's own rules); the channel asks no lock for it.
+  Programmsperre,
+};
+struct Wache {
+  Wachart art = Wachart::Privat;
+  QString sperre;  // the lock file that guards it (for Schritt: the one asked)
+};
+Wache Wache_der_Datei(const QString& pfad);
+// The lock files of the table.
+QString Stammdateisperre_Pfad(const QString& dateiname);
+QString Sicherungssperre_Pfad();
+// The lock that appends to a logbook of the log folder and its clean-up share, so that
+// no line lands between the clean-up's reading and its replacing the file.
+QString Logbuchsperre(const QString& pfad);
+
+// The channel's look before a change of `pfad`, made right before the change with no
+// other file call between (and by every call below itself): every held lock that is due
+// is freshened, then the file's guard is asked. True when the file is unguarded or its
+// guard is held and its lock file still names this program (one look at its attributes;
+// the content only when they changed). False when the lock is held but was taken over by
+// another workstation (a holder that stalled past the stale period): the change must not
+// be made, nor any other change of the work under way. A backup made while this program
+// holds a step's locks asks those too. A guard not held at all is a
+// programming error: for a month version and the files of a step the run-time error
+// kMonatsdateiOhneSperre (Monatsdatei_ohne_Sperre_Text names the file); for the other
+// kinds it is reported on the error output, naming the file, and the change is made.
+bool Wache_fragen(const QString& pfad);
+// Called with the file's path at the start of every Wache_fragen, before the locks are
+// freshened and the guard looked at: empty, unless a test stops the process there (as a
+// workstation stalls right before a change) to see that the look then finds the lock
+// taken over.
+extern std::function<void(const QString& pfad)> gVorDerWache;
+// What the calls below give when the guard's lock was lost (no errno): nothing changed.
+inline constexpr int kSperreVerloren = -2;
+// A rename, hard link, removal of one file, each through the channel: the guard of every
+// path concerned asked right before (kSperreVerloren when lost), then the call made. 0
+// when done, else the errno. Datei_verknüpfen never replaces what stands at `nach`.
+int Datei_umbenennen(const QString& von, const QString& nach);
+int Datei_verknüpfen(const QString& von, const QString& nach);
+int Datei_entfernen(const QString& pfad);
+// Creates `pfad` exclusively (never through a link) for writing: the descriptor, or -1
+// with errno set (ENOLCK when the guard's lock was lost).
+int Datei_exklusiv_anlegen(const QString& pfad, int modus = 0666);
+
 // Removes a file, a link (never its target) or an empty folder; nothing when the path is
-// not there. A month version of the data folder ("yymm yymmdd Data.dat") only while this
-// program holds its month lock ("~yymm.vklock" in the data folder), as for the whole-file
-// writes ("Output", Datei_sicher_schreiben): anything else is a programming error, raised
-// as the run-time error kMonatsdateiOhneSperre with Monatsdatei_ohne_Sperre_Text.
-void Löschen(const QString& pfad);
+// not there. A guarded file (Wache_der_Datei) only after its guard was asked: false, and
+// nothing removed, when its lock was lost; a month version without its month lock is a
+// programming error, raised as the run-time error kMonatsdateiOhneSperre with
+// Monatsdatei_ohne_Sperre_Text.
+bool Löschen(const QString& pfad);
 namespace fehler {
 inline constexpr int kMonatsdateiOhneSperre = 5;
 }
 QString Monatsdatei_ohne_Sperre_Text(const QString& pfad);
-// Asked right before a rename, replace, link or delete of a file under a lock, with no
-// other file call between: for a month version of the data folder, the same tripwire
-// (its month lock must be held by this program), then whether that lock file still names
-// this program, asked of the folder (freshened when so). A writer that stalled longer
-// than the stale period may have lost the lock to another workstation, which may have
-// written the month since: false then, and the writer changes nothing more. True for
-// any other file. The channel's whole-file writes of a month ask it themselves.
+// Wache_fragen for a month version of the data folder, true for any other file.
 bool Monatssperre_vor_Änderung(const QString& pfad);
 // How Löschen removes one file and Verzeichnis_anlegen makes one folder: QFile::remove
 // and QDir::mkdir, unless a test puts an operation in their place that fails as the

@@ -525,7 +525,8 @@ void Zeigerdatei_schreiben_für(const QString& datenordner) {
   Velkoradat_schreiben();
 }
 
-bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QString& name)>& passt) {
+bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QString& name)>& passt,
+                       bool* verloren) {
   const QString o = Ohne_Schrägstrich(ordner);
   const qsizetype schnitt = o.lastIndexOf(u'/');
   if (o.isEmpty() || schnitt < 0 || schnitt == o.size() - 1) return true;
@@ -536,8 +537,14 @@ bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QS
   const Ordner_fd fd = Unterordner_öffnen(eltern.fd, name, o, &kein);
   if (!fd) return !kein;
   for (const QByteArray& roh : Namen_ausser_Ordnern(fd.fd)) {
-    if (!passt(QFile::decodeName(roh))) continue;
-    Dateisperren_frisch_halten();
+    const QString name = QFile::decodeName(roh);
+    if (!passt(name)) continue;
+    // Each deletion asks its file's guard (the step's locks where the file's own is not
+    // held): once one was lost, nothing more goes.
+    if (!Wache_fragen(o + u'/' + name)) {
+      if (verloren) *verloren = true;
+      return true;
+    }
     ::unlinkat(fd.fd, roh.constData(), 0);
     Ereignisse_bei_langsamem_Netz();
   }
@@ -548,17 +555,19 @@ bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QS
 
 QStringList Verweismeldungen_abholen() { return std::exchange(sVerweismeldungen, {}); }
 
-bool Unterordner_leeren(const QString& ordner, const QString& muster) {
+bool Unterordner_leeren(const QString& ordner, const QString& muster, bool* verloren) {
   return Unterordner_leeren(
-      ordner, [&](const QString& name) { return text::passtMuster(name, muster) && !Ist_Zwischendatei(name); });
+      ordner, [&](const QString& name) { return text::passtMuster(name, muster) && !Ist_Zwischendatei(name); },
+      verloren);
 }
 
-void Verzeichnis_löschen(const QString& ordner, const QString& muster) {
-  Prozedur(QStringLiteral("modOrdner - Verzeichnis_löschen"), [&] {
-    if (ordner.isEmpty()) return;
+bool Verzeichnis_löschen(const QString& ordner, const QString& muster) {
+  return Prozedur(QStringLiteral("modOrdner - Verzeichnis_löschen"), [&]() -> bool {
+    if (ordner.isEmpty()) return true;
     const QString o = umgebung::mitSchrägstrich(ordner);
     for (const QString& name : Dateiliste(o, muster)) {
-      Löschen(o + name);
+      // Each deletion asks its file's guard: once a lock was lost, nothing more goes.
+      if (!Löschen(o + name)) return false;
       Ereignisse_bei_langsamem_Netz();
     }
     Löschen(o);
@@ -569,6 +578,7 @@ void Verzeichnis_löschen(const QString& ordner, const QString& muster) {
         if (eltern.endsWith(QStringLiteral("/AnAbwesenheitsdaten/"), Qt::CaseInsensitive)) Löschen(eltern);
       }
     }
+    return true;
   });
 }
 

@@ -93,17 +93,21 @@ void Zeigerdatei_schreiben_für(const QString& datenordner);
 // files as well, when it says so), then the folder itself once it is empty. The folder
 // is opened by its own name in its parent (links higher up the path are followed),
 // never through a link in its place: a link, or anything but a folder, there is left as
-// it is and reported by its path. False when such a thing stood there.
-bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QString& name)>& passt);
+// it is and reported by its path. False when such a thing stood there. Each deletion asks
+// its file's guard first; once a lock was lost nothing more is deleted and `verloren` is
+// set.
+bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QString& name)>& passt,
+                        bool* verloren = nullptr);
 // The same for the files matching a pattern with * and ?.
-bool Unterordner_leeren(const QString& ordner, const QString& muster);
+bool Unterordner_leeren(const QString& ordner, const QString& muster, bool* verloren = nullptr);
 // The reports of what was left so ("Der Ordner '…' ist ein Verweis und wurde nicht
 // gelöscht", without a full stop) since they were last taken, for the message that tells
 // the user how the work ended. Each also went to the administrator logbook.
 QStringList Verweismeldungen_abholen();
 // Deletes the matching files of a folder, then the folder itself; for the data folder
-// also the readme in its parent.
-void Verzeichnis_löschen(const QString& ordner, const QString& muster);
+// also the readme in its parent. False, with nothing more deleted, when a deletion was
+// refused because the lock guarding the file was lost (Löschen).
+bool Verzeichnis_löschen(const QString& ordner, const QString& muster);
 // Deletes all data: logbooks, per-user files, backups and data files, while no other
 // workstation can save into the folder (gOrdnerdienste.daten_leeren); a workstation still
 // running on it is stopped at its next save. With questions (fragen) the user confirms

@@ -61,11 +61,6 @@ bool Kopie_im_Tempordner() { return gLogbuchKopieImTempordner() && !gTempOrdner.
 
 bool Ist_leer(const QStringList& puffer) { return puffer.isEmpty() || (puffer.size() == 1 && puffer[0] == kLeer); }
 
-// The short lock that appends to a logbook of the log folder and its clean-up share,
-// so that no line lands between the clean-up's reading and its replacing the file.
-QString Logbuchsperre(const QString& pfad) {
-  return ParentDir(pfad) + u'~' + ShowDatei(pfad) + QStringLiteral(".vklock");
-}
 constexpr double kLogbuchsperreWartezeit = 3.0;
 
 // Appends lines to a file in one opening; false when it could not be opened. A

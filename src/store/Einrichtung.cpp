@@ -18,6 +18,7 @@
 #include "store/Feiertage.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
 
 namespace {
 
@@ -54,12 +55,11 @@ void Standarddatei(const QString& name, const QStringList& zeilen) {
   // replaces the file the other workstation may have put there meanwhile.
   const QString eigene = Eigener_Zwischenname(pfad);
   Alle_Zeilen_schreiben(eigene, zeilen);
-  const QByteArray von = QFile::encodeName(eigene);
-  const QByteArray nach = QFile::encodeName(pfad);
   // A share without links: renamed, unless the other file came meanwhile.
-  if (::link(von.constData(), nach.constData()) != 0 && errno != EEXIST && !Datei_vorhanden(pfad))
-    ::rename(von.constData(), nach.constData());
-  QFile::remove(eigene);
+  if (const int e = Datei_verknüpfen(eigene, pfad);
+      e != 0 && e != EEXIST && e != kSperreVerloren && !Datei_vorhanden(pfad))
+    Datei_umbenennen(eigene, pfad);
+  Datei_entfernen(eigene);
 }
 
 // The folder id line of a file the folder holds already (a set-up cut short and
@@ -202,6 +202,10 @@ void Inst_Erfassungsdateien_anlegen() {
     for (int monat = 1; monat <= 12; ++monat) {
       const QString schlüssel = Monatsschlüssel(jahr, monat);
       if (Neueste_Monatsversion(vorhanden, schlüssel)) continue;
+      // A month version goes in only under its month's lock; one a save holds a long
+      // while is left to the start repair.
+      const Monatssperre sperre(schlüssel);
+      if (!sperre.gehalten()) continue;
       Standarddatei(Monatsversion::zu(schlüssel, gHeuteText).name(),
                     {u'[' + schlüssel + u']', Kennzeile_für_neuen_Ordner(), QStringLiteral("NoEx:NoEx")});
     }

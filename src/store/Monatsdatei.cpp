@@ -221,6 +221,9 @@ bool Zeilenende_sichern(const QString& pfad) {
   char letztes = 0;
   if (f.read(&letztes, 1) != 1 || letztes == '\n') return true;
   const QByteArray ende = letztes == '\r' ? QByteArray("\n") : QByteArray("\r\n");
+  // A guarded change like any other: nothing once the month's lock was lost (the
+  // append that follows is refused then too).
+  if (!Wache_fragen(pfad)) return true;
   const bool ok = f.seek(größe) && f.write(ende) == ende.size() && f.flush();
   f.close();
   if (!ok) {
@@ -610,10 +613,10 @@ bool Monatsnamen_löschen(const Monatssperre& sperre, const QStringList& namen) 
   if (!sperre.gehalten()) return false;
   for (const QString& name : namen) {
     if (!name.startsWith(sperre.schlüssel(), Qt::CaseInsensitive) || name.contains(u'/')) continue;
-    // Asked before each deletion: a deleter that stalled longer than the stale period has
-    // lost the lock, and the month may hold another workstation's save by now.
-    if (!sperre.noch_eigen()) return false;
-    Löschen(gDatenordner + name);
+    // The file layer asks the lock right before each deletion: a deleter that stalled
+    // longer than the stale period has lost it, and the month may hold another
+    // workstation's save by now.
+    if (!Löschen(gDatenordner + name)) return false;
   }
   return true;
 }
@@ -816,15 +819,6 @@ bool Anhängen_entscheiden(const Monatsbefund& b) {
   return Datei_öffnenbar(b.heute, false);
 }
 
-// Whether the lock is still this program's right before a write (freshened then);
-// otherwise the refusal message.
-bool Sperre_vor_dem_Schreiben(const QString& schlüssel) {
-  Sperre_auffrischen(schlüssel);
-  if (Sperre_noch_eigen(schlüssel)) return true;
-  Meldung(Monatssperre_Meldung(schlüssel));
-  return false;
-}
-
 // What a write of the month did: `ok` false when the lock was lost before it (the user
 // has been told, nothing written). The month's stamp before and after the own write;
 // `nachher` not `bekannt` is read from the folder.
@@ -862,7 +856,9 @@ Geschrieben An_heutige_Version_anhängen(const Monatssperre& sperre, const QList
     gelesen = Offene_Zeilen_lesen();
   }
   const QStringList geschrieben = Zeilen_zusammenführen(Eintragstexte(gelesen), zeilen);
-  if (!Sperre_vor_dem_Schreiben(schlüssel)) return r;
+  // Whether the lock is still this program's is asked by the file layer right before
+  // the lines go out (below).
+  Sperre_auffrischen(schlüssel);
   // Inside the lock no one else appends: a last line that has lost its line end (cut
   // short, or edited by hand) gets one in the same write, so the appended line is not
   // glued to it.
@@ -873,8 +869,16 @@ Geschrieben An_heutige_Version_anhängen(const Monatssperre& sperre, const QList
   }
   if (ganz && b.bestand.back() != '\n') bytes = b.bestand.back() == '\r' ? QByteArray("\n") : QByteArray("\r\n");
   bytes = Kodiert(geschrieben, bytes);
-  if (!Bytes_anhängen(b.heute, bytes)) {
-    r.weg = true;
+  // The file channel asks the lock once more right before the lines go out: lost there
+  // (a stall past the stale period), nothing was appended, and the user reads the refusal.
+  try {
+    if (!Bytes_anhängen(b.heute, bytes)) {
+      r.weg = true;
+      return r;
+    }
+  } catch (const Laufzeitfehler&) {
+    if (Sperre_noch_eigen(schlüssel)) throw;
+    Meldung(Monatssperre_Meldung(schlüssel));
     return r;
   }
   Sperre_auffrischen(schlüssel);

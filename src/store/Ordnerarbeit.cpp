@@ -322,12 +322,17 @@ bool Schreiben(const Ordnerarbeit& a) {
                            a.halter};
   QByteArray inhalt;
   for (const QString& z : zeilen) inhalt += cp1252::kodieren(z) + "\r\n";
-  const QByteArray neu = QFile::encodeName(Neue_Datei());
   // Made new, never opened through what stands under that name: a link put there would
   // have the write land in whatever file it points to.
-  if (::unlink(neu.constData()) != 0 && errno != ENOENT) return false;
-  const int fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (const int e = Datei_entfernen(Neue_Datei()); e != 0 && e != ENOENT) {
+    if (e == kSperreVerloren) sVerloren = true;
+    return false;
+  }
+  const int fd = Datei_exklusiv_anlegen(Neue_Datei());
+  if (fd < 0) {
+    if (errno == ENOLCK) sVerloren = true;
+    return false;
+  }
   Rechte_wie_Nachbarn(fd, Ordnerarbeit_Datei());
   qsizetype geschrieben = 0;
   while (geschrieben < inhalt.size()) {
@@ -345,13 +350,16 @@ bool Schreiben(const Ordnerarbeit& a) {
     sVerloren = true;
     ok = false;
   }
+  // The file channel asks the step's locks once more right before the rename.
   ok = ok && Wiederholt_versuchen(
                  [&] {
-                   return ::rename(neu.constData(), QFile::encodeName(Ordnerarbeit_Datei()).constData()) == 0 ? 0
-                                                                                                              : errno;
+                   const int e = Datei_umbenennen(Neue_Datei(), Ordnerarbeit_Datei());
+                   if (e == kSperreVerloren) sVerloren = true;
+                   return e;
                  },
                  [](int fehler, int bisher) { return bisher < 8 && (fehler == EBUSY || fehler == EINTR); }) == 0;
-  if (!ok) ::unlink(neu.constData());
+  // The scratch file's name is every step's: one whose lock was lost leaves it.
+  if (!ok) Datei_entfernen(Neue_Datei());
   if (ok) sHöchste = std::max(sHöchste, a.generation);
   return ok;
 }
@@ -403,7 +411,7 @@ bool Ordnerarbeit_Rest_vorhanden() {
   return ::lstat(QFile::encodeName(Neue_Datei()).constData(), &st) == 0;
 }
 
-void Ordnerarbeit_Rest_entfernen() { ::unlink(QFile::encodeName(Neue_Datei()).constData()); }
+void Ordnerarbeit_Rest_entfernen() { Datei_entfernen(Neue_Datei()); }
 
 QString Ordnerarbeit_Datei() { return gDatenordner + QStringLiteral("~Ordnerarbeit.vkstand"); }
 

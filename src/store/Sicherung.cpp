@@ -47,9 +47,6 @@ namespace {
 const QString kKopfzeile = QStringLiteral("[VelkoraBackup]");
 const QString kKeineSicherung =
     QStringLiteral("Bei der Backupdatei handelt es sich um keine Sicherungsdatei des Velkoras");
-// Held while a workstation checks for and makes the start's backup. Its name matches no
-// pattern the program lists in the backup folder.
-const QString kSperrdatei = QStringLiteral("Velkora Sicherung.lock");
 // How long a start waits for another start making its backup. When the lock counts as
 // left behind by a start that went away is the lock file's rule (startup/Dateisperre.h):
 // an empty one, left by a start killed right after making it, after a few seconds.
@@ -115,22 +112,22 @@ QSet<QString> Belegte_Namen() {
 // there); on a share that makes no hard links, the name is first taken by an exclusive
 // create and then the file is renamed over that empty file of its own. 0 when done,
 // EEXIST when the name is taken, else the errno. The temporary file is gone when done.
+// kSperreVerloren when the guard's lock was lost before the file went in.
 int Neu_einsetzen(const QString& zwischen, const QString& ziel) {
-  const QByteArray von = QFile::encodeName(zwischen);
-  const QByteArray nach = QFile::encodeName(ziel);
-  if (::link(von.constData(), nach.constData()) == 0) {
-    ::unlink(von.constData());
+  const int fehler = Datei_verknüpfen(zwischen, ziel);
+  if (fehler == 0) {
+    Datei_entfernen(zwischen);
     return 0;
   }
-  const int fehler = errno;
   if (fehler != EPERM && fehler != ENOTSUP && fehler != EOPNOTSUPP && fehler != ENOSYS && fehler != EMLINK)
     return fehler;
-  const int fd = ::open(nach.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return errno;
+  const int fd = Datei_exklusiv_anlegen(ziel, 0600);
+  if (fd < 0) return errno == ENOLCK ? kSperreVerloren : errno;
   ::close(fd);
-  if (::rename(von.constData(), nach.constData()) == 0) return 0;
-  const int e = errno;
-  ::unlink(nach.constData());
+  const int e = Datei_umbenennen(zwischen, ziel);
+  if (e == 0) return 0;
+  // The empty file is this process's own; it goes whatever became of the lock.
+  ::unlink(QFile::encodeName(ziel).constData());
   return e;
 }
 
@@ -599,10 +596,6 @@ struct Umstellung {
   bool eingesetzt = false;  // this process renamed `neu` into the target's place
 };
 
-bool Umbenennen(const QString& von, const QString& nach) {
-  return ::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0;
-}
-
 // How putting the files in place ended.
 enum class Umgestellt {
   Fertig,          // every file in place
@@ -612,13 +605,14 @@ enum class Umgestellt {
 };
 
 // Puts the prepared files in place; on a failure everything done so far is undone.
-// `noch_eigen(ziel)` is asked right before every rename, link and deletion that
-// concerns a target, with no other file call between: once it says no (another
-// workstation took the lock over from this one, which stalled longer than the stale
-// period, and may have completed or undone the step and written since), nothing more is
+// Every rename and deletion that concerns a target goes through the file channel, which
+// asks the target's guard right before it (Wache_fragen), and so do the removals of the
+// second names and of the unused temporary files: once a lock was lost (another
+// workstation took it over from this one, which stalled longer than the stale period,
+// and may have completed or undone the step and written since), nothing more is
 // changed, the undo included, and the temporary files stay for the one who took over.
 // The undo deletes only targets this process itself put in place.
-Umgestellt Umstellen(std::vector<Umstellung>& liste, const std::function<bool(const QString& ziel)>& noch_eigen) {
+Umgestellt Umstellen(std::vector<Umstellung>& liste) {
   std::size_t fertig = 0;
   bool ok = true;
   for (; fertig < liste.size() && ok; ++fertig) {
@@ -629,27 +623,30 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste, const std::function<bool(co
       // The old file keeps a second name until all are in place; the target itself
       // is never missing for a reader.
       u.alt = Eigener_Zwischenname(u.ziel);
-      if (!noch_eigen(u.ziel)) {
+      // A second name changes no target, but is made only while the step is still this
+      // program's: one that lost its locks leaves nothing more behind.
+      const int e = !Wache_fragen(u.ziel) ? kSperreVerloren
+                    : u.entfernen         ? Datei_umbenennen(u.ziel, u.alt)
+                                          : Datei_verknüpfen(u.ziel, u.alt);
+      if (e == kSperreVerloren) {
         u.alt.clear();
         return Umgestellt::Übernommen;
       }
-      if (u.entfernen)
-        ok = Umbenennen(u.ziel, u.alt);
-      else
-        ok = ::link(ziel.constData(), QFile::encodeName(u.alt).constData()) == 0;
+      ok = e == 0;
       if (!ok) u.alt.clear();
     }
     if (ok && !u.entfernen) {
-      if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
-      ok = u.eingesetzt = Umbenennen(u.neu, u.ziel);
+      const int e = Datei_umbenennen(u.neu, u.ziel);
+      if (e == kSperreVerloren) return Umgestellt::Übernommen;
+      ok = u.eingesetzt = e == 0;
     }
     if (!ok) ++fertig;
   }
   if (ok) {
     for (const Umstellung& u : liste) {
       if (u.alt.isEmpty()) continue;
-      if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
-      QFile::remove(u.alt);
+      if (!Wache_fragen(u.ziel)) return Umgestellt::Übernommen;
+      Datei_entfernen(u.alt);
     }
     return Umgestellt::Fertig;
   }
@@ -659,17 +656,22 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste, const std::function<bool(co
     if (!u.alt.isEmpty()) {
       // Asked before the look at the second name too: one the taker of the lock removed
       // is no sign that nothing is left to put back.
-      if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
-      if (QFileInfo::exists(u.alt) && !Umbenennen(u.alt, u.ziel)) zurück = false;
+      if (!Wache_fragen(u.ziel)) return Umgestellt::Übernommen;
+      if (QFileInfo::exists(u.alt)) {
+        const int e = Datei_umbenennen(u.alt, u.ziel);
+        if (e == kSperreVerloren) return Umgestellt::Übernommen;
+        if (e != 0) zurück = false;
+      }
     } else if (u.eingesetzt) {
       // A file the folder did not have before: this process put it there.
-      if (!noch_eigen(u.ziel)) return Umgestellt::Übernommen;
-      if (::unlink(QFile::encodeName(u.ziel).constData()) != 0 && errno != ENOENT) zurück = false;
+      const int e = Datei_entfernen(u.ziel);
+      if (e == kSperreVerloren) return Umgestellt::Übernommen;
+      if (e != 0 && e != ENOENT) zurück = false;
     }
   }
-  if (!liste.empty() && !noch_eigen(liste.front().ziel)) return Umgestellt::Übernommen;
+  if (!liste.empty() && !Wache_fragen(liste.front().ziel)) return Umgestellt::Übernommen;
   for (const Umstellung& u : liste)
-    if (!u.neu.isEmpty() && !u.eingesetzt) QFile::remove(u.neu);
+    if (!u.neu.isEmpty() && !u.eingesetzt) Datei_entfernen(u.neu);
   return zurück ? Umgestellt::Zurückgenommen : Umgestellt::Halb;
 }
 
@@ -794,16 +796,10 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste, const std::function<bool(co
     verwerfen();
     return Übernahme::Unverändert;
   }
-  // A month is asked of its own lock; any other file of the first lock held, which
+  // The file channel asks each target's guard: a month its own lock, any other file its
+  // own lock, or while the step does not hold that, the step's first month lock, which
   // another workstation takes over together with the rest.
-  const Monatssperre* erste = nullptr;
-  if (sperren && !sperren->schlüssel().isEmpty()) erste = sperren->sperre(sperren->schlüssel().first());
-  if (!erste && !zusätzlich.empty()) erste = zusätzlich.front().get();
-  const auto noch_eigen = [&](const QString& z) {
-    if (!Monatssperre_vor_Änderung(z)) return false;
-    return !erste || Monatsversion::aus_Name(QFileInfo(z).fileName()).has_value() || erste->noch_eigen();
-  };
-  switch (Umstellen(liste, noch_eigen)) {
+  switch (Umstellen(liste)) {
     case Umgestellt::Fertig:
       return Übernahme::Ersetzt;
     case Umgestellt::Übernommen:
@@ -835,6 +831,11 @@ bool Backup_erstellen(const QString& art) {
       return false;
     }
     Dateien_sammeln(gLogordner, QStringLiteral("*.log"), dateien);
+    // The backup goes in under the backup lock (shared when the caller holds it already),
+    // taken only now, after any month's lock the reading took: the file layer asks it
+    // right before the backup takes its name, and a holder that lost it puts none in.
+    const Dateisperre sperre(Sicherungssperre_Pfad(), kSperreWartezeit);
+    if (!sperre.gehalten()) return false;
     // Written whole beside its name first, then put under the first free name from now's
     // second on: two workstations making a backup in the same second (an employee change
     // beside a step on the whole folder) get two files, and a step's backup that its
@@ -874,7 +875,7 @@ bool Backup_erstellen_wenn_fehlend(const QString& art, const QStringList& muster
     if (!Verzeichnis_vorhanden(gSicherungsordner) || !Kein_Treffer(muster)) return false;
     // Without the lock (a folder that takes no file, a holder that never lets go) the
     // second look below still keeps most starts from repeating the backup.
-    const Dateisperre sperre(gSicherungsordner + kSperrdatei, kSperreWartezeit);
+    const Dateisperre sperre(Sicherungssperre_Pfad(), kSperreWartezeit);
     if (!Kein_Treffer(muster)) return false;
     return Backup_erstellen(art);
   });
@@ -965,6 +966,12 @@ void Alte_Dateien_löschen(const QString& ordner, const QString& muster, int beh
     const QString o = umgebung::mitSchrägstrich(ordner);
     QStringList namen = Dateiliste(o, muster);
     if (namen.size() <= behalten) return;
+    // Backups go only under the backup lock; without it, another time.
+    std::optional<Dateisperre> sperre;
+    if (Wache_der_Datei(o + namen.front()).art == Wachart::Sicherung) {
+      sperre.emplace(Sicherungssperre_Pfad(), 1.0);
+      if (!sperre->gehalten()) return;
+    }
     const auto präfix = [](const QString& name) {
       const qsizetype blank = name.indexOf(u' ');
       return blank < 0 ? name : name.left(blank);
@@ -981,7 +988,7 @@ void Alte_Dateien_löschen(const QString& ordner, const QString& muster, int beh
       // Only files named by a date must be more than six days old; the monthly
       // logbooks ("yymm Velkora.log") go by the count alone.
       const QDate datum = Datum_des_Namens(namen[i]);
-      if (behalten == 0 || !datum.isValid() || datum.daysTo(gHeute) > 6) Löschen(o + namen[i]);
+      if ((behalten == 0 || !datum.isValid() || datum.daysTo(gHeute) > 6) && !Löschen(o + namen[i])) return;
     }
   });
 }

@@ -5,9 +5,7 @@
 #include "startup/Meldungen.h"
 #include "startup/Start.h"
 
-QString Stammdatensperre::Pfad(const QString& dateiname) {
-  return gDatenordner + u'~' + dateiname + QStringLiteral(".vklock");
-}
+QString Stammdatensperre::Pfad(const QString& dateiname) { return Stammdateisperre_Pfad(dateiname); }
 
 Stammdatensperre::Stammdatensperre(const QString& dateiname, double wartezeit)
     : mDateiname(dateiname), mSperre(std::make_unique<Dateisperre>(Pfad(dateiname), wartezeit)) {

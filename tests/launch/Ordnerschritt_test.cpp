@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include "common/Testumgebung.h"
 #include "platform/Dialoge.h"
@@ -331,6 +332,46 @@ TEST_F(OrdnerschrittTest, WasNachEinemNichtAbschliessbarenSchrittZuTunIstNachDer
     // Shown once only.
     Ordnerarbeit_Hinweis_zeigen();
     EXPECT_EQ(beobachter->blicke.size(), 1u);
+  }
+}
+
+// Deleting all data asks, right before each deletion, whether the step's locks are still
+// this program's: taken over by another workstation at the look before one file (a
+// logbook, a backup, a master file, a month version), that file and everything after it
+// stay, the other's write included, and the step learns it lost its locks.
+TEST_F(OrdnerschrittTest, LoeschenAllerDatenFragtVorJederLoeschung) {
+  const QString monat = gDatenordner + QStringLiteral("2603 260310 Data.dat");
+  const QString dateien[] = {gLogordner + QStringLiteral("2603 Velkora.log"),
+                             gSicherungsordner + QStringLiteral("260310 120000 T.dat"),
+                             gDatenordner + QStringLiteral("Konfigdaten.dat"), monat};
+  const QMap<QString, QByteArray> anfang = [&] {
+    QMap<QString, QByteArray> r;
+    for (const QString& d : dateien) r[d] = QFile::exists(d) ? lesen(d) : QByteArray("inhalt\r\n");
+    return r;
+  }();
+  for (const QString& datei : dateien) {
+    SCOPED_TRACE(datei.toStdString());
+    QDir().mkpath(gLogordner);
+    QDir().mkpath(gSicherungsordner);
+    for (auto it = anfang.cbegin(); it != anfang.cend(); ++it) schreiben(it.key(), it.value());
+    const QString fremd = gDatenordner + QStringLiteral("Fremd.dat");
+    Alle_Monatssperren sperren;
+    ASSERT_TRUE(sperren.gehalten());
+    bool übernommen = false;
+    gVorDerWache = [&](const QString& pfad) {
+      if (übernommen || pfad != datei) return;
+      übernommen = true;
+      // Another workstation takes every lock over and writes.
+      for (const QString& s : sperren.schlüssel()) schreiben(Monatssperre_Datei(s), kFremdeSperre);
+      schreiben(fremd, "vom anderen\r\n");
+    };
+    EXPECT_EQ(Datenordner_leeren_unter(sperren), Ordnerergebnis::Verloren);
+    gVorDerWache = nullptr;
+    EXPECT_TRUE(übernommen);
+    EXPECT_TRUE(QFile::exists(datei));
+    EXPECT_EQ(lesen(fremd), QByteArray("vom anderen\r\n"));
+    for (const QString& s : sperren.schlüssel()) QFile::remove(Monatssperre_Datei(s));
+    QFile::remove(fremd);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <string_view>
 
 #include "common/Testumgebung.h"
 #include "platform/Laufzeitfehler.h"
@@ -261,4 +263,133 @@ TEST_F(Dateischutz, MonatWirdNurMitEigenerSperreErsetzt) {
   EXPECT_TRUE(Monatssperre_vor_Änderung(gDatenordner + QStringLiteral("Konfigdaten.dat")));
   for (const QString& n : QDir(gDatenordner).entryList(QDir::Files | QDir::Hidden))
     EXPECT_FALSE(Ist_Zwischendatei(n)) << qPrintable(n);
+}
+
+// The one table of guards, and the file layer's look before every change of a guarded
+// file: under its guard the change is made; once another workstation took the lock over
+// (the lock file names another holder), no rename, link, removal, whole-file write or
+// append of it is made, and the file stays as the other one left it.
+TEST_F(Dateischutz, JedeBewachteAenderungFragtIhreSperre) {
+  QDir().mkpath(gSicherungsordner);
+  QDir().mkpath(gLogordner);
+  const QString tabelle[][3] = {
+      // file, guard, lock file
+      {gDatenordner + QStringLiteral("2603 260310 Data.dat"), QStringLiteral("Monat"),
+       gDatenordner + QStringLiteral("~2603.vklock")},
+      {gDatenordner + QStringLiteral("Konfigdaten.dat"), QStringLiteral("Stammdatei"),
+       gDatenordner + QStringLiteral("~Konfigdaten.dat.vklock")},
+      {gDatenordner + QStringLiteral("Mitarbeiteranzgru.dat"), QStringLiteral("Stammdatei"),
+       gDatenordner + QStringLiteral("~Mitarbeiteranzgru.vklock")},
+      {gSicherungsordner + QStringLiteral("260310 101010 T.dat"), QStringLiteral("Sicherung"),
+       gSicherungsordner + QStringLiteral("Velkora Sicherung.lock")},
+      {gLogordner + QStringLiteral("2603 Velkora.log"), QStringLiteral("Logbuch"),
+       gLogordner + QStringLiteral("~2603 Velkora.log.vklock")},
+      {gDatenordner + QStringLiteral("~Ordnerarbeit.vkstand"), QStringLiteral("Schritt"),
+       gDatenordner + QStringLiteral("~2603.vklock")},
+      {gSicherungsordner + QStringLiteral("260310 101010 I.dat"), QStringLiteral("Schritt"),
+       gDatenordner + QStringLiteral("~2603.vklock")},
+  };
+  const auto art = [](const QString& pfad) {
+    switch (Wache_der_Datei(pfad).art) {
+      case Wachart::Monat:
+        return QStringLiteral("Monat");
+      case Wachart::Stammdatei:
+        return QStringLiteral("Stammdatei");
+      case Wachart::Sicherung:
+        return QStringLiteral("Sicherung");
+      case Wachart::Logbuch:
+        return QStringLiteral("Logbuch");
+      case Wachart::Schritt:
+        return QStringLiteral("Schritt");
+      case Wachart::Programmsperre:
+        return QStringLiteral("Programmsperre");
+      case Wachart::Privat:
+        break;
+    }
+    return QStringLiteral("Privat");
+  };
+  EXPECT_EQ(art(gDatenordner + QStringLiteral("Lockfile.txt")), QStringLiteral("Programmsperre"));
+  for (const QString& privat :
+       {Eigener_Zwischenname(gDatenordner + QStringLiteral("Konfigdaten.dat")),
+        gDatenordner + QStringLiteral("IniFiles/anna.ini"), gDatenordner + QStringLiteral("~2603.vklock"),
+        ordner() + QStringLiteral("Konfigdaten.dat")})
+    EXPECT_EQ(art(privat), QStringLiteral("Privat")) << qPrintable(privat);
+
+  const struct {
+    const char* was;
+    std::function<bool(const QString&)> tun;  // true when it says the change was made
+  } änderungen[] = {
+      {"rename onto it", [](const QString& p) { return Datei_umbenennen(p + QStringLiteral(".neu"), p) == 0; }},
+      {"rename away", [](const QString& p) { return Datei_umbenennen(p, p + QStringLiteral(".weg")) == 0; }},
+      // Made where the other workstation has removed the file.
+      {"link",
+       [](const QString& p) {
+         QFile::remove(p);
+         return Datei_verknüpfen(p + QStringLiteral(".neu"), p) == 0;
+       }},
+      {"remove", [](const QString& p) { return Datei_entfernen(p) == 0; }},
+      {"delete", [](const QString& p) { return Löschen(p) && !QFile::exists(p); }},
+      {"safe write", [](const QString& p) { return Datei_sicher_schreiben(p, "neu\r\n"); }},
+      {"append",
+       [](const QString& p) {
+         try {
+           FOpen(p, QStringLiteral("Append"));
+           LineOutPlain(QStringLiteral("neu"));
+           FClose();
+           return true;
+         } catch (const Laufzeitfehler&) {
+           FVerwerfen();
+           return false;
+         }
+       }},
+  };
+  for (const auto& zeile : tabelle) {
+    const QString& datei = zeile[0];
+    SCOPED_TRACE(datei.toStdString());
+    EXPECT_EQ(art(datei), zeile[1]);
+    EXPECT_EQ(Wache_der_Datei(datei).sperre.isEmpty(), zeile[1] == u"Schritt");
+    for (const auto& ä : änderungen) {
+      SCOPED_TRACE(ä.was);
+      for (const bool übernommen : {false, true}) {
+        schreiben(datei, "alt\r\n");
+        schreiben(datei + QStringLiteral(".neu"), "neu\r\n");
+        Dateisperre sperre(zeile[2], 0);
+        ASSERT_TRUE(sperre.gehalten());
+        if (übernommen) {
+          // Another workstation took the lock over meanwhile.
+          ASSERT_TRUE(QFile::remove(zeile[2]));
+          schreiben(zeile[2], kFremdeSperre);
+        }
+        const QByteArray vorher = übernommen && std::string_view(ä.was) == "link" ? QByteArray() : lesen(datei);
+        EXPECT_EQ(ä.tun(datei), !übernommen);
+        if (übernommen) {
+          EXPECT_EQ(QFile::exists(datei) ? lesen(datei) : QByteArray(), vorher);
+        }
+        FVerwerfen();
+        if (übernommen) {
+          QFile::remove(zeile[2]);
+        }
+      }
+      QFile::remove(datei);
+      QFile::remove(datei + QStringLiteral(".neu"));
+      QFile::remove(datei + QStringLiteral(".weg"));
+    }
+  }
+}
+
+// A backup a step makes goes in only while the step's locks are still this program's,
+// though its own lock, the backup lock, is.
+TEST_F(Dateischutz, SicherungEinesUebernommenenSchrittsGehtNichtEin) {
+  QDir().mkpath(gSicherungsordner);
+  const QString zwischen = gSicherungsordner + QStringLiteral("neu.vktmp");
+  const QString sicherung = gSicherungsordner + QStringLiteral("260310 101010 A.dat");
+  schreiben(zwischen, "[VelkoraBackup]\r\n");
+  const Dateisperre sicherungssperre(Sicherungssperre_Pfad(), 0);
+  const Dateisperre monat(gDatenordner + QStringLiteral("~2603.vklock"), 0);
+  ASSERT_TRUE(sicherungssperre.gehalten() && monat.gehalten());
+  ASSERT_TRUE(QFile::remove(gDatenordner + QStringLiteral("~2603.vklock")));
+  schreiben(gDatenordner + QStringLiteral("~2603.vklock"), kFremdeSperre);
+  EXPECT_EQ(Datei_verknüpfen(zwischen, sicherung), kSperreVerloren);
+  EXPECT_FALSE(QFile::exists(sicherung));
+  QFile::remove(gDatenordner + QStringLiteral("~2603.vklock"));
 }

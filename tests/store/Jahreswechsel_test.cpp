@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -933,6 +934,64 @@ TEST_F(FrueherGestartet, EinAngehaltenerWechselDesselbenRechnersHaeltNurEineFris
   EXPECT_EQ(gPlanungsjahr, 2025);
   ::kill(static_cast<pid_t>(halter.processId()), SIGKILL);
   halter.waitForFinished();
+}
+
+// A year change that stalls right before its write of the employee file, past the stale
+// period, while another start completes the change and an administrator then changes the
+// employee file: once it carries on, the stalled one changes nothing more (under the
+// fault module's watch, no guarded file changes without a look at its guard).
+TEST_F(FrueherGestartet, EinAngehaltenerWechselAendertNachDerUebernahmeNichtsMehr) {
+  for (const char* datei : {"Mitarbeiterdaten.dat"}) {
+    SCOPED_TRACE(datei);
+    einrichten(QString::fromLatin1(datei).section(u'.', 0, 0));
+    personen(1, {{"2412", "1"}});
+    heute(QDate(2025, 12, 31));
+    ASSERT_EQ(gPlanungsjahr, 2024);
+    const QString start = ordner() + QString::fromLatin1(datei) + QStringLiteral(".los");
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
+    umgebung.insert(QStringLiteral("VELKORA_WACHE_PRUEFEN"), QStringLiteral("1"));
+    umgebung.insert(QStringLiteral("VELKORA_STOPP_VOR_WACHE"), QString::fromLatin1(datei));
+    QProcess b;
+    b.setProcessEnvironment(umgebung);
+    b.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_jahreswechsel_helfer"),
+            {gDatenordner, QStringLiteral("260110"), start, QStringLiteral("1")});
+    ASSERT_TRUE(b.waitForStarted());
+    schreiben(start, "los");
+    const auto angehalten = [&] {
+      QFile f(QStringLiteral("/proc/%1/stat").arg(b.processId()));
+      if (!f.open(QIODevice::ReadOnly)) return false;
+      const QByteArray st = f.readAll();
+      const qsizetype k = st.lastIndexOf(')');
+      return k > 0 && st.mid(k + 2, 1) == "T";
+    };
+    for (int i = 0; i < 3000 && !angehalten() && b.state() == QProcess::Running; ++i) QThread::msleep(10);
+    ASSERT_TRUE(angehalten()) << b.readAllStandardError().constData();
+
+    // Another start completes the change, taking its lock over; then the employee file
+    // changes (an administrator renames an employee).
+    heute(QDate(2026, 1, 10));
+    ASSERT_TRUE(Jahreswechsel_nachholen());
+    ASSERT_EQ(gPlanungsjahr, 2025);
+    mitarbeiter({Mitarbeiterzeile(QStringLiteral("Umbenannt"), QStringLiteral("p0"),
+                                  QStringLiteral("002,5:030,0:029,0:028,0:027,0"))});
+    std::map<QString, QByteArray> danach;
+    for (const QString& n : QDir(gDatenordner).entryList({QStringLiteral("*.dat")}, QDir::Files))
+      danach[n] = lesen(gDatenordner + n);
+
+    ::kill(static_cast<pid_t>(b.processId()), SIGCONT);
+    ASSERT_TRUE(b.waitForFinished(60000));
+    const QByteArray fehler = b.readAllStandardError();
+    EXPECT_NE(b.exitCode(), 86) << fehler.constData();
+    EXPECT_FALSE(fehler.contains("ungefragt")) << fehler.constData();
+    std::map<QString, QByteArray> jetzt;
+    for (const QString& n : QDir(gDatenordner).entryList({QStringLiteral("*.dat")}, QDir::Files))
+      jetzt[n] = lesen(gDatenordner + n);
+    EXPECT_TRUE(jetzt == danach) << fehler.constData();
+    EXPECT_TRUE(dekodierteZeilen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"))
+                    .join(u'\n')
+                    .contains(QStringLiteral(":Umbenannt:")));
+  }
 }
 
 // Workstation A saves into December 2024 in a loop while workstation B, a process of

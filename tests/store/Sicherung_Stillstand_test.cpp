@@ -12,8 +12,10 @@
 #include <QThread>
 #include <cerrno>
 #include <map>
+#include <string_view>
 
 #include "common/Testumgebung.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
@@ -22,13 +24,13 @@
 
 namespace {
 
-// Every data file and logbook with its bytes: not the locks, not the temporary files,
-// not the record of the step (its own unit's matter).
+// Every data file, logbook and backup with its bytes, and the record of a step: not the
+// locks, not the temporary files.
 std::map<QString, QByteArray> Datenstand() {
   std::map<QString, QByteArray> r;
-  for (const QString& ordner : {gDatenordner, gLogordner})
+  for (const QString& ordner : {gDatenordner, gLogordner, gSicherungsordner})
     for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden)) {
-      if (n.startsWith(u'~')) continue;
+      if (n.startsWith(u'~') && n != u"~Ordnerarbeit.vkstand") continue;
       r[ordner + n] = lesen(ordner + n);
     }
   return r;
@@ -106,6 +108,7 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
     env.insert(QStringLiteral("VELKORA_HALT_NACH"), QString::number(p.nach));
+    env.insert(QStringLiteral("VELKORA_WACHE_PRUEFEN"), QStringLiteral("1"));
     env.insert(QStringLiteral("VELKORA_SICHERUNG"), sicherung);
     if (p.fehlschlag > 0) {
       env.insert(QStringLiteral("VELKORA_ERSETZEN_FEHLER"), QString::number(EACCES));
@@ -148,6 +151,129 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
       const QStringList v = QDir(gDatenordner).entryList({s + QStringLiteral(" *Data.dat")}, QDir::Files);
       ASSERT_EQ(v, QStringList{s + QStringLiteral(" 260310 Data.dat")}) << qPrintable(s);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of guarded change, each with the workstation stopped right before the file
+// channel's look at the file's guard (as one that stalls right before the change):
+// another workstation takes the lock over once it stood unchanged for the stale period
+// and writes, then the stopped one carries on. Nothing of the other's writes may be
+// undone, and under the fault module's watch no guarded file may change without that
+// look (exit code 86 and "ungefragt" otherwise).
+class Bewachte_Aenderung : public Sicherung_Stillstand {};
+
+TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
+  // What the other workstation takes over: the one month's lock, every month's, or the
+  // backup lock.
+  enum class Übernimmt { Monat, Alle, Sicherung };
+  const struct {
+    const char* fall;
+    const char* modus;  // of the month helper
+    const char* heute;
+    const char* datei;  // the file before whose change it stops
+    int blick;          // at the how-many-th look at that file
+    Übernimmt wer;
+    int fehlschlag = 0;  // the month rename that fails in a restore (0: none)
+  } fälle[] = {
+      {"an append to a month", "anhaengen", "260305", "2603 260305 Data.dat", 1, Übernimmt::Monat},
+      {"a month's version replaced", "kompaktieren", "260305", "2603 260305 Data.dat", 1, Übernimmt::Monat},
+      {"a month's older version deleted", "anhaengen", "260310", "2603 260305 Data.dat", 1, Übernimmt::Monat},
+      {"a restore putting a month in place", "wiederherstellen", "260310", "2603 260101 Data.dat", 2, Übernimmt::Alle},
+      {"a restore putting a master file in place", "wiederherstellen", "260310", "Konfigdaten.dat", 2, Übernimmt::Alle},
+      {"a restore removing a file the backup does not hold", "wiederherstellen", "260310", "2603 260305 Data.dat", 1,
+       Übernimmt::Alle},
+      // The second month does not go in: the first one's old version is put back.
+      {"a restore's way back", "wiederherstellen", "260310", "2501 260101 Data.dat", 3, Übernimmt::Alle, 2},
+      {"a backup put in under its name", "sichern", "260310", " T.dat", 1, Übernimmt::Sicherung},
+      {"a step's record put in place", "schritt", "260310", "~Ordnerarbeit.vkstand", 1, Übernimmt::Alle},
+  };
+  const std::map<QString, QByteArray> anfang = Datenstand();
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    for (const QString& ordner : {gDatenordner, gLogordner})
+      for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden)) QFile::remove(ordner + n);
+    for (const auto& [pfad, bytes] : anfang) schreiben(pfad, bytes);
+
+    QProcess helfer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
+    env.insert(QStringLiteral("VELKORA_WACHE_PRUEFEN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("VELKORA_STOPP_VOR_WACHE"), QString::fromUtf8(f.datei));
+    env.insert(QStringLiteral("VELKORA_STOPP_VOR_WACHE_NR"), QString::number(f.blick));
+    env.insert(QStringLiteral("VELKORA_SICHERUNG"), sicherung);
+    if (f.fehlschlag > 0) {
+      env.insert(QStringLiteral("VELKORA_ERSETZEN_FEHLER"), QString::number(EACCES));
+      env.insert(QStringLiteral("VELKORA_ERSETZEN_AB"), QString::number(f.fehlschlag));
+    }
+    helfer.setProcessEnvironment(env);
+    helfer.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_monatsdatei_helfer"),
+                 {gDatenordner, QString::fromUtf8(f.modus), QStringLiteral("0"), QStringLiteral("1"),
+                  QStringLiteral("1"), QString::fromUtf8(f.heute)});
+    ASSERT_TRUE(helfer.waitForStarted(10000));
+    const qint64 pid = helfer.processId();
+    for (int i = 0; i < 3000 && !Angehalten(pid) && helfer.state() == QProcess::Running; ++i) QThread::msleep(10);
+    if (!Angehalten(pid)) {
+      helfer.waitForFinished(1000);
+      ADD_FAILURE() << "not stopped: " << helfer.exitCode() << helfer.readAllStandardOutput().constData()
+                    << helfer.readAllStandardError().constData();
+      helfer.kill();
+      helfer.waitForFinished();
+      continue;
+    }
+
+    {
+      // The other workstation: what it writes lands in the very file the stopped one
+      // was about to change.
+      const QString carla = QStringLiteral("A:carla:CD");
+      if (f.wer == Übernimmt::Monat) {
+        Monatssperre sperre(QStringLiteral("2603"), 120);
+        ASSERT_TRUE(sperre.gehalten());
+        QFile d(gDatenordner + QStringLiteral("2603 260305 Data.dat"));
+        ASSERT_TRUE(d.open(QIODevice::Append));
+        d.write(kodiert({carla}));
+      } else if (f.wer == Übernimmt::Sicherung) {
+        const Dateisperre sperre(Sicherungssperre_Pfad(), 120);
+        ASSERT_TRUE(sperre.gehalten());
+        ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+      } else {
+        Alle_Monatssperren sperren;
+        ASSERT_TRUE(sperren.gehalten()) << qPrintable(sperren.fehlend());
+        for (const QString& s : monate) {
+          QFile d(gDatenordner + s + QStringLiteral(" 260305 Data.dat"));
+          ASSERT_TRUE(d.open(QIODevice::Append));
+          d.write(kodiert({carla}));
+        }
+        schreiben(gDatenordner + QStringLiteral("Konfigdaten.dat"),
+                  kodiert({QStringLiteral("[Velkora]"), gKennzeile, carla}));
+        // The record of the step the other workstation completes meanwhile.
+        schreiben(gDatenordner + QStringLiteral("~Ordnerarbeit.vkstand"), "der andere Schritt\r\n");
+      }
+    }
+    const std::map<QString, QByteArray> übernommen = Datenstand();
+
+    ::kill(static_cast<pid_t>(pid), SIGCONT);
+    ASSERT_TRUE(helfer.waitForFinished(60000));
+    const QByteArray fehler = helfer.readAllStandardError();
+    EXPECT_NE(helfer.exitCode(), 86) << fehler.constData();
+    EXPECT_FALSE(fehler.contains("ungefragt")) << fehler.constData();
+    if (f.wer == Übernimmt::Alle) {
+      EXPECT_EQ(helfer.readAllStandardOutput().trimmed(),
+                std::string_view(f.modus) == "schritt"
+                    ? QByteArray("ergebnis 0 verloren")
+                    : QByteArray("ergebnis ") + QByteArray::number(static_cast<int>(Übernahme::Übernommen)));
+    }
+    // Nothing renamed, replaced, appended or deleted since the other workstation wrote.
+    const std::map<QString, QByteArray> danach = Datenstand();
+    QStringList anders;
+    for (const auto& [pfad, bytes] : übernommen)
+      if (!danach.count(pfad) || danach.at(pfad) != bytes) anders << pfad;
+    for (const auto& [pfad, bytes] : danach)
+      if (!übernommen.count(pfad)) anders << pfad + QStringLiteral(" (new)");
+    EXPECT_TRUE(anders.isEmpty()) << qPrintable(anders.join(u'\n')) << fehler.constData();
   }
 }
 

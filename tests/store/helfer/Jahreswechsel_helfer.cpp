@@ -5,10 +5,13 @@
 //   velkora_jahreswechsel_helfer <data folder> <today yymmdd> <start file> <number>
 //
 // Prints "bereit" once loaded and the planning year at the end. Exit code 0 when
-// nothing was reported.
+// nothing was reported. VELKORA_STOPP_VOR_WACHE: see below.
+#include <signal.h>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <cstdio>
 
@@ -43,6 +46,18 @@ int main(int argc, char** argv) {
   std::printf("bereit\n");
   std::fflush(stdout);
   while (!QFile::exists(a[3])) QThread::usleep(100);
+  // VELKORA_STOPP_VOR_WACHE=<name>: the process stops itself (SIGSTOP) right before the
+  // file channel's look at the guard of its first change of the file so named, after
+  // "Stoerung: halt <path>" on stderr, as a workstation that stalls right before it.
+  if (const QString name = qEnvironmentVariable("VELKORA_STOPP_VOR_WACHE"); !name.isEmpty()) {
+    gVorDerWache = [name, gestoppt = false](const QString& pfad) mutable {
+      if (gestoppt || QFileInfo(pfad).fileName() != name) return;
+      gestoppt = true;
+      std::fprintf(stderr, "Stoerung: halt %s\n", pfad.toUtf8().constData());
+      std::fflush(stderr);
+      ::raise(SIGSTOP);
+    };
+  }
   Jahreswechsel_nachholen();
   std::printf("%d\n", gPlanungsjahr);
   for (const QString& t : skript.texte()) std::fprintf(stderr, "%s\n", t.toUtf8().constData());

@@ -40,13 +40,17 @@
 // VELKORA_LOS it says "bereit" once it holds the locks and waits for that file first.
 // "aufraeumen" does what a start does with what others left (Reste_aufräumen), then
 // runs its event loop for the stale period and 3 s more, so that what it watched is
-// looked at again, and prints "nachgesehen".
+// looked at again, and prints "nachgesehen"; "schritt" writes a step's record under
+// every month's lock.
 // Exit code 0 when every save succeeded and nothing was reported; a fatal stop prints
 // its message and the run-time error reported on stderr and gives 5.
+#include <signal.h>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -67,6 +71,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
 
 namespace {
@@ -183,6 +188,19 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
 
   const QString schlüssel = anderer.isEmpty() ? QStringLiteral("2603") : anderer;
   bool ok = true;
+  // VELKORA_STOPP_VOR_WACHE=<name>: the process stops itself (SIGSTOP) right before the
+  // file channel's look at the guard of the VELKORA_STOPP_VOR_WACHE_NR-th (1st when
+  // unset) change of a file whose name ends so, after "Stoerung: halt <path>"
+  // on stderr, as a workstation that stalls right before that change.
+  if (const QString name = qEnvironmentVariable("VELKORA_STOPP_VOR_WACHE"); !name.isEmpty()) {
+    const int nr = std::max(1, qEnvironmentVariableIntValue("VELKORA_STOPP_VOR_WACHE_NR"));
+    gVorDerWache = [name, nr, n = 0](const QString& pfad) mutable {
+      if (!QFileInfo(pfad).fileName().endsWith(name) || ++n != nr) return;
+      std::fprintf(stderr, "Stoerung: halt %s\n", pfad.toUtf8().constData());
+      std::fflush(stderr);
+      ::raise(SIGSTOP);
+    };
+  }
   if (modus == u"anhaengen" || modus == u"tageswechsel") {
     for (int j = 0; j < anzahl && ok; ++j) {
       ok = Monatsdatei_speichern(schlüssel,
@@ -279,7 +297,9 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
       if (!Backup_erstellen(QStringLiteral("T")) || !Monat_gesichert(gSicherungsordner + gSicherungsdatei)) {
         ++ohne;
         std::vector<Sicherungsblock> blöcke;
-        Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke);
+        // A backup refused (its lock taken over) is not there to be read.
+        if (QFile::exists(gSicherungsordner + gSicherungsdatei))
+          Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke);
         QStringList namen;
         for (const Sicherungsblock& b : blöcke)
           if (b.name.startsWith(u"2603")) namen << b.name + QStringLiteral(" (%1)").arg(b.zeilen.size());
@@ -313,6 +333,21 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
     QTimer::singleShot(static_cast<int>((kDateisperreVeraltet + 3.0) * 1000.0), &app, &QCoreApplication::quit);
     app.exec();
     std::printf("nachgesehen\n");
+    std::fflush(stdout);
+  } else if (modus == u"schritt") {
+    // A step's record written under every month's lock, as user w<number>; prints
+    // "ergebnis 1" when it stands, else "ergebnis 0" and whether the lock was lost.
+    gBenutzername = QStringLiteral("w%1").arg(nummer);
+    Alle_Monatssperren sperren;
+    if (!sperren.gehalten()) return 2;
+    Ordnerarbeit a;
+    a.art = Ordnerart::Löschen;
+    a.vorgang = QStringLiteral("Das Löschen aller Daten");
+    a.benutzer = gBenutzername;
+    a.prozess = Eigener_Prozessteil();
+    a.kennung = QStringLiteral("schritt%1").arg(QCoreApplication::applicationPid());
+    const bool steht = Ordnerarbeit_beginnen(a);
+    std::printf("ergebnis %d%s\n", steht ? 1 : 0, Ordnerarbeit_Sperre_verloren() ? " verloren" : "");
     std::fflush(stdout);
   } else if (modus == u"kompaktieren") {
     for (int j = 0; j < anzahl && ok; ++j) ok = Monatsdatei_kompaktieren(schlüssel);

@@ -73,6 +73,18 @@
 //                                      "Stoerung: ersetzen <errno>" on stderr;
 //   VELKORA_ERSETZEN_ANZAHL=<n>        that many of them (1 when unset; 0: every one);
 //   VELKORA_ERSETZEN_AB=<k>            the failures begin with the k-th such rename.
+//
+// and a watch over the file channel's look before every change of a guarded file:
+//   VELKORA_WACHE_PRUEFEN=1            every rename, link, removal or exclusive create of
+//                                      a file that a lock guards (a month version, a
+//                                      master file, the record of a step and its scratch
+//                                      file, a backup) must follow a look at a lock that
+//                                      guards it (its own, or a month's or the year
+//                                      change's lock of its data folder, which a step
+//                                      holds), with no other file change between; a
+//                                      change without says "Stoerung: ungefragt <path>"
+//                                      on stderr and ends the process with exit code 86
+//                                      before it is made.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -171,6 +183,7 @@ void Weg_vor_dem_Schreiben(const char* pfad, int flags) {
 }
 
 bool Geschaltet();
+void Bewacht_ändern(const char* pfad);
 
 // VELKORA_HALT_VOR: stops the process before it makes the temporary file of its first
 // whole-file write of the file so named.
@@ -199,6 +212,7 @@ int Öffnen(const char* name, const char* pfad, int flags, mode_t mode) {
   static Open open64_ = Original<Open>("open64");
   Weg_vor_dem_Schreiben(pfad, flags);
   Halt_vor_dem_Schreiben(pfad, flags);
+  if ((flags & O_CREAT) && (flags & O_EXCL)) Bewacht_ändern(pfad);
   if ((flags & O_CREAT) && std::strcmp(Fehler(), "rechte") == 0 && Sperrdatei(pfad)) {
     errno = EACCES;
     return -1;
@@ -378,12 +392,107 @@ bool Ersetzen_stören(const char* ziel) {
   return true;
 }
 
+// VELKORA_WACHE_PRUEFEN: the lock files looked at (statx) since the last file change.
+bool Wache_prüfen() {
+  static const bool p = Umgebung("VELKORA_WACHE_PRUEFEN") != nullptr;
+  return p;
+}
+constexpr int kGesehenHöchstens = 8;
+char sGesehen[kGesehenHöchstens][4096];
+int sGesehenAnzahl = 0;
+
+bool Endet_mit(const char* s, const char* ende) {
+  const size_t n = std::strlen(s), m = std::strlen(ende);
+  return n >= m && std::strcmp(s + n - m, ende) == 0;
+}
+
+void Sperre_gesehen(const char* pfad) {
+  if (!Wache_prüfen() || !pfad || !(Endet_mit(pfad, ".vklock") || Endet_mit(pfad, ".lock"))) return;
+  for (int i = 0; i < sGesehenAnzahl; ++i)
+    if (std::strcmp(sGesehen[i], pfad) == 0) return;
+  if (sGesehenAnzahl == kGesehenHöchstens) return;
+  std::snprintf(sGesehen[sGesehenAnzahl++], sizeof sGesehen[0], "%s", pfad);
+}
+
+bool Ziffern(const char* s, int n) {
+  for (int i = 0; i < n; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// Whether the lock at `sperre` (a path) was looked at: `ordner` its folder with '/', the
+// rest its name. With `schritt`, a month's lock or the year change's lock of that folder
+// counts too.
+bool Gesehen(const char* ordner, size_t ordnerlänge, const char* name, bool schritt) {
+  for (int i = 0; i < sGesehenAnzahl; ++i) {
+    const char* g = sGesehen[i];
+    if (std::strncmp(g, ordner, ordnerlänge) != 0 || std::strchr(g + ordnerlänge, '/')) continue;
+    const char* n = g + ordnerlänge;
+    if (name && std::strcmp(n, name) == 0) return true;
+    if (schritt && ((std::strlen(n) == 12 && n[0] == '~' && Ziffern(n + 1, 4) && Endet_mit(n, ".vklock")) ||
+                    std::strcmp(n, "Velkora Jahreswechsel.lock") == 0))
+      return true;
+  }
+  return false;
+}
+
+// Checks a change of `pfad` against the looks since the last change; ends the process
+// when it concerns a guarded file whose guard was not looked at.
+void Bewacht_ändern(const char* pfad) {
+  if (!Wache_prüfen() || !pfad) return;
+  const char* name = Name_von(pfad);
+  const size_t ordner = static_cast<size_t>(name - pfad);
+  char sperre[4096] = {};
+  bool bewacht = false;
+  bool schritt = true;
+  static const char* const kStammdateien[] = {"Konfigdaten.dat", "Mitarbeiterdaten.dat", "Mitarbeiteranzber.dat",
+                                              "Feiertage.dat", "Ferientage.dat"};
+  // A month version "yymm yymmdd Data.dat".
+  if (std::strlen(name) == 20 && Ziffern(name, 4) && name[4] == ' ' && Ziffern(name + 5, 6) &&
+      std::strcmp(name + 11, " Data.dat") == 0) {
+    bewacht = true;
+    schritt = false;
+    std::snprintf(sperre, sizeof sperre, "~%.4s.vklock", name);
+  } else if (std::strcmp(name, "Mitarbeiteranzgru.dat") == 0) {
+    bewacht = true;
+    std::snprintf(sperre, sizeof sperre, "~Mitarbeiteranzgru.vklock");
+  } else if (std::strcmp(name, "~Ordnerarbeit.vkstand") == 0 || std::strcmp(name, "~Ordnerarbeit.vkneu") == 0) {
+    bewacht = true;
+  } else if (ordner >= 8 && std::strncmp(name - 8, "Backups/", 8) == 0 && Endet_mit(name, ".dat") &&
+             !Endet_mit(name, " I.dat")) {
+    bewacht = true;
+    std::snprintf(sperre, sizeof sperre, "Velkora Sicherung.lock");
+  } else {
+    for (const char* d : kStammdateien)
+      if (std::strcmp(name, d) == 0) {
+        bewacht = true;
+        std::snprintf(sperre, sizeof sperre, "~%s.vklock", d);
+      }
+  }
+  // A backup's step lock lies in the data folder above Backups/.
+  const bool sicherung = sperre[0] && std::strcmp(sperre, "Velkora Sicherung.lock") == 0;
+  bool ok = !bewacht || Gesehen(pfad, ordner, sperre[0] ? sperre : nullptr, schritt && !sicherung) ||
+            (sicherung && Gesehen(pfad, ordner - 8, nullptr, true));
+  sGesehenAnzahl = 0;
+  if (ok) return;
+  std::fprintf(stderr, "Stoerung: ungefragt %s\n", pfad);
+  std::fflush(stderr);
+  ::_exit(86);
+}
+
 }  // namespace
 
 extern "C" {
 
 int rename(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("rename");
+  if (Wache_prüfen()) {
+    // Both names are asked for, the source's look first.
+    const int gesehen = sGesehenAnzahl;
+    Bewacht_ändern(alt);
+    sGesehenAnzahl = gesehen;
+    Bewacht_ändern(neu);
+  }
   Änderung();
   if (Ersetzen_stören(neu)) return -1;
   const int r = f(alt, neu);
@@ -393,6 +502,7 @@ int rename(const char* alt, const char* neu) {
 
 int link(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("link");
+  Bewacht_ändern(neu);
   Änderung();
   const int r = f(alt, neu);
   Monatsänderung_gemacht(alt, neu);
@@ -401,6 +511,7 @@ int link(const char* alt, const char* neu) {
 
 int unlink(const char* pfad) {
   static auto f = Original<int (*)(const char*)>("unlink");
+  Bewacht_ändern(pfad);
   Änderung();
   const int r = f(pfad);
   Monatsänderung_gemacht(pfad, nullptr);
@@ -543,6 +654,7 @@ int lstat(const char* pfad, struct stat* st) {
 
 int statx(int dirfd, const char* pfad, int flags, unsigned int maske, struct statx* st) {
   static auto f = Original<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
+  Sperre_gesehen(pfad);
   if (Alt(pfad)) {
     std::memset(st, 0, sizeof *st);
     st->stx_mask = STATX_BASIC_STATS;

@@ -96,7 +96,7 @@ Ordnerkontext::~Ordnerkontext() = default;
 bool Ordnerkontext::noch_eigen() const {
   for (const QString& schlüssel : mMonate->schlüssel())
     if (!mMonate->sperre(schlüssel)->noch_eigen()) return false;
-  return true;
+  return !mStammdaten || mStammdaten->noch_eigen();
 }
 
 void Ordnerkontext::melden(const QString& text) { Meldung(text); }
@@ -147,9 +147,18 @@ void Ordnerkontext::programm_sperren() {
 }
 
 Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit) {
+  // The master files' locks are watched from now on, together with the months' locks.
+  Alle_Stammdatensperren::Beobachten();
   mMonate = std::make_unique<Alle_Monatssperren>(mSchritt.wartezeit, mSchritt.höchstens);
   if (!mMonate->gehalten()) {
     melden(Monatssperre_Vorgang_Meldung(mSchritt.vorgang, mMonate->fehlend()));
+    return Ordnerergebnis::Abgelehnt;
+  }
+  // The months first, then every master file, in the one order of all writers: from the
+  // first look at the files to the end no other workstation writes any of them.
+  mStammdaten = std::make_unique<Alle_Stammdatensperren>(mSchritt.wartezeit, mSchritt.höchstens);
+  if (!mStammdaten->gehalten()) {
+    melden(Stammdatensperre_Vorgang_Meldung(mSchritt.vorgang, mStammdaten->fehlend()));
     return Ordnerergebnis::Abgelehnt;
   }
   // Every write of the record asks first whether the step's locks are still its own.

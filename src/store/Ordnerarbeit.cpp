@@ -557,5 +557,11 @@ std::optional<QString> Ordnerarbeit_sperrt_Stammdaten() {
   // them itself and leaves the window's master files to everybody.
   if (!a || a->art == Ordnerart::Keine || (sEigene && sEigene->kennung == a->kennung)) return std::nullopt;
   if (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar) return std::nullopt;
-  return Ordnerarbeit_Wartetext(*a, Ordnerarbeit_zustand(*a), QStringLiteral("Die Änderung wurde nicht gespeichert."));
+  const Ordnerzustand zustand = Ordnerarbeit_zustand(*a);
+  // The program goes on beside a running step: a new try once it ended will do.
+  if (zustand == Ordnerzustand::Läuft)
+    return a->vorgang + QStringLiteral(
+                            " wird gerade an einem anderen Arbeitsplatz ausgeführt. Die Änderung wurde nicht "
+                            "gespeichert.\r\rBitte versuchen Sie es in einigen Minuten erneut.");
+  return Ordnerarbeit_Wartetext(*a, zustand, QStringLiteral("Die Änderung wurde nicht gespeichert."));
 }

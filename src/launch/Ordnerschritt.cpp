@@ -317,13 +317,18 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
                                 .chopped(1);
       if (zustand == Ordnerzustand::Läuft) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
       // The step's own locks were left behind by a workstation that went away: waited for
-      // until they count as such.
+      // until they count as such. The master files' locks too, watched together with the
+      // months' and taken after them, as the step took them: its completion or undo may
+      // write any master file back.
+      Alle_Stammdatensperren::Beobachten();
       const Alle_Monatssperren sperren(kMonatssperreÜbernahmezeit);
       if (!sperren.gehalten()) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
+      const Alle_Stammdatensperren stammdaten(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
+      if (!stammdaten.gehalten()) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
       const Ordnerarbeit_Eigentum eigentum([&] {
         for (const QString& schlüssel : sperren.schlüssel())
           if (!sperren.sperre(schlüssel)->noch_eigen()) return false;
-        return true;
+        return stammdaten.noch_eigen();
       });
       std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
       if (!a || a->art == Ordnerart::Keine || (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar)) return;
@@ -404,7 +409,8 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           break;
       }
       if (Ordnerarbeit_Sperre_verloren() || !Ordnerarbeit_eigene() ||
-          (!sperren.schlüssel().isEmpty() && !sperren.sperre(sperren.schlüssel().first())->noch_eigen())) {
+          (!sperren.schlüssel().isEmpty() && !sperren.sperre(sperren.schlüssel().first())->noch_eigen()) ||
+          !stammdaten.noch_eigen()) {
         // Another start took the locks over meanwhile: it completes the step.
         Ordnerarbeit_loslassen();
         Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));

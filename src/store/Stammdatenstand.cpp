@@ -90,7 +90,7 @@ bool Stammdatenstand::unverändert(bool mitarbeiter, bool konfiguration) const {
 }
 
 Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfiguration,
-                                              const std::function<void()>& schreibe) const {
+                                              const std::function<void()>& schreibe, bool still) const {
   // Always in the one order of every writer of several master files (a step takes them
   // all), so that two writers never wait for each other's second lock.
   QStringList gefragt;
@@ -146,6 +146,6 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
     }
   }
   // Never while a lock is held: the user may take any time to read it.
-  if (!meldung.isEmpty()) Meldung(meldung);
+  if (!meldung.isEmpty() && !still) Meldung(meldung);
   return ergebnis;
 }

@@ -65,8 +65,10 @@ class Stammdatenstand {
   // when a lock was lost while `schreibe` ran (a file it had not put in place yet stays
   // as the other workstation left it, and the stamps of this workstation's last read
   // stay too, so that the next check reads the files anew). The message of a refusal is
-  // shown once the locks are released.
-  Stammdatenergebnis schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe) const;
+  // shown once the locks are released; with `still` it is not shown, for a writer that
+  // says what it has to say itself (or need not: another workstation wrote meanwhile).
+  Stammdatenergebnis schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe,
+                               bool still = false) const;
 
  private:
   struct Weitere {

@@ -288,6 +288,8 @@ bool Datenordner_leeren(const QString& sperrtext, const QString& vorgang) {
 }
 
 void Abgebrochene_Ordnerarbeit_abschliessen() {
+  // What it has to say is shown here, once every lock of the completion went.
+  Meldungen_aufschieben danach;
   Prozedur(QStringLiteral("modVelkora - Abgebrochene_Ordnerarbeit_abschliessen"), [&] {
     Meldungen_aufschieben aufschub;
     QString text;
@@ -466,4 +468,5 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     if (beenden) Programmabbruch(QString(), text.chopped(1), QStringLiteral("NoLog"));
     Meldung(text);
   });
+  danach.zeigen();
 }

@@ -9,6 +9,10 @@
 #include "startup/Start.h"
 
 QString Stammdatensperre::Pfad(const QString& dateiname) {
+  // The display groups keep the lock file name they always had, which every workstation
+  // on the folder uses.
+  if (dateiname.compare(u"Mitarbeiteranzgru.dat", Qt::CaseInsensitive) == 0)
+    return gDatenordner + QStringLiteral("~Mitarbeiteranzgru.vklock");
   return gDatenordner + u'~' + dateiname + QStringLiteral(".vklock");
 }
 

@@ -73,6 +73,11 @@ void Stammdatenstand::dazu(const QString& dateiname) {
   mWeitere.append({dateiname, Dateizeit(gDatenordner + dateiname)});
 }
 
+void Stammdatenstand::gesperrt_dazu(const QString& dateiname) {
+  Stammdatensperre::Beobachten(dateiname);
+  if (!mNurGesperrt.contains(dateiname)) mNurGesperrt << dateiname;
+}
+
 bool Stammdatenstand::fremdGeschrieben(bool mitarbeiter, bool konfiguration) const {
   if (Setting(39) == 1) return false;
   if ((mitarbeiter && Dateizeit(gDatenordner + kMitarbeiterdatei) != mMitarbeiter) ||
@@ -97,6 +102,7 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
   if (mitarbeiter) gefragt << kMitarbeiterdatei;
   if (konfiguration) gefragt << kKonfigdatei;
   for (const Weitere& w : mWeitere) gefragt << w.name;
+  gefragt << mNurGesperrt;
   QStringList dateien;
   for (const QString& datei : Stammdateien())
     if (gefragt.contains(datei, Qt::CaseInsensitive)) dateien << datei;

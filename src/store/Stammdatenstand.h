@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 inline constexpr char16_t kStammdatenGeändert[] =
@@ -53,6 +54,10 @@ class Stammdatenstand {
   // with every question below. Taken before the read, a write that falls between
   // makes the stamp differ, never the copy.
   void dazu(const QString& dateiname);
+  // A further file of the data folder that `schreiben` writes under its short lock
+  // without a stamp to ask about: one the writer reads again inside the lock, or
+  // replaces whole whatever it holds.
+  void gesperrt_dazu(const QString& dateiname);
   // False, after the message, when another workstation wrote the employee file (with
   // mitarbeiter) or the configuration (with konfiguration) since. Always true while
   // settings position 39 is 1.
@@ -78,4 +83,5 @@ class Stammdatenstand {
   QDateTime mMitarbeiter;
   QDateTime mKonfiguration;
   QList<Weitere> mWeitere;
+  QStringList mNurGesperrt;
 };

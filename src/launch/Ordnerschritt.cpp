@@ -76,6 +76,27 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
       if (name.startsWith(u'~') && Ist_Zwischendatei(name) && name.contains(teil)) QFile::remove(ordner + name);
 }
 
+// For the time of a step: a backup it is about to put in place (its "A" backup, an
+// import's "T" backup) asks first whether the step's locks are still its own. Its first
+// month's lock stands for them all: a start takes a step's locks over together.
+class Sicherung_nur_mit_Sperren {
+ public:
+  explicit Sicherung_nur_mit_Sperren(const Alle_Monatssperren& monate) : mVorher(gVorDemErsetzen) {
+    gVorDemErsetzen = [&monate, vorher = mVorher](const QString& pfad) {
+      if (vorher && !vorher(pfad)) return false;
+      if (gSicherungsordner.isEmpty() || !pfad.startsWith(gSicherungsordner) || monate.schlüssel().isEmpty())
+        return true;
+      return monate.sperre(monate.schlüssel().first())->noch_eigen();
+    };
+  }
+  ~Sicherung_nur_mit_Sperren() { gVorDemErsetzen = mVorher; }
+  Sicherung_nur_mit_Sperren(const Sicherung_nur_mit_Sperren&) = delete;
+  Sicherung_nur_mit_Sperren& operator=(const Sicherung_nur_mit_Sperren&) = delete;
+
+ private:
+  std::function<bool(const QString&)> mVorher;
+};
+
 }  // namespace
 
 Wartungssperre::Wartungssperre() {
@@ -127,7 +148,9 @@ bool Ordnerkontext::beginnen(const QString& quelle) {
       Programmsperre_des_Schritts_aufheben(*mVorgänger);
     }
     if (!Ordnerarbeit_beginnen(a)) {
-      if (Ordnerarbeit_Sperre_verloren()) return false;
+      // Its locks lost to another start, which completed what there was: nothing to say
+      // here but that (the step's end says it).
+      if (Ordnerarbeit_Sperre_verloren() || !noch_eigen()) return false;
       if (const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(a); weg && !mVorgänger)
         melden(Ordnerarbeit_im_Weg_Meldung(mSchritt.vorgang, *weg));
       else
@@ -161,8 +184,10 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
     melden(Stammdatensperre_Vorgang_Meldung(mSchritt.vorgang, mStammdaten->fehlend()));
     return Ordnerergebnis::Abgelehnt;
   }
-  // Every write of the record asks first whether the step's locks are still its own.
+  // Every write of the record asks first whether the step's locks are still its own, and
+  // so does every backup it puts in place.
   const Ordnerarbeit_Eigentum eigentum([this] { return noch_eigen(); });
+  const Sicherung_nur_mit_Sperren sicherung(*mMonate);
   if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen(); a && a->art != Ordnerart::Keine) {
     const bool darüber = mSchritt.überUnvollendbar && Ordnerarbeit_zustand(*a, false) == Ordnerzustand::Unvollendbar;
     Ordnerarbeit neu;
@@ -180,6 +205,10 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
   if (!mSchritt.sicherung.isEmpty()) {
     if (Backup_erstellen(mSchritt.sicherung)) {
       mRückweg = gSicherungsordner + gSicherungsdatei;
+    } else if (!noch_eigen()) {
+      // Its locks went to another start meanwhile: nothing was changed, and nothing is.
+      melden(Verloren_Meldung(mSchritt.vorgang));
+      return Ordnerergebnis::Verloren;
     } else {
       if (!mSchritt.sicherungsprotokoll.isEmpty()) Logbuch_ergänzen(2, mSchritt.sicherungsprotokoll);
       if (!mSchritt.sicherungsfehler.isEmpty()) {
@@ -191,7 +220,8 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
   }
   if (!mSchritt.späterBeginnen) {
     if (!beginnen()) {
-      const Ordnerergebnis e = Ordnerarbeit_Sperre_verloren() ? Ordnerergebnis::Verloren : Ordnerergebnis::Abgelehnt;
+      const Ordnerergebnis e =
+          Ordnerarbeit_Sperre_verloren() || !noch_eigen() ? Ordnerergebnis::Verloren : Ordnerergebnis::Abgelehnt;
       abschliessen(e);
       return e;
     }

@@ -182,6 +182,8 @@ bool Datenimport(const QString& pfad) {
       const bool unverändert = sNachDemImport && *sNachDemImport == Ordnerabdruck();
       if (!unverändert && !Backup_erstellen(QStringLiteral("T"))) {
         Löschen(kopie);
+        // Its locks lost while it wrote the backup: none was put in place.
+        if (!k.noch_eigen()) return Ordnerergebnis::Verloren;
         k.melden(Zwischenspeicherfehler());
         return Ordnerergebnis::Abgelehnt;
       }
@@ -196,6 +198,9 @@ bool Datenimport(const QString& pfad) {
         case Übernahme::Ersetzt:
           break;
         case Übernahme::Unverändert:
+          // Once the record names the copy, a start that took the step's locks over
+          // completes the step from it: it stays for that start.
+          if (k.begonnen() && !k.noch_eigen()) return Ordnerergebnis::Verloren;
           Löschen(kopie);
           return k.begonnen() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Abgelehnt;
         case Übernahme::Inkonsistent:

@@ -4,10 +4,15 @@
 // the OK reported saved is never lost, neither by the step's write-back nor by its undo;
 // a refused OK keeps its dialog open while the step runs. Both workstations are program
 // processes of their own; this process makes the folder and reads the result.
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
-#include <functional>
+#include <fstream>
+#include <string>
 
 #include "common/Arbeitsplatzprozess.h"
 #include "common/Helferprozess.h"
@@ -18,6 +23,16 @@
 #include "store/Mitarbeiterdaten.h"
 
 namespace {
+
+// Whether the process has stopped, by its state in /proc (read as a stream: the
+// file's size says 0).
+bool Angehalten(qint64 pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string z;
+  std::getline(f, z);
+  const size_t klammer = z.rfind(')');
+  return klammer != std::string::npos && z.size() > klammer + 2 && (z[klammer + 2] == 'T' || z[klammer + 2] == 't');
+}
 
 class OkNebenSchritt : public VelkoraTest {
  protected:
@@ -34,25 +49,19 @@ class OkNebenSchritt : public VelkoraTest {
     return gSettings;
   }
 
-  QString basis, daten;
-};
-
-TEST_F(OkNebenSchritt, KeineGespeicherteAenderungGehtVerloren) {
-  ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(basis));
-  uhr::zurücksetzen();
-  daten = basis + QStringLiteral("Daten/Data/");
-  gKennzeile.clear();
-  Als_Anna(daten);
-  ASSERT_NO_FATAL_FAILURE(Mitarbeiter_schreiben({{QStringLiteral("Admin Anna"), QStringLiteral("anna")},
-                                                 {QStringLiteral("Beispiel Berta"), QStringLiteral("berta")},
-                                                 {QStringLiteral("Muster Carl"), QStringLiteral("carl")}}));
-  // Both are administrators.
-  gAdministratoren << QStringLiteral("A:Beispiel Berta:berta");
-  Konfigdaten_schreiben();
-
-  // Which setting the settings OK of the driver changes: found by one OK alone.
-  int position = 0;
-  {
+  // The folder of a first start with the employees anna, berta (both administrators)
+  // and carl; which setting the driver's settings OK switches, found by one OK alone.
+  void ordnerAnlegen() {
+    ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(basis));
+    uhr::zurücksetzen();
+    daten = basis + QStringLiteral("Daten/Data/");
+    gKennzeile.clear();
+    Als_Anna(daten);
+    ASSERT_NO_FATAL_FAILURE(Mitarbeiter_schreiben({{QStringLiteral("Admin Anna"), QStringLiteral("anna")},
+                                                   {QStringLiteral("Beispiel Berta"), QStringLiteral("berta")},
+                                                   {QStringLiteral("Muster Carl"), QStringLiteral("carl")}}));
+    gAdministratoren << QStringLiteral("A:Beispiel Berta:berta");
+    Konfigdaten_schreiben();
     const QString vorher = einstellungen();
     Arbeitsplatz berta(QStringLiteral("berta"), basis, QStringLiteral("150426"));
     ASSERT_EQ(berta.zeile(), u"ready 2604") << berta.fehlerausgabe();
@@ -66,47 +75,90 @@ TEST_F(OkNebenSchritt, KeineGespeicherteAenderungGehtVerloren) {
         position = i + 1;
       }
     ASSERT_NE(position, 0);
+    // Each OK switches between these two.
+    wertA = vorher[position - 1];
+    wertB = nachher[position - 1];
   }
 
-  struct Schritt {
-    const char* was;
-    // The step's command at its k-th run (the rename goes back and forth).
-    std::function<QString(int k)> befehl;
-    // What anna does before the race, so that the step has something to do.
-    std::function<QString(int k)> vorbereitung;
-  } schritte[] = {
-      {"code-button delete", [](int) { return QStringLiteral("codedelete 1"); },
-       [](int k) {
-         const QChar buchstabe = QStringLiteral("EFGHIJLM")[k % 8];
-         return QStringLiteral("codeadd %1 80FF80 Extra %1").arg(buchstabe);
-       }},
-      {"employee rename",
-       [](int k) { return k % 2 == 0 ? QStringLiteral("rename carl carx") : QStringLiteral("rename carx carl"); },
-       [](int) { return QString(); }},
-  };
+  // What the next OK makes of the setting.
+  QChar neuerWert() {
+    const QString jetzt = einstellungen();
+    return jetzt[position - 1] == wertA ? wertB : wertA;
+  }
+
+  // The rename's command: the employee under the name the folder has now (a killed
+  // rename may have been undone).
+  QString umbenennen() {
+    Mitarbeiterdaten_lesen();
+    for (int i = 1; i < gBenutzerIDs.size(); ++i)
+      if (gBenutzerIDs[i] == u"carx") return QStringLiteral("rename carx carl");
+    return QStringLiteral("rename carl carx");
+  }
+
+  // A button added by anna's workstation, so that a code-button delete always has one
+  // to renumber.
+  void knopfHinzufügen(int k) {
+    Arbeitsplatz anna(QStringLiteral("anna"), basis, QStringLiteral("150426"));
+    ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
+    const QChar buchstabe = QStringLiteral("EFGHIJLMNOPQ")[k % 12];
+    anna.ok(QStringLiteral("codeadd %1 80FF80 Extra %1").arg(buchstabe));
+    ASSERT_EQ(anna.ok(QStringLiteral("prompts")), QString());
+    ASSERT_EQ(anna.beenden(), 0);
+  }
+
+  // The checks after one OK: a change reported saved is there; one refused left the
+  // setting alone, and a dialog refused for a step at work kept what was typed.
+  void prüfen(const QString& antwort, const QString& meldungen, QChar neu, QChar alt) {
+    ASSERT_TRUE(antwort == u"ok closed" || antwort == u"ok open") << antwort.toStdString();
+    const QChar jetzt = einstellungen()[position - 1];
+    if (antwort == u"ok closed" && meldungen.isEmpty()) {
+      ++gespeichert;
+      EXPECT_EQ(jetzt, neu) << "the setting reported saved is gone";
+    } else {
+      ++abgelehnt;
+      EXPECT_EQ(jetzt, alt) << meldungen.toStdString();
+    }
+    EXPECT_FALSE(meldungen.contains(QStringLiteral("Bitte starten Sie das Programm"))) << meldungen.toStdString();
+    if (meldungen.contains(QStringLiteral(" wird gerade "))) {
+      EXPECT_EQ(antwort, u"ok open") << meldungen.toStdString();
+    }
+  }
+
+  QString basis, daten;
+  int position = 0;
+  QChar wertA, wertB;
   int gespeichert = 0, abgelehnt = 0;
-  for (const Schritt& s : schritte) {
-    int k = 0;
+};
+
+struct Schritt {
+  const char* was;
+  bool knöpfe;  // a code-button delete (else an employee rename)
+};
+const Schritt kSchritte[] = {{"code-button delete", true}, {"employee rename", false}};
+
+// The OK and the step sent 0 or 30 ms apart, either first, the step left to run or
+// killed half-way and completed by the next start.
+TEST_F(OkNebenSchritt, KeineGespeicherteAenderungGehtVerloren) {
+  ASSERT_NO_FATAL_FAILURE(ordnerAnlegen());
+  int k = 0;
+  for (const Schritt& s : kSchritte) {
     for (const bool getötet : {false, true}) {
       for (const bool okZuerst : {true, false}) {
         for (const int abstand : {0, 30}) {
           SCOPED_TRACE(testing::Message() << s.was << (getötet ? ", killed" : "") << ", "
                                           << (okZuerst ? "OK first" : "step first") << ", " << abstand << " ms");
-          const QString vorher = einstellungen();
-          const QChar neu = vorher[position - 1] == u'1' ? u'2' : u'1';
-          QString okAntwort, okMeldungen;
+          if (s.knöpfe) {
+            ASSERT_NO_FATAL_FAILURE(knopfHinzufügen(k));
+          }
+          ++k;
+          const QString befehl = s.knöpfe ? QStringLiteral("codedelete 1") : umbenennen();
+          const QChar alt = einstellungen()[position - 1];
+          const QChar neu = neuerWert();
+          QString antwort, meldungen;
           bool beendet = true;
           {
-            if (const QString v = s.vorbereitung(k); !v.isEmpty()) {
-              Arbeitsplatz anna(QStringLiteral("anna"), basis, QStringLiteral("150426"));
-              ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
-              anna.ok(v);
-              ASSERT_EQ(anna.ok(QStringLiteral("prompts")), QString());
-              ASSERT_EQ(anna.beenden(), 0);
-            }
             QProcessEnvironment env;
             if (getötet) {
-              // Killed in the middle of its work: after its backup and record.
               env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
               env.insert(QStringLiteral("VELKORA_TOT_NACH"), QStringLiteral("4"));
               env.insert(QStringLiteral("VELKORA_TOT_GESCHALTET"), QStringLiteral("1"));
@@ -116,7 +168,7 @@ TEST_F(OkNebenSchritt, KeineGespeicherteAenderungGehtVerloren) {
             ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
             ASSERT_EQ(berta.zeile(), u"ready 2604") << berta.fehlerausgabe();
             const auto ok = [&] { berta.senden(QStringLiteral("settingsok")); };
-            const auto schritt = [&] { anna.senden(s.befehl(k)); };
+            const auto schritt = [&] { anna.senden(befehl); };
             if (okZuerst) {
               ok();
               if (abstand > 0) QThread::msleep(abstand);
@@ -126,7 +178,7 @@ TEST_F(OkNebenSchritt, KeineGespeicherteAenderungGehtVerloren) {
               if (abstand > 0) QThread::msleep(abstand);
               ok();
             }
-            okAntwort = berta.zeile();
+            antwort = berta.zeile();
             const QString schrittAntwort = anna.zeile();
             beendet = !schrittAntwort.isEmpty();
             if (beendet) {
@@ -137,7 +189,7 @@ TEST_F(OkNebenSchritt, KeineGespeicherteAenderungGehtVerloren) {
               EXPECT_TRUE(getötet) << anna.fehlerausgabe();
               anna.endeAbwarten();
             }
-            okMeldungen = berta.ok(QStringLiteral("prompts"));
+            meldungen = berta.ok(QStringLiteral("prompts"));
             EXPECT_EQ(berta.beenden(), 0);
           }
           if (!beendet) {
@@ -146,30 +198,95 @@ TEST_F(OkNebenSchritt, KeineGespeicherteAenderungGehtVerloren) {
             ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
             ASSERT_EQ(anna.beenden(), 0);
           }
-          ASSERT_TRUE(okAntwort == u"ok closed" || okAntwort == u"ok open") << okAntwort.toStdString();
-          const bool okGespeichert = okAntwort == u"ok closed" && okMeldungen.isEmpty();
-          const QString jetzt = einstellungen();
-          if (okGespeichert) {
-            ++gespeichert;
-            EXPECT_EQ(jetzt[position - 1], neu) << "the setting reported saved is gone";
-          } else {
-            ++abgelehnt;
-            EXPECT_EQ(jetzt[position - 1], vorher[position - 1]) << okMeldungen.toStdString();
-          }
-          // A dialog is never told to start the program anew, and one refused for a
-          // moment (a step at work) keeps what was typed.
-          EXPECT_FALSE(okMeldungen.contains(QStringLiteral("Bitte starten Sie das Programm")))
-              << okMeldungen.toStdString();
-          if (okMeldungen.contains(QStringLiteral(" wird gerade ")))
-            EXPECT_EQ(okAntwort, u"ok open") << okMeldungen.toStdString();
-          ++k;
+          ASSERT_NO_FATAL_FAILURE(prüfen(antwort, meldungen, neu, alt));
         }
       }
     }
   }
-  // Both outcomes were met: the OK was not always before or always after the step.
-  RecordProperty("gespeichert", gespeichert);
-  RecordProperty("abgelehnt", abgelehnt);
+}
+
+// The step stopped at one of its file changes, from its first ones (its backup) to its
+// last, while the OK is pressed; then it goes on, or is killed and completed by the next
+// start. Whatever the point, the OK is refused with its dialog open (the step holds the
+// master files' locks from before its backup to its end), never saved and then lost.
+TEST_F(OkNebenSchritt, EinOkWaehrendDesSchrittsWirdAbgelehntStattVerloren) {
+  ASSERT_NO_FATAL_FAILURE(ordnerAnlegen());
+  const QString meldung = basis + QStringLiteral("gestoppt");
+  int k = 0, angehalten = 0;
+  for (const Schritt& s : kSchritte) {
+    for (const int n : {25, 40, 55}) {
+      for (const bool getötet : {false, true}) {
+        SCOPED_TRACE(testing::Message() << s.was << ", stopped before change " << n << (getötet ? ", killed" : ""));
+        if (s.knöpfe) {
+          ASSERT_NO_FATAL_FAILURE(knopfHinzufügen(k));
+        }
+        ++k;
+        const QString befehl = s.knöpfe ? QStringLiteral("codedelete 1") : umbenennen();
+        const QChar alt = einstellungen()[position - 1];
+        const QChar neu = neuerWert();
+        QFile::remove(meldung);
+        QString antwort, meldungen;
+        {
+          QProcessEnvironment env;
+          env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
+          env.insert(QStringLiteral("VELKORA_STOPP_NACH"), QString::number(n));
+          env.insert(QStringLiteral("VELKORA_STOPP_MELDUNG"), meldung);
+          env.insert(QStringLiteral("VELKORA_TOT_GESCHALTET"), QStringLiteral("1"));
+          // Killed a few changes after it went on: once its record stands, the next
+          // start undoes it from its backup.
+          if (getötet) env.insert(QStringLiteral("VELKORA_TOT_NACH"), QString::number(n + 4));
+          Arbeitsplatz anna(QStringLiteral("anna"), basis, QStringLiteral("150426"), {}, env);
+          // berta's waits pass faster: the step's locks stand for a fifth of the time.
+          QProcessEnvironment schnell;
+          schnell.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
+          schnell.insert(QStringLiteral("VELKORA_MONOTON_FAKTOR"), QStringLiteral("5"));
+          Arbeitsplatz berta(QStringLiteral("berta"), basis, QStringLiteral("150426"), {}, schnell);
+          ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
+          ASSERT_EQ(berta.zeile(), u"ready 2604") << berta.fehlerausgabe();
+          anna.senden(befehl);
+          QDeadlineTimer frist(60000);
+          while (!QFile::exists(meldung) && anna.pid() > 0 && !frist.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+          }
+          bool gestoppt = QFile::exists(meldung);
+          if (gestoppt) {
+            while (!Angehalten(anna.pid()) && !frist.hasExpired()) QThread::msleep(5);
+            gestoppt = Angehalten(anna.pid());
+          }
+          // Stopped once it holds the master files' locks (not while it still takes the
+          // months'): the OK must be refused.
+          const bool gesperrt = gestoppt && lesen(daten + QStringLiteral("~Konfigdaten.dat.vklock"))
+                                                .contains('|' + QByteArray::number(anna.pid()) + '|');
+          if (gesperrt) ++angehalten;
+          antwort = berta.befehl(QStringLiteral("settingsok"));
+          meldungen = berta.ok(QStringLiteral("prompts"));
+          EXPECT_EQ(berta.beenden(), 0);
+          if (gesperrt) {
+            EXPECT_EQ(antwort, u"ok open") << meldungen.toStdString();
+          }
+          if (gestoppt) ::kill(static_cast<pid_t>(anna.pid()), SIGCONT);
+          const QString schrittAntwort = anna.zeile();
+          if (schrittAntwort.isEmpty()) {
+            EXPECT_TRUE(getötet) << anna.fehlerausgabe();
+            anna.endeAbwarten();
+          } else {
+            EXPECT_EQ(schrittAntwort, u"ok") << anna.fehlerausgabe();
+            anna.ok(QStringLiteral("prompts"));
+            EXPECT_EQ(anna.beenden(), 0);
+          }
+        }
+        {
+          // The next start completes or undoes a killed step.
+          Arbeitsplatz anna(QStringLiteral("anna"), basis, QStringLiteral("150426"));
+          ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
+          ASSERT_EQ(anna.beenden(), 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(prüfen(antwort, meldungen, neu, alt));
+      }
+    }
+  }
+  EXPECT_GT(angehalten, 0);
 }
 
 }  // namespace

@@ -156,21 +156,21 @@ void Startfehler(const QString& text, const QString& datei, const QString& proto
     monatssperre.emplace(Monatsversion::aus_Name(name).value().schlüssel().toString(), kMonatssperreÜbernahmezeit);
     if (!monatssperre->gehalten()) ohne_Sperre();
   }
-  // A damaged master file the same way, under its short lock from before the deletion to
-  // the end of its restore: no administrator's OK falls in between, to be replaced.
-  std::optional<Stammdatensperre> stammsperre;
-  if (!monat && !datei.isEmpty() &&
-      QFileInfo(datei).absolutePath() == QFileInfo(gDatenordner + name).absolutePath() && !gDatenordner.isEmpty()) {
-    for (const QString& stammdatei : Stammdateien()) {
-      if (stammdatei.compare(name, Qt::CaseInsensitive) != 0) continue;
-      stammsperre.emplace(stammdatei, kMonatssperreWartezeit);
-      if (!stammsperre->gehalten())
-        Programmabbruch(QString(),
-                        QStringLiteral("Wiederherstellen nicht möglich. Die Datei ") + ShowPfad(datei, 100) +
-                            QStringLiteral(" wird gerade von einem anderen Arbeitsplatz geschrieben.\r\rStarten "
-                                           "Sie das Programm in einigen Sekunden neu"),
-                        QStringLiteral("NoLog"));
-    }
+  // A damaged master file the same way, under the short locks from before the deletion to
+  // the end of its restore (all of them, in their one order: the set-up after the deletion
+  // takes them all): no administrator's OK falls in between, to be replaced.
+  std::optional<Alle_Stammdatensperren> stammsperre;
+  if (!monat && !datei.isEmpty() && !gDatenordner.isEmpty() &&
+      QFileInfo(datei).absolutePath() == QFileInfo(gDatenordner + name).absolutePath() &&
+      Stammdateien().contains(name, Qt::CaseInsensitive)) {
+    stammsperre.emplace(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
+    if (!stammsperre->gehalten())
+      Programmabbruch(QString(),
+                      QStringLiteral("Wiederherstellen nicht möglich. Die Datei ") +
+                          ShowPfad(gDatenordner + stammsperre->fehlend(), 100) +
+                          QStringLiteral(" wird gerade von einem anderen Arbeitsplatz geschrieben.\r\rStarten "
+                                         "Sie das Programm in einigen Sekunden neu"),
+                      QStringLiteral("NoLog"));
   }
   if (!datei.isEmpty()) {
     FVerwerfen();

@@ -403,6 +403,8 @@ bool Jahr_wechseln_gesperrt() {
   // workstation that went away is waited for until it is taken over.
   // The new third year's months, which it makes empty, are held with them: every month
   // lock before the master files' short locks, as every writer takes them.
+  // The master files' locks are watched from now on, together with the months'.
+  Alle_Stammdatensperren::Beobachten();
   QStringList monate = Monate_bis(gPlanungsjahr, true);
   for (int monat = 1; monat <= 12; ++monat) monate << zweistellig(gPlanungsjahr + 3) + zweistellig(monat);
   const Monatssperren wegfallende(monate, kMonatssperreÜbernahmezeit);

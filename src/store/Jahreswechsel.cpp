@@ -510,8 +510,7 @@ bool Jahr_wechseln_gesperrt() {
   // Under its short lock, held since the read; the look at the lock right before the
   // file is replaced.
   const Stammdatenergebnis commit = gelesen.schreiben(
-      true, false, [&] { mitarbeiterGeschrieben = Mitarbeiterdaten_schreiben(QStringLiteral("IgnoreErrors")); },
-      true);
+      true, false, [&] { mitarbeiterGeschrieben = Mitarbeiterdaten_schreiben(QStringLiteral("IgnoreErrors")); }, true);
   if (commit.ausgang == Stammdatenausgang::Übernommen || commit.ausgang == Stammdatenausgang::Geändert) {
     gPlanungsjahr -= 1;
     return aufgeben();

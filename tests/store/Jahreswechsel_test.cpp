@@ -964,7 +964,8 @@ TEST_F(FrueherGestartet, EinAngehaltenerWechselSchreibtNachDerUebernahmeNichtsMe
   // This workstation, on its own clock: the stopped change's locks are taken over after
   // the stale period, and the change is made here.
   Jahreswechsel_vollenden();
-  EXPECT_TRUE(Jahreswechsel_nachholen()) << (skript->texte().empty() ? QString() : skript->texte().back()).toStdString();
+  EXPECT_TRUE(Jahreswechsel_nachholen())
+      << (skript->texte().empty() ? QString() : skript->texte().back()).toStdString();
   ASSERT_EQ(gPlanungsjahr, 2025);
   Mitarbeiterdaten_lesen();
   const int p0 = zeileVon(QStringLiteral("p0"));

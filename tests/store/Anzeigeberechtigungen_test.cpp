@@ -13,6 +13,7 @@
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Stammdatensperre.h"
 
 namespace {
@@ -341,6 +342,29 @@ TEST_F(AnzeigeTest, SpeichernWirdVerweigertWennDieSperreBelegtBleibt) {
   ASSERT_EQ(skript->texte().size(), 1u);
   EXPECT_EQ(skript->texte()[0], Stammdatensperre_Meldung(QStringLiteral("Mitarbeiteranzgru.dat")));
   EXPECT_TRUE(QFileInfo::exists(anzgruSperre())) << "the other's lock stays";
+}
+
+// While a step on the whole folder of another workstation waits, its undo or completion
+// would write the file back: the save is refused, nothing is written, and the user is
+// told why.
+TEST_F(AnzeigeTest, SpeichernWirdVerweigertSolangeEinSchrittWartet) {
+  gruppen({QStringLiteral("[vera]"), QStringLiteral("Veras|Verwaltung:")});
+  const QByteArray vorher = lesen(anzgru());
+  Ordnerarbeit a;
+  a.art = Ordnerart::Rückgängig;
+  a.vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
+  a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  // As another workstation's step: this program no longer counts it its own.
+  Ordnerarbeit_loslassen();
+  gAnzeigegruppen = liste({QStringLiteral("Neu|Lager:")});
+  EXPECT_FALSE(Mitarbeiteranzgru_schreiben());
+  EXPECT_EQ(lesen(anzgru()), vorher);
+  ASSERT_EQ(skript->texte().size(), 1u);
+  EXPECT_TRUE(skript->texte()[0].startsWith(a.vorgang)) << skript->texte()[0].toStdString();
+  EXPECT_TRUE(skript->texte()[0].contains(QStringLiteral("Die Änderung wurde nicht gespeichert.")))
+      << skript->texte()[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(anzgruSperre()));
 }
 
 // --- two programs saving at the same moment ----------------------------------------

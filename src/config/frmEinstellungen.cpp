@@ -1053,9 +1053,11 @@ bool frmEinstellungen::Einstellungen_übernehmen() {
 
     if (Einstellungen == gSettings) return;
     // While another workstation's step waits on the folder its undo would write the
-    // configuration back: no backup, no write.
+    // configuration back: no backup, no write. The dialog stays open with what was typed,
+    // for a new try once the step ended.
     if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
       Meldung(*text);
+      offenLassen = true;
       return;
     }
     Sanduhr_Warten_ein();

@@ -111,8 +111,11 @@ bool frmLaendereinstellungen::Ländereinstellung_übernehmen() {
     // The configuration is written whole from memory: a change another workstation
     // stored since the dialog opened would be undone.
     if (!mStand.unverändert(false, true)) return;
-    // Asked again under the file's short lock, and written inside it.
-    const Stammdatenergebnis geschrieben = mStand.schreiben(false, true, [&] {
+    // Asked again under the file's short lock, and written inside it; the holidays,
+    // replaced whole by the country's, under their own.
+    Stammdatenstand stand = mStand;
+    stand.gesperrt_dazu(QStringLiteral("Feiertage.dat"));
+    const Stammdatenergebnis geschrieben = stand.schreiben(false, true, [&] {
       VelkoraFeiertageDat_lesen(mCodes[i]);
       Feiertage_schreiben();
       Feiertage_lesen();

@@ -81,6 +81,27 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
         Datei_entfernen(ordner + name);
 }
 
+// For the time of a step: a backup it is about to put in place (its "A" backup, an
+// import's "T" backup) asks first whether the step's locks are still its own. Its first
+// month's lock stands for them all: a start takes a step's locks over together.
+class Sicherung_nur_mit_Sperren {
+ public:
+  explicit Sicherung_nur_mit_Sperren(const Alle_Monatssperren& monate) : mVorher(gVorDemErsetzen) {
+    gVorDemErsetzen = [&monate, vorher = mVorher](const QString& pfad) {
+      if (vorher && !vorher(pfad)) return false;
+      if (gSicherungsordner.isEmpty() || !pfad.startsWith(gSicherungsordner) || monate.schlüssel().isEmpty())
+        return true;
+      return monate.sperre(monate.schlüssel().first())->noch_eigen();
+    };
+  }
+  ~Sicherung_nur_mit_Sperren() { gVorDemErsetzen = mVorher; }
+  Sicherung_nur_mit_Sperren(const Sicherung_nur_mit_Sperren&) = delete;
+  Sicherung_nur_mit_Sperren& operator=(const Sicherung_nur_mit_Sperren&) = delete;
+
+ private:
+  std::function<bool(const QString&)> mVorher;
+};
+
 }  // namespace
 
 Wartungssperre::Wartungssperre() {
@@ -107,7 +128,7 @@ Ordnerkontext::~Ordnerkontext() = default;
 bool Ordnerkontext::noch_eigen() const {
   for (const QString& schlüssel : mMonate->schlüssel())
     if (!mMonate->sperre(schlüssel)->noch_eigen()) return false;
-  return true;
+  return !mStammdaten || mStammdaten->noch_eigen();
 }
 
 void Ordnerkontext::melden(const QString& text) { Meldung(text); }
@@ -141,7 +162,9 @@ bool Ordnerkontext::beginnen(const QString& quelle) {
       Verwaiste_Programmsperre_aufheben();
     }
     if (!Ordnerarbeit_beginnen(a)) {
-      if (Ordnerarbeit_Sperre_verloren()) return false;
+      // Its locks lost to another start, which completed what there was: nothing to say
+      // here but that (the step's end says it).
+      if (Ordnerarbeit_Sperre_verloren() || !noch_eigen()) return false;
       if (const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(a); weg && !mVorgänger)
         melden(Ordnerarbeit_im_Weg_Meldung(mSchritt.vorgang, *weg));
       else
@@ -171,13 +194,24 @@ void Ordnerkontext::programm_sperren() {
 }
 
 Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit) {
+  // The master files' locks are watched from now on, together with the months' locks.
+  Alle_Stammdatensperren::Beobachten();
   mMonate = std::make_unique<Alle_Monatssperren>(mSchritt.wartezeit, mSchritt.höchstens);
   if (!mMonate->gehalten()) {
     melden(Monatssperre_Vorgang_Meldung(mSchritt.vorgang, mMonate->fehlend()));
     return Ordnerergebnis::Abgelehnt;
   }
-  // Every write of the record asks first whether the step's locks are still its own.
+  // The months first, then every master file, in the one order of all writers: from the
+  // first look at the files to the end no other workstation writes any of them.
+  mStammdaten = std::make_unique<Alle_Stammdatensperren>(mSchritt.wartezeit, mSchritt.höchstens);
+  if (!mStammdaten->gehalten()) {
+    melden(Stammdatensperre_Vorgang_Meldung(mSchritt.vorgang, mStammdaten->fehlend()));
+    return Ordnerergebnis::Abgelehnt;
+  }
+  // Every write of the record asks first whether the step's locks are still its own, and
+  // so does every backup it puts in place.
   const Ordnerarbeit_Eigentum eigentum([this] { return noch_eigen(); });
+  const Sicherung_nur_mit_Sperren sicherung(*mMonate);
   if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen(); a && a->art != Ordnerart::Keine) {
     const bool darüber = mSchritt.überUnvollendbar && Ordnerarbeit_zustand(*a, false) == Ordnerzustand::Unvollendbar;
     Ordnerarbeit neu;
@@ -195,6 +229,10 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
   if (!mSchritt.sicherung.isEmpty()) {
     if (Backup_erstellen(mSchritt.sicherung)) {
       mRückweg = gSicherungsordner + gSicherungsdatei;
+    } else if (!noch_eigen()) {
+      // Its locks went to another start meanwhile: nothing was changed, and nothing is.
+      melden(Verloren_Meldung(mSchritt.vorgang));
+      return Ordnerergebnis::Verloren;
     } else {
       if (!mSchritt.sicherungsprotokoll.isEmpty()) Logbuch_ergänzen(2, mSchritt.sicherungsprotokoll);
       if (!mSchritt.sicherungsfehler.isEmpty()) {
@@ -206,7 +244,8 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
   }
   if (!mSchritt.späterBeginnen) {
     if (!beginnen()) {
-      const Ordnerergebnis e = Ordnerarbeit_Sperre_verloren() ? Ordnerergebnis::Verloren : Ordnerergebnis::Abgelehnt;
+      const Ordnerergebnis e =
+          Ordnerarbeit_Sperre_verloren() || !noch_eigen() ? Ordnerergebnis::Verloren : Ordnerergebnis::Abgelehnt;
       abschliessen(e);
       return e;
     }
@@ -312,6 +351,8 @@ bool Datenordner_leeren(const QString& sperrtext, const QString& vorgang) {
 }
 
 void Abgebrochene_Ordnerarbeit_abschliessen() {
+  // What it has to say is shown here, once every lock of the completion went.
+  Meldungen_aufschieben danach;
   Prozedur(QStringLiteral("modVelkora - Abgebrochene_Ordnerarbeit_abschliessen"), [&] {
     Meldungen_aufschieben aufschub;
     QString text;
@@ -349,12 +390,17 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       // holder at work keeps its locks fresh and the wait gives up after the usual time;
       // locks left on another machine are taken once they stood unchanged for the stale
       // period.
+      // The master files' locks too, watched together with the months' and taken after
+      // them, as the step took them: its completion or undo may write any master file back.
+      Alle_Stammdatensperren::Beobachten();
       const Alle_Monatssperren sperren(kMonatssperreÜbernahmezeit);
       if (!sperren.gehalten()) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
+      const Alle_Stammdatensperren stammdaten(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
+      if (!stammdaten.gehalten()) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
       const Ordnerarbeit_Eigentum eigentum([&] {
         for (const QString& schlüssel : sperren.schlüssel())
           if (!sperren.sperre(schlüssel)->noch_eigen()) return false;
-        return true;
+        return stammdaten.noch_eigen();
       });
       std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
       if (!a || a->art == Ordnerart::Keine || (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar)) return;
@@ -463,7 +509,8 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           break;
       }
       if (Ordnerarbeit_Sperre_verloren() || !Ordnerarbeit_eigene() ||
-          (!sperren.schlüssel().isEmpty() && !sperren.sperre(sperren.schlüssel().first())->noch_eigen())) {
+          (!sperren.schlüssel().isEmpty() && !sperren.sperre(sperren.schlüssel().first())->noch_eigen()) ||
+          !stammdaten.noch_eigen()) {
         // Another start took the locks over meanwhile: it completes the step.
         Ordnerarbeit_loslassen();
         Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
@@ -534,6 +581,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     else
       Meldung(text);
   });
+  danach.zeigen();
 }
 
 void Ordnerarbeit_Hinweis_zeigen() {

@@ -4,6 +4,9 @@
 // that owns its order, so that each step only says what its work is:
 //   - the lock of every month (a save under way is waited for, and one after the step
 //     finds its record); without every one nothing is written;
+//   - then the short lock of every master file, held to the step's end: the step or its
+//     undo may write any of them back, so no administrator's OK may fall between its
+//     backup and its end (one meanwhile is refused, and the dialog stays open);
 //   - a step of another workstation that waits on the folder refuses this one;
 //   - the master files are still as the step's dialog read them;
 //   - the backup the step is undone from, made only once the step will begin;
@@ -24,6 +27,7 @@
 
 #include "store/Monatsdatei.h"
 #include "store/Ordnerarbeit.h"
+#include "store/Stammdatensperre.h"
 #include "store/Stammdatenstand.h"
 
 // The lock text written while a dialog rewrites data files.
@@ -107,7 +111,8 @@ class Ordnerkontext {
   // Writes the program lock (once), after the record, carrying the record's identity;
   // a lock that stands already stays, and is no part of the step.
   void programm_sperren();
-  // Whether every lock of the step is still this program's (asked of the folder).
+  // Whether every lock of the step, month and short locks, is still this program's
+  // (asked of the folder).
   bool noch_eigen() const;
   // Writes a shared master file under its short lock, checked against the stamps the
   // step began with. False, with nothing written and the message held for the end,
@@ -131,6 +136,7 @@ class Ordnerkontext {
 
   const Ordnerschritt& mSchritt;
   std::unique_ptr<Alle_Monatssperren> mMonate;
+  std::unique_ptr<Alle_Stammdatensperren> mStammdaten;
   Stammdatenstand mStand;
   QString mRückweg;
   bool mBegonnen = false;

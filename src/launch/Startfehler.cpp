@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,7 @@
 #include "store/Monatsdatei.h"
 #include "store/Monatsreparatur.h"
 #include "store/Sicherung.h"
+#include "store/Stammdatensperre.h"
 
 Reparaturdienste gReparaturdienste = Reparaturdienste_Standard();
 
@@ -154,6 +156,22 @@ void Startfehler(const QString& text, const QString& datei, const QString& proto
     monatssperre.emplace(Monatsversion::aus_Name(name).value().schlüssel().toString(), kMonatssperreÜbernahmezeit);
     if (!monatssperre->gehalten()) ohne_Sperre();
   }
+  // A damaged master file the same way, under the short locks from before the deletion to
+  // the end of its restore (all of them, in their one order: the set-up after the deletion
+  // takes them all): no administrator's OK falls in between, to be replaced.
+  std::optional<Alle_Stammdatensperren> stammsperre;
+  if (!monat && !datei.isEmpty() && !gDatenordner.isEmpty() &&
+      QFileInfo(datei).absolutePath() == QFileInfo(gDatenordner + name).absolutePath() &&
+      Stammdateien().contains(name, Qt::CaseInsensitive)) {
+    stammsperre.emplace(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
+    if (!stammsperre->gehalten())
+      Programmabbruch(QString(),
+                      QStringLiteral("Wiederherstellen nicht möglich. Die Datei ") +
+                          ShowPfad(gDatenordner + stammsperre->fehlend(), 100) +
+                          QStringLiteral(" wird gerade von einem anderen Arbeitsplatz geschrieben.\r\rStarten "
+                                         "Sie das Programm in einigen Sekunden neu"),
+                      QStringLiteral("NoLog"));
+  }
   if (!datei.isEmpty()) {
     FVerwerfen();
     if (!gSicherungsordner.isEmpty() &&
@@ -236,6 +254,8 @@ void Startfehler(const QString& text, const QString& datei, const QString& proto
       Ohne_Fehler([&] {
         Logbuch(2, QStringLiteral("Wiederherstellen der Datei ") + name + QStringLiteral(" aus Backup fehlgeschlagen"));
       });
+    // The file is written: its lock goes before the user reads anything.
+    stammsperre.reset();
     if (!heil) Meldung(Keine_heile_Kopie_Meldung(name, Datei_vorhanden(datei)));
     if (name.compare(u"Konfigdaten.dat", Qt::CaseInsensitive) == 0)
       Reparaturschritt([] { gReparaturdienste.konfigdaten_lesen(); });

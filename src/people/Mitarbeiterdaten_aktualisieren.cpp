@@ -572,24 +572,28 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
     }
 
     const auto überschriften = Geänderte_Überschriften(f);
+    // Each file as it is now, carried over and written under its short lock (the lock
+    // looked at right before the file is replaced, a refusal said once it went), so that
+    // a change another administrator or user stored meanwhile stays.
     if (berechtigungenInKraft) {
-      // The permission file as it is now, carried over and written under its short lock,
-      // so that a change another administrator stored meanwhile stays.
-      const Stammdatensperre berechtigungssperre(QStringLiteral("Mitarbeiteranzber.dat"));
-      if (berechtigungssperre.gehalten_sonst_melden()) {
+      Stammdatenstand berechtigungen;
+      berechtigungen.gesperrt_dazu(QStringLiteral("Mitarbeiteranzber.dat"));
+      berechtigungen.schreiben(false, false, [&] {
         Mitarbeiteranzber_neu_lesen();
         Anzeigeberechtigungen_aktualisieren(überschriften);
-      }
+      });
     }
     if (gruppenInGebrauch) {
-      // The file as it is now, so that groups another user saved meanwhile stay.
-      Anzgru_Sperre anzgruSperre;
-      Anzeigegruppendatei jetzt;
-      if (Datei_vorhanden(Anzgrupfad())) Alle_Anzeigegruppen_lesen(jetzt);
-      if (jetzt.zeilen.value(0) != kNoGroups) {
-        for (const auto& [alt, neu] : umbenannt) BenId_in_AnzGru_umbenennen(jetzt, alt, neu);
-        Anzeigegruppen_aktualisieren(jetzt, überschriften, überschriftenDerZeilen);
-      }
+      Stammdatenstand gruppen;
+      gruppen.gesperrt_dazu(QStringLiteral("Mitarbeiteranzgru.dat"));
+      gruppen.schreiben(false, false, [&] {
+        Anzeigegruppendatei jetzt;
+        if (Datei_vorhanden(Anzgrupfad())) Alle_Anzeigegruppen_lesen(jetzt);
+        if (jetzt.zeilen.value(0) != kNoGroups) {
+          for (const auto& [alt, neu] : umbenannt) BenId_in_AnzGru_umbenennen(jetzt, alt, neu);
+          Anzeigegruppen_aktualisieren(jetzt, überschriften, überschriftenDerZeilen);
+        }
+      });
     }
     Anzber_und_Anzgru_init();
     Alte_ini_Dateien_löschen();

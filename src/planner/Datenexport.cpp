@@ -183,6 +183,8 @@ bool Datenimport(const QString& pfad) {
       const bool unverändert = sNachDemImport && *sNachDemImport == Ordnerabdruck();
       if (!unverändert && !Backup_erstellen(QStringLiteral("T"))) {
         Löschen(kopie);
+        // Its locks lost while it wrote the backup: none was put in place.
+        if (!k.noch_eigen()) return Ordnerergebnis::Verloren;
         k.melden(Zwischenspeicherfehler());
         return Ordnerergebnis::Abgelehnt;
       }
@@ -199,6 +201,9 @@ bool Datenimport(const QString& pfad) {
         case Übernahme::Unverändert:
           // The copy goes once the record is marked done (below): a kill in between
           // leaves a record whose source is there.
+          // Once the record names the copy, a start that took the step's locks over
+          // completes the step from it: it stays for that start.
+          if (k.begonnen() && !k.noch_eigen()) return Ordnerergebnis::Verloren;
           return k.begonnen() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Abgelehnt;
         case Übernahme::Inkonsistent:
           k.melden(QStringLiteral("Der Datenimport war fehlerhaft. Es besteht ein inkonsistenter Zustand."));

@@ -102,6 +102,7 @@ void Meldung(const QString& text) {
     sAufgeschoben << text;
     return;
   }
+  for (const QString& t : std::exchange(sAufgeschoben, {})) Meldung_jetzt(t);
   Meldung_jetzt(text);
 }
 
@@ -124,12 +125,10 @@ bool Frage(const QString& text, const QString& titel) {
 Meldungen_aufschieben::Meldungen_aufschieben() { ++sAufschub; }
 
 Meldungen_aufschieben::~Meldungen_aufschieben() {
-  if (std::uncaught_exceptions() > 0) {
-    if (--sAufschub == 0) sAufgeschoben.clear();
-    return;
-  }
-  zeigen();
-  --sAufschub;
+  // Never shown from here: a message may end the program by an exception, which must not
+  // leave a destructor. Ended by an error, the error's own message says what happened.
+  // Otherwise what no `zeigen` showed waits for the next message shown.
+  if (--sAufschub == 0 && std::uncaught_exceptions() > 0) sAufgeschoben.clear();
 }
 
 void Meldungen_aufschieben::zeigen() {

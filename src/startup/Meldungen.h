@@ -15,10 +15,11 @@ void Meldung_jetzt(const QString& text);
 bool Frage(const QString& text, const QString& titel = QString());
 
 // Holds back every message (Meldung, not a question) shown while it stands, and shows
-// them in their order at `zeigen` or at its end: work that holds locks other
-// workstations wait for tells its user only after it let them go. Nested ones hold for
-// the outermost. Messages held when the program ends on an error are dropped: the
-// error's own message says what happened.
+// them in their order at `zeigen`, which the holder calls once its locks went: work that
+// holds locks other workstations wait for tells its user only after it let them go.
+// Nested ones hold for the outermost. Its end shows nothing (a message may end the
+// program by an exception); messages held when the program ends on an error are
+// dropped: the error's own message says what happened.
 class Meldungen_aufschieben {
  public:
   Meldungen_aufschieben();

@@ -136,8 +136,13 @@ void Programmabbruch_Fehler(const QString& prozedurName) {
                Firmenname().left(3).toLower() + QStringLiteral("':\r\rFehler Nr. ") + QString::number(n) + u'\r' + d;
         if (!weiter) text += QStringLiteral("\r\rDas Programm wird beendet.");
       }
+      // Going on, the locks of the work that failed go as it unwinds: the message waits
+      // for them when that work holds its messages back.
       if (!weiter) Dateisperren_freigeben();
-      Meldung_jetzt(text);
+      if (weiter)
+        Meldung(text);
+      else
+        Meldung_jetzt(text);
       QString zeile = QStringLiteral("Programmabbruch durch '") + prozedur + QStringLiteral("' - Fehler Nr. ") +
                       QString::number(n) + QStringLiteral(" - ") + d;
       if (dateifehler && !offen.isEmpty()) zeile += QStringLiteral(" - Datei ") + offen;

@@ -1,17 +1,9 @@
 #include "store/Anzeigeberechtigungen.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QSet>
-#include <QSysInfo>
-#include <cerrno>
-#include <optional>
 
 #include "platform/Laufzeitfehler.h"
-#include "platform/Uhr.h"
 #include "platform/Zustand.h"
-#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Meldungen.h"
 #include "startup/Start.h"
@@ -53,82 +45,35 @@ QString Erster(const QStringList& liste) { return liste.value(1); }
 
 QString Benutzerblock() { return u'[' + gBenutzername + u']'; }
 
-// --- the display-group lock -------------------------------------------------------
+// The current user's block replaced by gAnzeigegruppen, every other user's block kept, in
+// the file as it is now (read inside its lock).
+void Anzgru_einsetzen() {
+  const QString pfad = Anzgrupfad();
+  QStringList alt;
+  if (Datei_vorhanden(pfad)) alt = Alle_Zeilen_lesen(pfad);
+  if (alt.isEmpty()) alt << kAnzgruKopf;
+  if (alt.size() < 2) alt << gKennzeile;
 
-constexpr double kPollen = 0.05;         // seconds between two tries
-constexpr double kVerlassen = 10.0;      // a holder unchanged this long has gone away
-constexpr double kHöchstwartezeit = 60;  // then the save is refused
-
-std::optional<QByteArray> Kennung_lesen(const QString& pfad) {
-  QFile f(pfad);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return f.readAll();
-}
-
-// Takes a left-behind lock away. It is first renamed (only one workstation can do
-// that) and checked: when the renamed file turns out to be a fresh lock of another
-// workstation, it is put back.
-void Übernehmen(const QString& pfad, const std::optional<QByteArray>& verlassen) {
-  const QString beiseite =
-      pfad + u'.' + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".alt");
-  if (!QFile::rename(pfad, beiseite)) return;
-  const std::optional<QByteArray> kennung = Kennung_lesen(beiseite);
-  if (!kennung || kennung == verlassen || !QFile::rename(beiseite, pfad)) QFile::remove(beiseite);
+  const QString block = Benutzerblock();
+  QStringList neu{alt[0], alt[1]};
+  if (Erster(gAnzeigegruppen) != kNoGroups) {
+    neu << block;
+    for (int i = 1; i < gAnzeigegruppen.size(); ++i)
+      if (!gAnzeigegruppen[i].isEmpty()) neu << gAnzeigegruppen[i];
+  }
+  bool eigenerBlock = false;
+  for (int i = 2; i < alt.size(); ++i) {
+    const QString& z = alt[i];
+    if (z.startsWith(u'[')) eigenerBlock = z.compare(block, Qt::CaseInsensitive) == 0;
+    if (!eigenerBlock) neu << z;
+  }
+  if (neu.size() <= 2)
+    Löschen(pfad);
+  else
+    Alle_Zeilen_schreiben(pfad, neu);
 }
 
 }  // namespace
-
-QString Anzgru_Sperre::Pfad() { return gDatenordner + QStringLiteral("~Mitarbeiteranzgru.vklock"); }
-
-Anzgru_Sperre::Anzgru_Sperre() {
-  const QString pfad = Pfad();
-  mKennung = gBenutzername + u'|' + QSysInfo::machineHostName() + u'|' +
-             QString::number(QCoreApplication::applicationPid()) + u'|' +
-             QString::number(QRandomGenerator::global()->generate64(), 36);
-  const QByteArray kennung = mKennung.toUtf8();
-  const double beginn = uhr::monoton();
-  std::optional<QByteArray> gesehen;
-  double gesehenSeit = beginn;
-  while (true) {
-    const int e = Sperrdatei_anlegen(pfad, kennung);
-    if (e == 0) {
-      mGehalten = true;
-      return;
-    }
-    if (e != EEXIST) {
-      // The folder takes no lock file (full disk, no rights).
-      mFehler = e;
-      return;
-    }
-    if (Unechte_Sperre_entfernen(pfad)) continue;
-    const std::optional<QByteArray> jetzt = Kennung_lesen(pfad);
-    // Released just now: try again soon (never at once: a share's cached view may
-    // still show the lock, and the loop would spin).
-    if (!jetzt && !QFile::exists(pfad)) {
-      uhr::schlafen(0.005 + 0.01 * uhr::zufall());
-      continue;
-    }
-    const double t = uhr::monoton();
-    if (jetzt != gesehen) {
-      gesehen = jetzt;
-      gesehenSeit = t;
-    } else if (t - gesehenSeit >= kVerlassen) {
-      Übernehmen(pfad, jetzt);
-      gesehen.reset();
-      gesehenSeit = t;
-      continue;
-    }
-    if (t - beginn >= kHöchstwartezeit) return;
-    uhr::schlafen(kPollen);
-  }
-}
-
-Anzgru_Sperre::~Anzgru_Sperre() {
-  if (!mGehalten) return;
-  const QString pfad = Pfad();
-  // Only our own lock: one that was taken over from us belongs to another now.
-  if (Kennung_lesen(pfad) == mKennung.toUtf8()) QFile::remove(pfad);
-}
 
 // --- permissions and display groups ----------------------------------------------
 
@@ -366,49 +311,17 @@ void Mitarbeiteranzgru_lesen() {
   });
 }
 
-QString Anzgru_Sperre_Meldung() {
-  return QStringLiteral(
-      "Die Anzeigegruppen werden gerade von einem anderen Arbeitsplatz gespeichert. Ihre Anzeigegruppen wurden "
-      "nicht gespeichert.\r\rBitte versuchen Sie es in einigen Sekunden erneut.");
-}
-
 bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand) {
   return Prozedur(QStringLiteral("modVelkora - Mitarbeiteranzgru_schreiben"), [stand]() -> bool {
-    const QString pfad = Anzgrupfad();
-    // Another workstation must not rewrite the file between our reading and writing;
-    // without the lock nothing is written.
-    const Anzgru_Sperre sperre;
-    if (!sperre.gehalten()) {
-      if (sperre.fehler() != 0) Dateisperre_Fehler(Anzgru_Sperre::Pfad(), sperre.fehler());
-      Meldung(Anzgru_Sperre_Meldung());
-      return false;
-    }
-    // The employee editor carries renamed headings into every block inside this lock,
-    // after it wrote the employee file: asked here, inside the lock, whether that file
-    // changed, groups named by the old headings are never written after the carry.
-    if (stand && !stand->unverändert(true, false)) return false;
-    QStringList alt;
-    if (Datei_vorhanden(pfad)) alt = Alle_Zeilen_lesen(pfad);
-    if (alt.isEmpty()) alt << kAnzgruKopf;
-    if (alt.size() < 2) alt << gKennzeile;
-
-    const QString block = Benutzerblock();
-    QStringList neu{alt[0], alt[1]};
-    if (Erster(gAnzeigegruppen) != kNoGroups) {
-      neu << block;
-      for (int i = 1; i < gAnzeigegruppen.size(); ++i)
-        if (!gAnzeigegruppen[i].isEmpty()) neu << gAnzeigegruppen[i];
-    }
-    bool eigenerBlock = false;
-    for (int i = 2; i < alt.size(); ++i) {
-      const QString& z = alt[i];
-      if (z.startsWith(u'[')) eigenerBlock = z.compare(block, Qt::CaseInsensitive) == 0;
-      if (!eigenerBlock) neu << z;
-    }
-    if (neu.size() <= 2)
-      Löschen(pfad);
-    else
-      Alle_Zeilen_schreiben(pfad, neu);
-    return true;
+    // Read and written whole under the file's short lock, so that another workstation's
+    // save between the read and the write is never lost; refused while another step on
+    // the whole folder waits (its undo would write the file back). With the dialog's
+    // stamps, asked inside the lock as well whether the employee file changed: the
+    // employee editor carries renamed headings into every block inside this lock, after
+    // it wrote the employee file, so groups named by the old headings are never written
+    // after the carry.
+    Stammdatenstand jetzt = stand ? *stand : Stammdatenstand();
+    jetzt.gesperrt_dazu(QStringLiteral("Mitarbeiteranzgru.dat"));
+    return static_cast<bool>(jetzt.schreiben(stand != nullptr, false, [] { Anzgru_einsetzen(); }));
   });
 }

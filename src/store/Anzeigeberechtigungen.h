@@ -44,39 +44,14 @@ void Mitarbeiteranzber_schreiben();
 // Reads the current user's block into gAnzeigegruppen.
 void Mitarbeiteranzgru_lesen();
 // Replaces the current user's block by gAnzeigegruppen and keeps every other user's
-// block, under the display-group lock. False, after Anzgru_Sperre_Meldung, when the
-// lock could not be had: nothing written. With `stand` (a dialog's, holding the
-// headings its groups name), false as well, after the message, when another
-// workstation wrote the employee file since: its headings may have changed.
+// block, read and written under the file's short lock ("~Mitarbeiteranzgru.vklock"),
+// as every master file. False, after the message, when the lock could not be had or
+// another workstation's step waits on the folder: nothing written. With `stand` (a
+// dialog's, holding the headings its groups name), false as well, after the message,
+// when another workstation wrote the employee file since: its headings may have changed.
 bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand = nullptr);
-QString Anzgru_Sperre_Meldung();
 
 // The number of the user's display groups; 0 for "NoGroups".
 int Anzeigegruppen_Anzahl();
 // Whether the user's permission lets them see the employee group.
 bool Anzeigeberechtigung_enthält(const QString& gruppe);
-
-// The lock around every read-modify-write of "Mitarbeiteranzgru.dat": the file holds
-// all users' groups and is rewritten whole, so two workstations saving at the same
-// moment would otherwise lose one user's groups. An exclusive lock file in the data
-// folder; a lock whose holder has not changed for some seconds was left behind by a
-// program that ended without releasing it and is taken over. Held for the lifetime
-// of the object; after a minute of waiting for a working holder it gives up.
-class Anzgru_Sperre {
- public:
-  Anzgru_Sperre();
-  ~Anzgru_Sperre();
-  Anzgru_Sperre(const Anzgru_Sperre&) = delete;
-  Anzgru_Sperre& operator=(const Anzgru_Sperre&) = delete;
-  // False when the lock could not be had: the write must not go ahead.
-  bool gehalten() const { return mGehalten; }
-  // Not 0 when the folder allowed no lock file (full disk, no rights): the errno.
-  int fehler() const { return mFehler; }
-  // The lock file's path.
-  static QString Pfad();
-
- private:
-  QString mKennung;
-  bool mGehalten = false;
-  int mFehler = 0;
-};

@@ -19,6 +19,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Stammdatensperre.h"
 
 namespace {
 
@@ -109,6 +110,16 @@ void Setup_Datenordner() {
     // Under the first-start lock (shared with the caller's): another workstation
     // starting now waits instead of finding the folder half set up.
     const Einrichtungssperre sperre;
+    // The master files it makes are written under their short locks (shared with a
+    // repair's that holds one already), so that no administrator's OK and no step that
+    // may write them back falls between the look and the write.
+    const Alle_Stammdatensperren stammdaten(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
+    if (!stammdaten.gehalten())
+      Programmabbruch(QString(),
+                      QStringLiteral("Die Datei ") + ShowPfad(gDatenordner + stammdaten.fehlend(), 100) +
+                          QStringLiteral(" wird gerade von einem anderen Arbeitsplatz geschrieben.\r\rStarten Sie "
+                                         "das Programm in einigen Sekunden neu"),
+                      QStringLiteral("NoLog"));
     gPlanungsjahr = gHeute.year() - 1;
     const QString code = Ländercode_ermitteln();
     gLand = code;

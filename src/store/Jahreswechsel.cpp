@@ -39,6 +39,8 @@
 #include "store/Ordnerarbeit.h"
 #include "store/Planungsfenster.h"
 #include "store/Sicherung.h"
+#include "store/Stammdatensperre.h"
+#include "store/Stammdatenstand.h"
 #include "store/Velkoraini.h"
 
 bool gRückblick = false;
@@ -422,13 +424,53 @@ bool Jahr_wechseln_gesperrt() {
   // a save into one of them comes before, and the backup and the carry-over hold it, or
   // after, and finds no version and the new window and is refused. A lock left by a
   // workstation that went away is waited for until it is taken over.
-  const Monatssperren wegfallende(Monate_bis(gPlanungsjahr, true), kMonatssperreÜbernahmezeit);
+  // The new third year's months, which it makes empty, are held with them: every month
+  // lock before the master files' short locks, as every writer takes them.
+  // The master files' locks are watched from now on, together with the months'.
+  Alle_Stammdatensperren::Beobachten();
+  QStringList monate = Monate_bis(gPlanungsjahr, true);
+  for (int monat = 1; monat <= 12; ++monat) monate << zweistellig(gPlanungsjahr + 3) + zweistellig(monat);
+  const Monatssperren wegfallende(monate, kMonatssperreÜbernahmezeit);
   if (!wegfallende.gehalten()) {
     Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da die Monatsdatei ") +
                             Monatsangabe(wegfallende.fehlend()) +
                             QStringLiteral(" an einem anderen Arbeitsplatz geschrieben wird"));
     return false;
   }
+  // The employee file and the configuration are written back from memory: from the read
+  // below to the end no other workstation writes a master file, and each write asks
+  // first whether the file is still as read and the locks still this program's.
+  const Alle_Stammdatensperren stammdaten(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
+  if (!stammdaten.gehalten()) {
+    Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da die Datei ") +
+                            ShowPfad(gDatenordner + stammdaten.fehlend(), 100) +
+                            QStringLiteral(" an einem anderen Arbeitsplatz geschrieben wird"));
+    return false;
+  }
+  Mitarbeiterdaten_lesen();
+  if (gPlanungsjahr != vorher) {
+    Feiertage_berechnen();
+    return gPlanungsjahr > vorher;
+  }
+  const Stammdatenstand gelesen;
+  bool mitarbeiterGeschrieben = false;
+  // A change that stalled past the stale period lost its locks to another start, which
+  // completed it (and others may have written since): it changes nothing more.
+  const auto verloren = [&] {
+    for (const QString& schlüssel : wegfallende.schlüssel())
+      if (!wegfallende.sperre(schlüssel)->noch_eigen()) return true;
+    return !stammdaten.noch_eigen() || (!mitarbeiterGeschrieben && gelesen.fremdGeschrieben(true, false));
+  };
+  const auto aufgeben = [] {
+    Ordnerarbeit_loslassen();
+    Mitarbeiterdaten_lesen();
+    const QString text = QStringLiteral(
+        "Der Jahreswechsel wurde an einem anderen Arbeitsplatz übernommen; an diesem Arbeitsplatz wurde nichts mehr "
+        "verändert.");
+    Logbuch_ergänzen(2, text);
+    Meldung(text);
+    return false;
+  };
   if (!Backup_erstellen(QStringLiteral("J"))) {
     Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da Backup nicht erstellt werden konnte"));
     return false;
@@ -468,20 +510,35 @@ bool Jahr_wechseln_gesperrt() {
   const Ordnerarbeit_Eigentum eigentum([&] {
     for (const QString& schlüssel : wegfallende.schlüssel())
       if (!wegfallende.sperre(schlüssel)->noch_eigen()) return false;
-    return true;
+    return stammdaten.noch_eigen();
   });
+  if (verloren()) return aufgeben();
   if (!Ordnerarbeit_beginnen(arbeit)) {
+    if (Ordnerarbeit_Sperre_verloren()) return aufgeben();
     Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da die Datei ") +
                             ShowPfad(Ordnerarbeit_Datei(), 100) + QStringLiteral(" nicht geschrieben werden konnte"));
     return false;
   }
+  if (verloren()) return aufgeben();
   Wechselstand_schreiben(stand);
   {
     const Fenster_des_Jahreswechsels fenster(gPlanungsjahr + 1);
-    for (const QString& schlüssel : fehlend) Leeren_Monat_anlegen(schlüssel);
+    for (const QString& schlüssel : fehlend) {
+      if (verloren()) return aufgeben();
+      Leeren_Monat_anlegen(schlüssel);
+    }
   }
+  if (verloren()) return aufgeben();
   gPlanungsjahr += 1;
-  if (!Mitarbeiterdaten_schreiben(QStringLiteral("IgnoreErrors"))) {
+  // Under its short lock, held since the read; the look at the lock right before the
+  // file is replaced.
+  const Stammdatenergebnis commit = gelesen.schreiben(
+      true, false, [&] { mitarbeiterGeschrieben = Mitarbeiterdaten_schreiben(QStringLiteral("IgnoreErrors")); }, true);
+  if (commit.ausgang == Stammdatenausgang::Übernommen || commit.ausgang == Stammdatenausgang::Geändert) {
+    gPlanungsjahr -= 1;
+    return aufgeben();
+  }
+  if (!commit || !mitarbeiterGeschrieben) {
     Logbuch_ergänzen(
         2, QStringLiteral("Jahreswechsel nicht durchgeführt, da Schreiben der Mitarbeiterdaten nicht möglich"));
     Mitarbeiterdaten_lesen();
@@ -497,6 +554,7 @@ bool Jahr_wechseln_gesperrt() {
     if (alt.monatsdateien)
       Logbuch_ergänzen(2, QStringLiteral("Erfassungsdateien des Jahres ") + QString::number(gPlanungsjahr - 1) +
                               QStringLiteral(" und älter gelöscht"));
+    if (verloren()) return aufgeben();
     Löschen(gDatenordner + kStanddatei);
     Ordnerarbeit_beenden();
   }
@@ -504,8 +562,13 @@ bool Jahr_wechseln_gesperrt() {
   Mitarbeiterdaten_lesen();
   Feiertage_berechnen();
   if (Setting(13) == 1) {
-    SetSetting(13, 0);
-    Konfigdaten_schreiben();
+    // The configuration as it is now (under its lock since), so that no other setting
+    // goes back.
+    Konfigdaten_lesen();
+    if (Setting(13) == 1) {
+      SetSetting(13, 0);
+      (void)Konfigdaten_schreiben(Stammdatenstand());
+    }
   }
   return true;
 }
@@ -518,7 +581,8 @@ bool Jahr_wechseln_gesperrt() {
 void Wiederherstellung_abbrechen(const QString& text) {
   Meldung(text);
   SetSetting(13, 1);
-  Konfigdaten_schreiben();
+  // Under the file's short lock, only while it is still the file this start read.
+  (void)Konfigdaten_schreiben(Stammdatenstand());
 }
 
 // Writes a month of the backup back when its month has no file now.
@@ -553,7 +617,8 @@ void Mitarbeiter_zurücknehmen(const Sicherungsblock& b) {
       gUrlaubsdaten[i] = alt + gUrlaubsdaten[i].mid(6, 17);
     }
   }
-  Mitarbeiterdaten_schreiben();
+  // Under the file's short lock, only while it is still the file this start read.
+  Stammdatenstand().schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); });
 }
 
 // Undoes the year change that produced the current planning year; false when the

@@ -481,7 +481,17 @@ void Versionsnr_checken() {
     const QString programm = Versionsschlüssel(Programmversion());
     const QString daten = Versionsschlüssel(gVersionszeile);
     if (programm > daten) {
-      Konfigdaten_schreiben();
+      // Under the file's short lock, and only while it still is the file this start read:
+      // a workstation that wrote it since wrote its own version with it, and no step on
+      // the whole folder is under way while it is written.
+      const Stammdatenstand stand;
+      stand.schreiben(
+          false, true,
+          [] {
+            Konfigdaten_schreiben();
+            gKonfigdatenZeit = Dateizeit(Konfigpfad());
+          },
+          true);
     } else if (daten > programm) {
       Meldung(QStringLiteral(
           "Es ist eine neue Programmversion verfügbar. Bitte installieren Sie die neueste Programmversion."));
@@ -498,8 +508,10 @@ void Modify_Setting() {
       const QString ziffer = text::trim(wert.mid(gleich + 1));
       const int pos = text::nurZiffern(position) && position.size() <= 3 ? text::zahl(position) : 0;
       if (pos >= 1 && pos <= gSettings.size() && ziffer.size() == 1 && text::nurZiffern(ziffer)) {
+        // Written under the file's short lock, only while it still is the file the start
+        // just read: what another workstation wrote since stays (and the user is told).
         SetSetting(pos, text::zahl(ziffer));
-        Konfigdaten_schreiben();
+        (void)Konfigdaten_schreiben(Stammdatenstand());
       }
     }
   });

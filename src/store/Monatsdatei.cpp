@@ -999,10 +999,10 @@ Geschrieben Monat_neu_schreiben(const Monatssperre& sperre, const QList<Monatsze
 }  // namespace
 
 bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<Monatszeile>& zeilen) {
-  return Prozedur(QStringLiteral("modVelkora - Monatsdatei_speichern"), [&]() -> bool {
+  // What the save has to say is said once its lock went: others wait for it meanwhile.
+  Meldungen_aufschieben aufschub;
+  const bool gespeichert = Prozedur(QStringLiteral("modVelkora - Monatsdatei_speichern"), [&]() -> bool {
     sAngehängt = {};
-    // What the save has to say is said once its lock went: others wait for it meanwhile.
-    Meldungen_aufschieben aufschub;
     Monatssperre sperre(monatsschlüssel);
     if (!sperre.gehalten()) {
       // The data folder itself is gone: moved or deleted at another workstation.
@@ -1049,6 +1049,8 @@ bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<M
     Monatsstand_nach_eigenem_Schreiben(monatsschlüssel, g.vorher, g.nachher);
     return true;
   });
+  aufschub.zeigen();
+  return gespeichert;
 }
 
 std::optional<Monatsversion> Monatsdatei_angehängte_Version(const QString& monatsschlüssel) {
@@ -1104,9 +1106,9 @@ bool Abgeschnittene_Zeile_melden(const QString& schlüssel, const QString& zeile
 }  // namespace
 
 bool Monatsdatei_umschreiben(const QString& monatsschlüssel, const Monatsänderung& ändern, const Umschreibart& art) {
-  return Prozedur(QStringLiteral("modVelkora - Monatsdatei_umschreiben"), [&]() -> bool {
-    // What the rewrite has to say is said once its lock went.
-    Meldungen_aufschieben aufschub;
+  // What the rewrite has to say is said once its lock went.
+  Meldungen_aufschieben aufschub;
+  const bool geschrieben = Prozedur(QStringLiteral("modVelkora - Monatsdatei_umschreiben"), [&]() -> bool {
     Monatssperre sperre(monatsschlüssel);
     if (!sperre.gehalten()) {
       if (sperre.fehler() != 0 && !art.fehlerIgnorieren)
@@ -1157,6 +1159,8 @@ bool Monatsdatei_umschreiben(const QString& monatsschlüssel, const Monatsänder
     if (heute) Überholte_Versionen_löschen(sperre, Monat_auflisten(monatsschlüssel).namen, ShowDatei(ziel), name);
     return true;
   });
+  aufschub.zeigen();
+  return geschrieben;
 }
 
 void Alle_Monatsdateien_umschreiben(const Monatsänderung& ändern) {

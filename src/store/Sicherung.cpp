@@ -844,6 +844,9 @@ bool Backup_erstellen(const QString& art) {
     if (zwischen.isEmpty()) return false;
     for (int weiter = 0; weiter < kNamensversuche; ++weiter) {
       const QString name = Sicherungsname(art, weiter);
+      // A step that lost its locks while it wrote the backup puts none in place: the
+      // start that took them over completes the step.
+      if (gVorDemErsetzen && !gVorDemErsetzen(gSicherungsordner + name)) break;
       const int fehler = Neu_einsetzen(zwischen, gSicherungsordner + name);
       if (fehler == 0) {
         gSicherungsdatei = name;

@@ -1,5 +1,8 @@
 #include "store/Stammdatensperre.h"
 
+#include <algorithm>
+
+#include "platform/Uhr.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Meldungen.h"
@@ -18,6 +21,8 @@ void Stammdatensperre::Beobachten(const QString& dateiname) { (void)Dateisperre_
 
 bool Stammdatensperre::gehalten() const { return mSperre->gehalten(); }
 
+Sperrstand Stammdatensperre::stand() const { return mSperre->stand(); }
+
 bool Stammdatensperre::gehalten_sonst_melden() const {
   if (gehalten()) return true;
   Meldung(Stammdatensperre_Meldung(mDateiname));
@@ -31,11 +36,57 @@ bool Stammdatensperre::noch_eigen() const {
   return mSperre->noch_eigen();
 }
 
+const QStringList& Stammdateien() {
+  static const QStringList dateien{QStringLiteral("Mitarbeiterdaten.dat"),  QStringLiteral("Konfigdaten.dat"),
+                                   QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("Mitarbeiteranzgru.dat"),
+                                   QStringLiteral("Feiertage.dat"),         QStringLiteral("Ferientage.dat")};
+  return dateien;
+}
+
+Alle_Stammdatensperren::Alle_Stammdatensperren(double wartezeit, double höchstens) {
+  const double grenze = uhr::monoton() + std::max(wartezeit, höchstens);
+  for (const QString& datei : Stammdateien()) {
+    auto sperre = std::make_unique<Stammdatensperre>(datei, wartezeit);
+    // A lock nobody freshened while it was waited for may be one left behind: waited
+    // for on until it counts as such, but no longer than `höchstens`.
+    while (!sperre->gehalten() && sperre->stand() != Sperrstand::Verändert && uhr::monoton() < grenze)
+      sperre = std::make_unique<Stammdatensperre>(datei, std::max(0.05, std::min(wartezeit, grenze - uhr::monoton())));
+    if (!sperre->gehalten()) {
+      mFehlend = datei;
+      while (!mSperren.empty()) mSperren.pop_back();
+      return;
+    }
+    mSperren.push_back(std::move(sperre));
+  }
+}
+
+Alle_Stammdatensperren::~Alle_Stammdatensperren() {
+  // Let go in reverse order of taking.
+  while (!mSperren.empty()) mSperren.pop_back();
+}
+
+bool Alle_Stammdatensperren::noch_eigen() const {
+  for (const auto& s : mSperren)
+    if (!s->noch_eigen()) return false;
+  return true;
+}
+
+void Alle_Stammdatensperren::Beobachten() {
+  for (const QString& datei : Stammdateien()) Stammdatensperre::Beobachten(datei);
+}
+
 QString Stammdatensperre_Meldung(const QString& dateiname) {
   return QStringLiteral("Die Datei ") + ShowPfad(gDatenordner + dateiname, 100) +
          QStringLiteral(
              " wird gerade von einem anderen Arbeitsplatz geschrieben. Die Änderung wurde nicht gespeichert.\r\r"
              "Bitte versuchen Sie es in einigen Sekunden erneut.");
+}
+
+QString Stammdatensperre_Vorgang_Meldung(const QString& vorgang, const QString& dateiname) {
+  return vorgang + QStringLiteral(" wurde nicht durchgeführt: Die Datei ") + ShowPfad(gDatenordner + dateiname, 100) +
+         QStringLiteral(
+             " wird gerade von einem anderen Arbeitsplatz geschrieben.\r\rBitte versuchen Sie es in einigen "
+             "Sekunden erneut.");
 }
 
 QString Stammdatensperre_übernommen_Meldung(const QString& dateiname) {

@@ -11,11 +11,12 @@
 // over by that rule, a lock this program holds already is shared, and every planned end
 // of the program releases it.
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
+#include "startup/Dateisperre.h"
 #include "store/Sperrwartezeit.h"
-
-class Dateisperre;
 
 class Stammdatensperre {
  public:
@@ -46,15 +47,55 @@ class Stammdatensperre {
   // is not refused for a lock left behind, nor told so again and again. Costs one
   // failed opening when no lock stands there.
   static void Beobachten(const QString& dateiname);
+  // How the other holder's lock looked at the last attempt (startup/Dateisperre.h).
+  Sperrstand stand() const;
 
  private:
   QString mDateiname;
   std::unique_ptr<Dateisperre> mSperre;
 };
 
+// Every master file of the data folder, in the one order in which a writer that holds
+// several of their short locks takes them (after the month locks, when it holds those):
+// the employee file, the configuration, then the others. Two writers that each want
+// several never wait for each other crosswise.
+const QStringList& Stammdateien();
+
+// The short lock of every master file, taken in that order and held for the object's
+// lifetime: by a writer that can write any of them back (a step on the whole folder and
+// its undo, the start's completion of one, the first start's set-up, the start's
+// repair, the year change), from before its first check of the files to its end, so
+// that no administrator's OK can fall between its backup and its write-back and be
+// reported saved and then lost.
+class Alle_Stammdatensperren {
+ public:
+  // Each lock is waited for as Stammdatensperre waits, `wartezeit` seconds; a lock that
+  // stood unchanged all that time (its holder may have gone away) up to `höchstens`
+  // seconds in all, long enough to take it over when that is longer than the stale
+  // period. Nothing is held when one could not be had.
+  explicit Alle_Stammdatensperren(double wartezeit = kMonatssperreWartezeit, double höchstens = 0);
+  ~Alle_Stammdatensperren();
+  Alle_Stammdatensperren(const Alle_Stammdatensperren&) = delete;
+  Alle_Stammdatensperren& operator=(const Alle_Stammdatensperren&) = delete;
+  bool gehalten() const { return mFehlend.isEmpty(); }
+  // The file whose lock could not be had.
+  const QString& fehlend() const { return mFehlend; }
+  // Whether every lock file still names this program (each freshened when due).
+  bool noch_eigen() const;
+  // One look at every master file's lock (Stammdatensperre::Beobachten), so that locks
+  // left behind are watched from now on, together with the month locks waited for next.
+  static void Beobachten();
+
+ private:
+  std::vector<std::unique_ptr<Stammdatensperre>> mSperren;
+  QString mFehlend;
+};
+
 // The message of a change refused because the file's lock could not be had: another
 // workstation writes the file just now, and a new try in a moment will do.
 QString Stammdatensperre_Meldung(const QString& dateiname);
+// The same for a step on the whole folder (`vorgang`, e.g. "Der Datenimport").
+QString Stammdatensperre_Vorgang_Meldung(const QString& vorgang, const QString& dateiname);
 // The message of a change not written because the file's lock was taken over by another
 // workstation while this one stalled inside it.
 QString Stammdatensperre_übernommen_Meldung(const QString& dateiname);

@@ -73,6 +73,11 @@ void Stammdatenstand::dazu(const QString& dateiname) {
   mWeitere.append({dateiname, Dateizeit(gDatenordner + dateiname)});
 }
 
+void Stammdatenstand::gesperrt_dazu(const QString& dateiname) {
+  Stammdatensperre::Beobachten(dateiname);
+  if (!mNurGesperrt.contains(dateiname)) mNurGesperrt << dateiname;
+}
+
 bool Stammdatenstand::fremdGeschrieben(bool mitarbeiter, bool konfiguration) const {
   if (Setting(39) == 1) return false;
   if ((mitarbeiter && Dateizeit(gDatenordner + kMitarbeiterdatei) != mMitarbeiter) ||
@@ -90,14 +95,19 @@ bool Stammdatenstand::unverändert(bool mitarbeiter, bool konfiguration) const {
 }
 
 Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfiguration,
-                                              const std::function<void()>& schreibe) const {
-  // Always in this order, so that two writers of several files never wait for each
-  // other's second lock.
+                                              const std::function<void()>& schreibe, bool still) const {
+  // Always in the one order of every writer of several master files (a step takes them
+  // all), so that two writers never wait for each other's second lock.
+  QStringList gefragt;
+  if (mitarbeiter) gefragt << kMitarbeiterdatei;
+  if (konfiguration) gefragt << kKonfigdatei;
+  for (const Weitere& w : mWeitere) gefragt << w.name;
+  gefragt << mNurGesperrt;
   QStringList dateien;
-  if (mitarbeiter) dateien << kMitarbeiterdatei;
-  if (konfiguration) dateien << kKonfigdatei;
-  for (const Weitere& w : mWeitere)
-    if (!dateien.contains(w.name)) dateien << w.name;
+  for (const QString& datei : Stammdateien())
+    if (gefragt.contains(datei, Qt::CaseInsensitive)) dateien << datei;
+  for (const QString& datei : gefragt)
+    if (!dateien.contains(datei, Qt::CaseInsensitive)) dateien << datei;
   Stammdatenergebnis ergebnis;
   QString meldung;
   {
@@ -106,7 +116,9 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
       sperren.push_back(std::make_unique<Stammdatensperre>(datei));
       if (!sperren.back()->gehalten()) {
         ergebnis.ausgang = Stammdatenausgang::Gesperrt;
-        meldung = Stammdatensperre_Meldung(datei);
+        // Held by a step of another workstation on the whole folder once its record
+        // stands: that takes minutes, not seconds.
+        meldung = Ordnerarbeit_sperrt_Stammdaten().value_or(Stammdatensperre_Meldung(datei));
         break;
       }
     }
@@ -118,7 +130,8 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
     // write the file back: what is written now would be reported saved and then lost.
     if (ergebnis) {
       if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
-        ergebnis.ausgang = Stammdatenausgang::Geändert;
+        // Nothing the dialog read is out of date: it stays open for a new try.
+        ergebnis.ausgang = Stammdatenausgang::Gesperrt;
         meldung = *text;
       }
     }
@@ -139,6 +152,6 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
     }
   }
   // Never while a lock is held: the user may take any time to read it.
-  if (!meldung.isEmpty()) Meldung(meldung);
+  if (!meldung.isEmpty() && !still) Meldung(meldung);
   return ergebnis;
 }

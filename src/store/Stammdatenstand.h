@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 inline constexpr char16_t kStammdatenGeändert[] =
@@ -53,6 +54,10 @@ class Stammdatenstand {
   // with every question below. Taken before the read, a write that falls between
   // makes the stamp differ, never the copy.
   void dazu(const QString& dateiname);
+  // A further file of the data folder that `schreiben` writes under its short lock
+  // without a stamp to ask about: one the writer reads again inside the lock, or
+  // replaces whole whatever it holds.
+  void gesperrt_dazu(const QString& dateiname);
   // False, after the message, when another workstation wrote the employee file (with
   // mitarbeiter) or the configuration (with konfiguration) since. Always true while
   // settings position 39 is 1.
@@ -65,8 +70,10 @@ class Stammdatenstand {
   // when a lock was lost while `schreibe` ran (a file it had not put in place yet stays
   // as the other workstation left it, and the stamps of this workstation's last read
   // stay too, so that the next check reads the files anew). The message of a refusal is
-  // shown once the locks are released.
-  Stammdatenergebnis schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe) const;
+  // shown once the locks are released; with `still` it is not shown, for a writer that
+  // says what it has to say itself (or need not: another workstation wrote meanwhile).
+  Stammdatenergebnis schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe,
+                               bool still = false) const;
 
  private:
   struct Weitere {
@@ -76,4 +83,5 @@ class Stammdatenstand {
   QDateTime mMitarbeiter;
   QDateTime mKonfiguration;
   QList<Weitere> mWeitere;
+  QStringList mNurGesperrt;
 };

@@ -4,7 +4,9 @@
 
 #include "common/Testumgebung.h"
 #include "platform/Laufzeitfehler.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
+#include "startup/Meldungen.h"
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
 
@@ -152,6 +154,40 @@ TEST_F(ProgrammabbruchTest, FehlerbehandlungUnterscheidetDateifehlerVonAnderenFe
     EXPECT_TRUE(gOffeneDatei.isEmpty());
     EXPECT_FALSE(QFile::exists(offen)) << "a half-written file must not replace the target";
   }
+}
+
+// Going on after the error, its message waits for the locks of the work it broke off:
+// shown once they went, by the call that shows what that work held back.
+TEST_F(ProgrammabbruchTest, EnforcestartZeigtDieMeldungErstNachDenSperren) {
+  gStörungAnzeigen = true;
+  gStartErzwingen = true;
+  Meldungen_aufschieben aufschub;
+  {
+    const Dateisperre sperre(gDatenordner + QStringLiteral("~Arbeit.vklock"), 0);
+    ASSERT_TRUE(sperre.gehalten());
+    Prozedur(QStringLiteral("modVelkora - Main"), [] { fehler::auslösen(13); });
+    EXPECT_TRUE(skript->protokoll.empty()) << "nothing shown under the lock";
+  }
+  aufschub.zeigen();
+  EXPECT_EQ(letzteMeldung(), QStringLiteral("Es ist folgender Fehler aufgetreten in Modul 'modVelkora - Main - "
+                                            "v1.16.1':\r\rFehler Nr. 13\rTypen unverträglich"));
+}
+
+// Messages held back are shown by the named call, never by the end of the hold: a
+// message may end the program, by an exception that must not leave a destructor.
+TEST_F(ProgrammabbruchTest, AufgeschobeneMeldungenZeigtNurDerAufruf) {
+  {
+    Meldungen_aufschieben aufschub;
+    Meldung(QStringLiteral("eins"));
+  }
+  EXPECT_TRUE(skript->protokoll.empty());
+  {
+    Meldungen_aufschieben aufschub;
+    Meldung(QStringLiteral("zwei"));
+    aufschub.zeigen();
+  }
+  EXPECT_EQ(skript->texte(), (std::vector<QString>{QStringLiteral("eins"), QStringLiteral("zwei")}))
+      << "what no call showed comes with the next message shown";
 }
 
 TEST_F(ProgrammabbruchTest, EnforcestartLaesstDenStartWeiterlaufen) {

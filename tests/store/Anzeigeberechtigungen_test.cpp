@@ -13,6 +13,8 @@
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Ordnerarbeit.h"
+#include "store/Stammdatensperre.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ class AnzeigeTest : public VelkoraTest {
 
   QString anzber() const { return gDatenordner + QStringLiteral("Mitarbeiteranzber.dat"); }
   QString anzgru() const { return gDatenordner + QStringLiteral("Mitarbeiteranzgru.dat"); }
+  // The display groups' short lock, under the name it has always had.
+  QString anzgruSperre() const { return gDatenordner + QStringLiteral("~Mitarbeiteranzgru.vklock"); }
   void berechtigungen(const QStringList& zeilen) {
     schreiben(anzber(), kodiert(QStringList{QStringLiteral("[Mitarbeiteranzber]"), kKennzeile} + zeilen));
   }
@@ -276,19 +280,20 @@ TEST_F(AnzeigeTest, SpeichernErsetztNurDenBlockDesBenutzers) {
   Mitarbeiteranzgru_schreiben();
   EXPECT_EQ(dekodierteZeilen(anzgru()), (QStringList{QStringLiteral("[Mitarbeiteranzgru]"), kKennzeile,
                                                      QStringLiteral("[tester]"), QStringLiteral("Neu|Lager:")}));
-  EXPECT_FALSE(QFileInfo::exists(Anzgru_Sperre::Pfad())) << "the lock is released";
+  EXPECT_FALSE(QFileInfo::exists(anzgruSperre())) << "the lock is released";
 }
 
-TEST_F(AnzeigeTest, ZurueckgelasseneSperreWirdNachDerWartezeitUebernommen) {
-  schreiben(Anzgru_Sperre::Pfad(), "vera|anderer-rechner|4711|abc");
+TEST_F(AnzeigeTest, ZurueckgelasseneSperreWirdNachDerVeraltungszeitUebernommen) {
+  // Left behind on another machine: watched from the moment the dialog opened on the
+  // file, and taken over by the save once it stood unchanged for the stale period.
+  schreiben(anzgruSperre(), "vera|anderer-rechner|4711|abc");
+  ASSERT_EQ(Stammdatensperre::Pfad(QStringLiteral("Mitarbeiteranzgru.dat")), anzgruSperre());
+  Stammdatensperre::Beobachten(QStringLiteral("Mitarbeiteranzgru.dat"));
+  uhr.sekunden += kDateisperreVeraltet;
   gAnzeigegruppen = liste({QStringLiteral("Neu|Lager:")});
-  Mitarbeiteranzgru_schreiben();
+  EXPECT_TRUE(Mitarbeiteranzgru_schreiben());
   EXPECT_EQ(dekodierteZeilen(anzgru()).value(3), u"Neu|Lager:");
-  double gewartet = 0;
-  for (const double s : uhr.schlafprotokoll) gewartet += s;
-  EXPECT_GE(gewartet, 9.9);
-  EXPECT_LE(gewartet, 11.0);
-  EXPECT_FALSE(QFileInfo::exists(Anzgru_Sperre::Pfad()));
+  EXPECT_FALSE(QFileInfo::exists(anzgruSperre()));
   const QStringList übrig = QDir(gDatenordner).entryList(QDir::Files);
   EXPECT_EQ(übrig, QStringList{QStringLiteral("Mitarbeiteranzgru.dat")});
 }
@@ -297,27 +302,28 @@ TEST_F(AnzeigeTest, AufSperreWirdGewartetSolangeIhrInhaberArbeitet) {
   // A holder that keeps working (its lock changes) is not taken over, and its lock
   // is not removed by us: we wait until it is released.
   int runde = 0;
+  const double anfang = uhr.sekunden;
   uhr::Quellen q;
   q.schlafen = [&](double s) {
     uhr.sekunden += s;
     ++runde;
-    if (runde < 400)
-      schreiben(Anzgru_Sperre::Pfad(), QByteArray("vera|rechner|1|") + QByteArray::number(runde / 100));
+    if (uhr.sekunden - anfang < kMonatssperreWartezeit / 2)
+      schreiben(anzgruSperre(), QByteArray("vera|rechner|1|") + QByteArray::number(runde / 100));
     else
-      QFile::remove(Anzgru_Sperre::Pfad());
+      QFile::remove(anzgruSperre());
   };
   uhr::setze(q);
-  schreiben(Anzgru_Sperre::Pfad(), "vera|rechner|1|0");
-  {
-    const Anzgru_Sperre sperre;
-    EXPECT_TRUE(sperre.gehalten());
-    EXPECT_GE(runde, 400);
-  }
-  EXPECT_FALSE(QFileInfo::exists(Anzgru_Sperre::Pfad()));
+  schreiben(anzgruSperre(), "vera|rechner|1|0");
+  gruppen({QStringLiteral("[vera]"), QStringLiteral("Veras|Verwaltung:")});
+  gAnzeigegruppen = liste({QStringLiteral("Neu|Lager:")});
+  EXPECT_TRUE(Mitarbeiteranzgru_schreiben());
+  EXPECT_GE(uhr.sekunden - anfang, kMonatssperreWartezeit / 2);
+  EXPECT_TRUE(dekodierteZeilen(anzgru()).contains(QStringLiteral("Veras|Verwaltung:")));
+  EXPECT_FALSE(QFileInfo::exists(anzgruSperre()));
 }
 
-// A holder that keeps working for more than a minute: the save is refused with a
-// message, and nothing is written without the lock.
+// A holder that keeps working past the wait: the save is refused with a message, and
+// nothing is written without the lock.
 TEST_F(AnzeigeTest, SpeichernWirdVerweigertWennDieSperreBelegtBleibt) {
   gruppen({QStringLiteral("[vera]"), QStringLiteral("Veras|Verwaltung:")});
   const QByteArray vorher = lesen(anzgru());
@@ -326,19 +332,39 @@ TEST_F(AnzeigeTest, SpeichernWirdVerweigertWennDieSperreBelegtBleibt) {
   q.schlafen = [&](double s) {
     uhr.sekunden += s;
     ++runde;
-    schreiben(Anzgru_Sperre::Pfad(), QByteArray("vera|rechner|1|") + QByteArray::number(runde / 20));
+    schreiben(anzgruSperre(), QByteArray("vera|rechner|1|") + QByteArray::number(runde / 20));
   };
   uhr::setze(q);
-  schreiben(Anzgru_Sperre::Pfad(), "vera|rechner|1|0");
+  schreiben(anzgruSperre(), "vera|rechner|1|0");
   gAnzeigegruppen = liste({QStringLiteral("Neu|Lager:")});
   EXPECT_FALSE(Mitarbeiteranzgru_schreiben());
   EXPECT_EQ(lesen(anzgru()), vorher);
   ASSERT_EQ(skript->texte().size(), 1u);
-  EXPECT_EQ(skript->texte()[0],
-            QStringLiteral("Die Anzeigegruppen werden gerade von einem anderen Arbeitsplatz gespeichert. Ihre "
-                           "Anzeigegruppen wurden nicht gespeichert.\r\rBitte versuchen Sie es in einigen Sekunden "
-                           "erneut."));
-  EXPECT_TRUE(QFileInfo::exists(Anzgru_Sperre::Pfad())) << "the other's lock stays";
+  EXPECT_EQ(skript->texte()[0], Stammdatensperre_Meldung(QStringLiteral("Mitarbeiteranzgru.dat")));
+  EXPECT_TRUE(QFileInfo::exists(anzgruSperre())) << "the other's lock stays";
+}
+
+// While a step on the whole folder of another workstation waits, its undo or completion
+// would write the file back: the save is refused, nothing is written, and the user is
+// told why.
+TEST_F(AnzeigeTest, SpeichernWirdVerweigertSolangeEinSchrittWartet) {
+  gruppen({QStringLiteral("[vera]"), QStringLiteral("Veras|Verwaltung:")});
+  const QByteArray vorher = lesen(anzgru());
+  Ordnerarbeit a;
+  a.art = Ordnerart::Rückgängig;
+  a.vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
+  a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
+  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  // As another workstation's step: this program no longer counts it its own.
+  Ordnerarbeit_loslassen();
+  gAnzeigegruppen = liste({QStringLiteral("Neu|Lager:")});
+  EXPECT_FALSE(Mitarbeiteranzgru_schreiben());
+  EXPECT_EQ(lesen(anzgru()), vorher);
+  ASSERT_EQ(skript->texte().size(), 1u);
+  EXPECT_TRUE(skript->texte()[0].startsWith(a.vorgang)) << skript->texte()[0].toStdString();
+  EXPECT_TRUE(skript->texte()[0].contains(QStringLiteral("Die Änderung wurde nicht gespeichert.")))
+      << skript->texte()[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(anzgruSperre()));
 }
 
 // --- two programs saving at the same moment ----------------------------------------
@@ -403,7 +429,7 @@ TEST_F(AnzeigeTest, SpeichernZweierProzesseBehaeltJedenBlock) {
   EXPECT_TRUE(fehlend.isEmpty()) << "lost blocks: " << qPrintable(fehlend.join(u' '));
   EXPECT_TRUE(zeilen.contains(QStringLiteral("Veras|Verwaltung:")));
   EXPECT_EQ(zeilen.size(), 2 + 2 + 2 * 2 * kBlöckeJeProzess);
-  EXPECT_FALSE(QFileInfo::exists(Anzgru_Sperre::Pfad()));
+  EXPECT_FALSE(QFileInfo::exists(anzgruSperre()));
 }
 
 }  // namespace

@@ -994,6 +994,58 @@ TEST_F(FrueherGestartet, EinAngehaltenerWechselAendertNachDerUebernahmeNichtsMeh
   }
 }
 
+// A year change stopped as it is about to write the employee file (its commit), past
+// the stale period: this workstation takes its locks over, completes the change, and an
+// administrator renames an employee. Once the stopped one goes on it writes nothing more
+// (the rename stays) and says that the change was taken over.
+TEST_F(FrueherGestartet, EinAngehaltenerWechselSchreibtNachDerUebernahmeNichtsMehr) {
+  personen(1, {{"2412", "1"}});
+  heute(QDate(2026, 1, 10));
+  ASSERT_EQ(gPlanungsjahr, 2024);
+  const QString start = ordner() + QStringLiteral("los");
+  QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+  umgebung.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
+  umgebung.insert(QStringLiteral("VELKORA_HALT_VOR"), QStringLiteral("Mitarbeiterdaten.dat"));
+  QProcess b;
+  b.setProcessEnvironment(umgebung);
+  b.start(QStringLiteral(VELKORA_BIN_DIR "/velkora_jahreswechsel_helfer"),
+          {gDatenordner, QStringLiteral("260110"), start, QStringLiteral("1")});
+  ASSERT_TRUE(b.waitForStarted());
+  ASSERT_TRUE(b.waitForReadyRead(60000));
+  schreiben(start, "los");
+  QByteArray fehler;
+  for (int i = 0; i < 6000 && !fehler.contains("Stoerung: halt"); ++i) {
+    b.waitForReadyRead(10);
+    fehler += b.readAllStandardError();
+  }
+  ASSERT_TRUE(fehler.contains("Stoerung: halt")) << fehler.constData();
+
+  // This workstation, on its own clock: the stopped change's locks are taken over after
+  // the stale period, and the change is made here.
+  Jahreswechsel_vollenden();
+  EXPECT_TRUE(Jahreswechsel_nachholen())
+      << (skript->texte().empty() ? QString() : skript->texte().back()).toStdString();
+  ASSERT_EQ(gPlanungsjahr, 2025);
+  Mitarbeiterdaten_lesen();
+  const int p0 = zeileVon(QStringLiteral("p0"));
+  ASSERT_GT(p0, 0);
+  gBenutzerIDs[p0] = QStringLiteral("q0");
+  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  const QByteArray umbenannt = lesen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
+
+  ::kill(static_cast<pid_t>(b.processId()), SIGCONT);
+  ASSERT_TRUE(b.waitForFinished(60000));
+  fehler += b.readAllStandardError();
+  EXPECT_EQ(b.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(fehler).contains(
+      QStringLiteral("Der Jahreswechsel wurde an einem anderen Arbeitsplatz übernommen; an diesem Arbeitsplatz wurde "
+                     "nichts mehr verändert.")))
+      << fehler.constData();
+  EXPECT_EQ(lesen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat")), umbenannt) << "the rename stays";
+  Mitarbeiterdaten_lesen();
+  EXPECT_EQ(gPlanungsjahr, 2025);
+}
+
 // Workstation A saves into December 2024 in a loop while workstation B, a process of
 // its own, changes the year to 2025. What A was told is saved must be in B's year-change
 // backup (a save between the backup and the deletion of the month would be lost without

@@ -15,6 +15,7 @@
 #include "startup/Start.h"
 #include "store/Anzeigeberechtigungen.h"
 #include "store/Monatsdatei.h"
+#include "store/Stammdatensperre.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ TEST_F(Sperrverweise, SperreDieKeineDateiIstBlockiertNieUndWirdProtokolliert) {
          Logbuch_ergänzen(1, QStringLiteral("Eintrag"));
          return lesen(gLogordner + QStringLiteral("2603 Velkora.log")).size() > 0;
        }},
-      {"Anzeigegruppen", [] { return Anzgru_Sperre::Pfad(); },
+      {"Anzeigegruppen", [] { return Stammdatensperre::Pfad(QStringLiteral("Mitarbeiteranzgru.dat")); },
        [] {
-         const Anzgru_Sperre s;
+         const Stammdatensperre s(QStringLiteral("Mitarbeiteranzgru.dat"));
          return s.gehalten();
        }},
   };

@@ -58,6 +58,9 @@
 //                         the line, blanks included); "ok"
 //   rename OLD NEW     -> in the employee editor, types NEW over the user name OLD and
 //                         applies; "ok" ("error no user OLD" when no row shows it)
+//   employeename USER NEW -> in the employee editor, types NEW over the name of USER's
+//                         row and applies; "ok kept" when the editor still shows NEW,
+//                         "ok reset" when not
 //   settingsok         -> in the settings, switches the topic "Schaltflächen anzeigen"
 //                         to its other option and clicks OK; "ok open" or "ok closed"
 //   permok             -> in the display permissions, ticks the first box that can be
@@ -377,6 +380,8 @@ class Arbeitsplatz {
       antworten(QStringLiteral("ok"));
     } else if (befehl == u"rename" && w.size() == 3) {
       umbenennen(w[1], w[2]);
+    } else if (befehl == u"employeename" && w.size() == 3) {
+      namen_ändern(w[1], w[2]);
     } else if (befehl == u"settingsok") {
       frmEinstellungen d(&mF);
       d.show();
@@ -454,6 +459,39 @@ class Arbeitsplatz {
     editor.close();
     QApplication::setActiveWindow(&mF);
     antworten(QStringLiteral("ok"));
+  }
+
+  // The employee editor opened, the name of the user's row typed over and applied; then
+  // whether the editor still shows what was typed ("kept") or not ("reset").
+  void namen_ändern(const QString& benutzer, const QString& neu) {
+    frmMitarbeiter editor(&mF);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    if (!QTest::qWaitForWindowActive(&editor)) {
+      antworten(QStringLiteral("error the employee editor did not become active"));
+      return;
+    }
+    int zeile = 0;
+    for (int r = 1; r <= frmMitarbeiter::kZeilen && zeile == 0; ++r)
+      if (editor.txtBenutzerID[r]->text() == benutzer) zeile = r;
+    if (zeile == 0) {
+      antworten(QStringLiteral("error no user ") + benutzer);
+      return;
+    }
+    QLineEdit* feld = editor.txtName[zeile];
+    feld->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    feld->selectAll();
+    QTest::keyClicks(feld, neu);
+    QTest::keyClick(feld, Qt::Key_Tab);
+    gezählt([&] {
+      QTest::mouseClick(editor.cmdAuswahl[6], Qt::LeftButton);
+      return 0;
+    });
+    const bool behalten = editor.txtName[zeile]->text() == neu;
+    editor.close();
+    QApplication::setActiveWindow(&mF);
+    antworten(behalten ? QStringLiteral("ok kept") : QStringLiteral("ok reset"));
   }
 
   // The range dialog of a button clicked with nothing marked: filled in, held open

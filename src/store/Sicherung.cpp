@@ -1014,6 +1014,15 @@ void Reste_aufräumen(bool alleMonate) {
     for (const QString& ordner : {gDatenordner, gLogordner, sicherungen, daten + QStringLiteral("IniFiles/")}) {
       if (ordner.isEmpty() || !Verzeichnis_vorhanden(ordner)) continue;
       const QString o = umgebung::mitSchrägstrich(ordner);
+      // A link in the place of a subfolder leads to a folder that is not the program's:
+      // nothing there is removed, and the administrator logbook says where it stands
+      // (unless the log folder is itself that link: nothing is written through it).
+      if (o != daten && Ist_Verweis_Datei(o.chopped(1))) {
+        const QString text = QStringLiteral("Der Ordner ") + ShowPfad(o.chopped(1), 100) +
+                             QStringLiteral(" ist ein Verweis; darin wurde nichts gelöscht.");
+        if (o != umgebung::mitSchrägstrich(gLogordner)) Logbuch_ergänzen(2, text);
+        continue;
+      }
       Zwischendateien_aufräumen(o, schritt_wartet);
       for (const QString& name : QDir(o).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString pfad = o + name;

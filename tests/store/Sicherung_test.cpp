@@ -825,6 +825,58 @@ TEST_F(Sicherung, ResteNebenEinemWartendenSchritt) {
   EXPECT_FALSE(QFile::exists(quelle));
 }
 
+// A link put in the place of a subfolder (the backups, the logbooks, the user settings)
+// leads to a folder that is not the program's: the start's clean-up removes nothing
+// there, neither what it would remove at once nor what it watched, and the
+// administrator logbook names the link.
+TEST_F(Sicherung, ResteDurchEinenVerweisBleiben) {
+  uhr.einsetzen();
+  const QStringList eigen = Eigener_Prozessteil().split(u'.');  // host, process id, kernel
+  ASSERT_EQ(eigen.size(), 3);
+  const QString tot = eigen[0] + u'.' + QString::number(Beendeter_Prozess()) + u'.' + eigen[2];
+  const QString draussen = ordner() + QStringLiteral("Draussen/");
+  const struct {
+    const char* fall;
+    QString unterordner;
+  } fälle[] = {
+      {"the backups", gSicherungsordner},
+      {"the user settings", gDatenordner + QStringLiteral("IniFiles/")},
+      {"the logbooks", gLogordner},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    QDir(draussen).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(draussen));
+    // What the clean-up would remove in a folder of its own: a dead process's write, an
+    // import copy, another machine's write.
+    const QStringList kanarien{draussen + QStringLiteral("~260310 093000 A.dat.") + tot + QStringLiteral(".abc.vktmp"),
+                               draussen + QStringLiteral("260310 083000 I.dat"),
+                               draussen + QStringLiteral("~2603 Velkora.log.andere.4711.kkkkkkkkkk.abc.vktmp")};
+    for (const QString& k : kanarien) schreiben(k, "kanarie");
+    const QString o = f.unterordner.chopped(1);
+    QDir(o).removeRecursively();
+    QFile::remove(o);
+    ASSERT_TRUE(QFile::link(draussen.chopped(1), o));
+    Reste_aufräumen(false);
+    uhr.sekunden += 2 * kDateisperreVeraltet;
+    Nachschau_jetzt();
+    Reste_aufräumen(true);
+    for (const QString& k : kanarien) {
+      EXPECT_TRUE(QFile::exists(k)) << qPrintable(k);
+      EXPECT_EQ(lesen(k), QByteArray("kanarie"));
+    }
+    EXPECT_TRUE(QFileInfo(o).isSymLink()) << "the link itself stays";
+    QFile::remove(o);
+    ASSERT_TRUE(QDir().mkpath(o));
+    if (f.unterordner != gLogordner) {
+      QString logbuch;
+      for (const QString& n : QDir(gLogordner).entryList({QStringLiteral("*Velkora.log")}, QDir::Files))
+        logbuch += dekodierteZeilen(gLogordner + n).join(u'\n');
+      EXPECT_TRUE(logbuch.contains(QStringLiteral("ist ein Verweis; darin wurde nichts gelöscht"))) << qPrintable(logbuch);
+    }
+  }
+}
+
 TEST_F(Sicherung, MonatslogbuecherGehenNurNachDerAnzahl) {
   gHeute = QDate(2026, 3, 10);
   const QStringList logs{"2501 Velkora.log", "2502 Velkora.log", "2603 Velkora.log", "2602 Velkora.log"};

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "Programmlauf.h"
+#include "Startbestand.h"
 #include "config/Schaltflaechen_speichern.h"
 #include "planner/Datenexport.h"
 #include "platform/Dialoge.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kMitarbeiter = 1000;
+constexpr int kMitarbeiter = kStartbestandMitarbeiter;
 // The backup point restored, kept outside the data folder in the template and put into
 // its backup folder for each round.
 const QString kSicherungspunkt = QStringLiteral("260310 080000 T.dat");
@@ -101,38 +102,10 @@ struct Vorlage {
     QFile::copy(QStringLiteral(VELKORA_BIN_DIR "/VelkoraFtg.dat"), basis + QStringLiteral("Programm/VelkoraFtg.dat"));
     frmVelkora* f = Programm_starten(basis, QStringLiteral("010326"));
     if (!f) return;
-    Mitarbeitertabelle_dimensionieren(kMitarbeiter + 2);
-    int i = 0;
-    for (int n = 0; n < kMitarbeiter + 2; ++n) {
-      ++i;
-      if (n == 0 || n == kMitarbeiter / 2 + 1) {
-        gMitarbeiterNamen[i] = QStringLiteral("Abteilung %1").arg(n);
-        continue;
-      }
-      gMitarbeiterNamen[i] = QStringLiteral("Mitarbeiter %1").arg(n, 4, 10, QChar(u'0'));
-      gBenutzerIDs[i] = QStringLiteral("m%1").arg(n);
-      gEintrittsdaten[i] = QStringLiteral("000000");
-      gAustrittsdaten[i] = QStringLiteral("999999");
-      gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
-      gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
-    }
-    Mitarbeiterdaten_schreiben();
     QStringList märz;
-    for (int jahr = 2025; jahr <= 2027; ++jahr)
-      for (int monat = 1; monat <= 12; ++monat) {
-        const QString schlüssel =
-            QStringLiteral("%1%2").arg(jahr % 100, 2, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
-        QStringList zeilen;
-        for (int m = 1; m <= kMitarbeiter; ++m) {
-          QString codes(31, u' ');
-          for (int t = 0; t < 4; ++t) codes[(m * 7 + t * 3 + monat) % 28] = QChar(u'1' + (m + t) % 6);
-          zeilen << QStringLiteral("A:m%1:").arg(m) + codes;
-          if (m % 10 == 0) zeilen << QStringLiteral("K:m%1:01-28:Projekt %2").arg(m).arg(monat);
-        }
-        gMonatsschlüssel = schlüssel;
-        Monatsdatei_speichern(schlüssel, zeilen);
-        if (schlüssel == u"2603") märz = zeilen;
-      }
+    Startbestand_füllen([&](const QString& schlüssel, const QStringList& zeilen) {
+      if (schlüssel == u"2603") märz = zeilen;
+    });
     const bool gesichert = Backup_erstellen(QStringLiteral("T")) &&
                            QFile::rename(gSicherungsordner + gSicherungsdatei, basis + kSicherungspunkt);
     gMonatsschlüssel = QStringLiteral("2603");

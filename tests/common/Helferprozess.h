@@ -8,9 +8,21 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "startup/Start.h"
+
+// Whether the process `pid` is stopped (SIGSTOP, or stopped by a tracer), by its state
+// in /proc (read as a stream: the file's size says 0).
+inline bool Angehalten(qint64 pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string z;
+  std::getline(f, z);
+  const size_t klammer = z.rfind(')');
+  return klammer != std::string::npos && z.size() > klammer + 2 && (z[klammer + 2] == 'T' || z[klammer + 2] == 't');
+}
 
 inline QString Bin(const char* name) { return QStringLiteral(VELKORA_BIN_DIR "/") + QString::fromLatin1(name); }
 

@@ -24,16 +24,6 @@
 
 namespace {
 
-// Whether the process has stopped, by its state in /proc (read as a stream: the
-// file's size says 0).
-bool Angehalten(qint64 pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string z;
-  std::getline(f, z);
-  const size_t klammer = z.rfind(')');
-  return klammer != std::string::npos && z.size() > klammer + 2 && (z[klammer + 2] == 'T' || z[klammer + 2] == 't');
-}
-
 class OkNebenSchritt : public VelkoraTest {
  protected:
   void SetUp() override {

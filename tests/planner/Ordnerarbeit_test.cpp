@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "common/Arbeitsplatzprozess.h"
+#include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
 #include "config/Codeabbildung.h"
 #include "startup/Dateizugriff.h"
@@ -979,13 +980,6 @@ qint64 Generation(const QString& d) {
   if (!f.open(QIODevice::ReadOnly)) return -1;
   const QList<QByteArray> z = f.readAll().split('\n');
   return z.size() > 1 ? z[1].trimmed().toLongLong() : -1;
-}
-
-// Whether the process `pid` is stopped.
-bool Angehalten(qint64 pid) {
-  const QByteArray stat = lesen(QStringLiteral("/proc/%1/stat").arg(pid));
-  const qsizetype k = stat.lastIndexOf(')');
-  return k > 0 && stat.size() > k + 2 && (stat[k + 2] == 'T' || stat[k + 2] == 't');
 }
 
 // A workstation of another machine stalls in the middle of a step on the whole folder

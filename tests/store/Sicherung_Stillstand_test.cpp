@@ -14,6 +14,7 @@
 #include <map>
 #include <string_view>
 
+#include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
@@ -34,15 +35,6 @@ std::map<QString, QByteArray> Datenstand() {
       r[ordner + n] = lesen(ordner + n);
     }
   return r;
-}
-
-// Whether the process has stopped (SIGSTOP), by its state in /proc.
-bool Angehalten(qint64 pid) {
-  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray s = f.readAll();
-  const qsizetype k = s.lastIndexOf(')');
-  return k > 0 && s.mid(k + 2, 1) == "T";
 }
 
 class Sicherung_Stillstand : public VelkoraTest {

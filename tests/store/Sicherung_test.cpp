@@ -872,7 +872,8 @@ TEST_F(Sicherung, ResteDurchEinenVerweisBleiben) {
       QString logbuch;
       for (const QString& n : QDir(gLogordner).entryList({QStringLiteral("*Velkora.log")}, QDir::Files))
         logbuch += dekodierteZeilen(gLogordner + n).join(u'\n');
-      EXPECT_TRUE(logbuch.contains(QStringLiteral("ist ein Verweis; darin wurde nichts gelöscht"))) << qPrintable(logbuch);
+      EXPECT_TRUE(logbuch.contains(QStringLiteral("ist ein Verweis; darin wurde nichts gelöscht")))
+          << qPrintable(logbuch);
     }
   }
 }

@@ -62,13 +62,19 @@ void Unterordner_setzen(const QString& datenordner) {
   gLogordner = datenordner + QStringLiteral("Logs/");
 }
 
-// Whether every file of `quelle` matching the pattern stands in `ziel` with its size.
+// Whether every file of `quelle` matching the pattern stands in `ziel` with its size. A
+// file that changed while it was copied (a logbook line or a user's settings another
+// workstation wrote meanwhile: they are not guarded by the locks the move holds) is
+// copied once more, a few times at most.
 bool Vollständig_kopiert(const QString& quelle, const QString& ziel, const QString& muster) {
   if (quelle.isEmpty() || !Verzeichnis_vorhanden(quelle)) return true;
   const QString q = umgebung::mitSchrägstrich(quelle), z = umgebung::mitSchrägstrich(ziel);
   for (const QString& name : Dateiliste(q, muster)) {
-    const qint64 größe = Dateigröße(q + name);
-    if (größe < 0 || Dateigröße(z + name) != größe) return false;
+    for (int versuch = 0;; ++versuch) {
+      const qint64 größe = Dateigröße(q + name);
+      if (größe >= 0 && Dateigröße(z + name) == größe) break;
+      if (größe < 0 || versuch == 3 || !Datei_kopieren(q + name, z + name)) return false;
+    }
   }
   return true;
 }

@@ -363,11 +363,15 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       const std::optional<Ordnerarbeit> gefunden = Ordnerarbeit_lesen();
       if (!gefunden || gefunden->art == Ordnerart::Keine ||
           (gefunden->art == Ordnerart::Jahreswechsel && !gefunden->unvollendbar)) {
-        // What a record write killed half-way left: removed once no step holds the
-        // months. The usual start, with no such remainder, takes no lock here.
-        if (!Ordnerarbeit_Rest_vorhanden()) return;
+        // What a record write killed half-way left, and the copy a completion killed
+        // after its record was done left: removed once no step holds the months. The
+        // usual start, with neither, takes no lock here.
+        const bool kopie = gefunden && gefunden->art == Ordnerart::Keine && !gefunden->kopie.isEmpty();
+        if (!Ordnerarbeit_Rest_vorhanden() && !kopie) return;
         const Alle_Monatssperren frei(0.0, 0.0);
-        if (frei.gehalten()) Ordnerarbeit_Rest_entfernen();
+        if (!frei.gehalten()) return;
+        if (Ordnerarbeit_Rest_vorhanden()) Ordnerarbeit_Rest_entfernen();
+        if (kopie) Erledigte_Kopie_entfernen();
         return;
       }
       const Ordnerzustand zustand = Ordnerarbeit_zustand(*gefunden);
@@ -552,11 +556,16 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           // would leave a lock that only the step's user can lift.
           Programmsperre_des_Schritts_aufheben(*a);
           // A move that did not take the data away leaves this folder in use, and its
-          // record with it.
-          Ordnerarbeit_beenden(a->art != Ordnerart::Umzug || !umzugsziel.isEmpty());
+          // record with it. The done record still names the import copy or working copy
+          // of a restore: killed before it goes, the next start removes it at once.
+          const bool mitKopie = a->art == Ordnerart::Vollenden || a->art == Ordnerart::Rückgängig;
+          Ordnerarbeit_beenden(a->art != Ordnerart::Umzug || !umzugsziel.isEmpty(), mitKopie ? a->quelle : QString());
         }
-        // The import copy or working copy of a restore the record named.
-        if (a->art != Ordnerart::Löschen) Reste_aufräumen(true);
+        // The import copy or working copy of a restore the record named, then the note.
+        if (a->art != Ordnerart::Löschen) {
+          Reste_aufräumen(true);
+          Erledigte_Kopie_entfernen();
+        }
         text = a->vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a->benutzer +
                QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.' + zusatz;
         // The data are gone, the logbooks with them: the program ends as the deletion does.

@@ -291,6 +291,10 @@ Ordnerarbeit Deuten(const QByteArray& inhalt) {
       break;
     }
     case Ordnerart::Keine:
+      // Anything but a file directly in "Backups/" names no copy: nothing else is ever
+      // removed for a done record.
+      if (std::optional<QString> k = Sicherungsquelle(z.at(3))) a.kopie = *k;
+      break;
     case Ordnerart::Löschen:
     case Ordnerart::Jahreswechsel:
     case Ordnerart::Unlesbar:
@@ -310,7 +314,7 @@ bool Schreiben(const Ordnerarbeit& a) {
                            QString::number(std::max(a.generation, sHöchste)),
                            Artname(a.art),
                            a.vorgang,
-                           Relativ(a.quelle),
+                           Relativ(a.art == Ordnerart::Keine ? a.kopie : a.quelle),
                            a.benutzer,
                            a.programmsperre ? QStringLiteral("1") : QStringLiteral("0"),
                            QString::number(a.jahr),
@@ -597,7 +601,7 @@ bool Ordnerarbeit_aktualisieren(const Ordnerarbeit& arbeit) {
 
 void Ordnerarbeit_loslassen() { sEigene.reset(); }
 
-bool Ordnerarbeit_beenden(bool geändert) {
+bool Ordnerarbeit_beenden(bool geändert, const QString& kopie) {
   const std::optional<Ordnerarbeit> läuft = sEigene ? sEigene : Ordnerarbeit_lesen();
   if (!läuft || läuft->art == Ordnerart::Keine) {
     sEigene.reset();
@@ -617,10 +621,19 @@ bool Ordnerarbeit_beenden(bool geändert) {
   }
   Ordnerarbeit frei;
   frei.generation = std::max(läuft->generation, sHöchste) + (läuft->neueTabellen && geändert ? 1 : 0);
+  frei.kopie = kopie;
   if (!Schreiben(frei)) return false;
   sEigene.reset();
   Merken(Stempel_lesen(), frei.generation);
   return true;
+}
+
+bool Ordnerarbeit_Kopie_abhaken() {
+  const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+  if (!a || a->art != Ordnerart::Keine || a->kopie.isEmpty()) return true;
+  Ordnerarbeit frei;
+  frei.generation = a->generation;
+  return Schreiben(frei);
 }
 
 void Ordnerstand_merken() {

@@ -75,6 +75,10 @@ struct Ordnerarbeit {
   bool begonnen = false;
   // Why a record that does not read as one was refused (Ordnerart::Unlesbar).
   QString schaden;
+  // A done record (Ordnerart::Keine) of a step completed at a start: the step's import
+  // or working copy, still to be removed. Only a file directly in the folder's
+  // "Backups/" is read as one; the record names it in the place of the source.
+  QString kopie;
   // Set on a new step only (never written): the identity of the record no start could
   // finish that this step, an administrator's restore of a whole backup, takes the place
   // of ("" for a record that does not read as one).
@@ -159,9 +163,13 @@ bool Ordnerarbeit_aktualisieren(const Ordnerarbeit& arbeit);
 // Marks the running step of the record done (the generation moved on when it gave new
 // tables, unless `geändert` is false: it changed nothing after all) and notes the new
 // state as this workstation's own: it has read the tables the step left. A deletion of
-// all data, and a move that took the data elsewhere, removes the record instead. False
-// when the record could not be written.
-bool Ordnerarbeit_beenden(bool geändert = true);
+// all data, and a move that took the data elsewhere, removes the record instead. The
+// done record names `kopie` (Ordnerarbeit::kopie) when given. False when the record
+// could not be written.
+bool Ordnerarbeit_beenden(bool geändert = true, const QString& kopie = QString());
+// With every month's lock held, once the copy a done record names is gone: the record
+// written again without it. False when it could not be written.
+bool Ordnerarbeit_Kopie_abhaken();
 // Forgets this program's running step without writing anything (its lock was lost:
 // another workstation completes it).
 void Ordnerarbeit_loslassen();

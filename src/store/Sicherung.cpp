@@ -1052,6 +1052,17 @@ void Reste_aufräumen(bool alleMonate) {
   });
 }
 
+void Erledigte_Kopie_entfernen() {
+  Prozedur(QStringLiteral("modVelkora - Erledigte_Kopie_entfernen"), [&] {
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    if (!a || a->art != Ordnerart::Keine || a->kopie.isEmpty()) return;
+    // The note goes only once the copy is gone: killed before, the next start removes it.
+    if (Art_der_Sicherung(QFileInfo(a->kopie).fileName()) == u'I' && Datei_vorhanden(a->kopie) && !Löschen(a->kopie))
+      return;
+    Ordnerarbeit_Kopie_abhaken();
+  });
+}
+
 QStringList Sicherungspunkte(const QString& ordner, bool nachName, bool rückblick) {
   const QString o = umgebung::mitSchrägstrich(ordner);
   QStringList liste;

@@ -123,6 +123,10 @@ void Alte_Dateien_löschen(const QString& ordner, const QString& muster, int beh
 //     step makes them under every month's lock before its record names them).
 // A link is never followed.
 void Reste_aufräumen(bool alleMonate);
+// With every month's lock held: the import or working copy ("… I.dat") that a done
+// record names as left by a step completed at a start is removed, and then the record's
+// note of it. A copy of any other kind is never removed for it.
+void Erledigte_Kopie_entfernen();
 
 // The backup points the backup chooser lists, as "key|file name", newest first: in
 // look-back mode only year-change backups, otherwise neither year-change nor repair

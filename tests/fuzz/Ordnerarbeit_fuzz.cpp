@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
     if ((a->art == Ordnerart::Rückgängig || a->art == Ordnerart::Vollenden) &&
         !a->quelle.startsWith(gDatenordner + QStringLiteral("Backups/")))
       std::abort();
+    if (!a->kopie.isEmpty() && !a->kopie.startsWith(gDatenordner + QStringLiteral("Backups/"))) std::abort();
     for (Ordnerzustand z : {Ordnerzustand::Läuft, Ordnerzustand::Abgebrochen, Ordnerzustand::Unvollendbar})
       (void)Ordnerarbeit_Wartetext(*a, z, QStringLiteral("Die Eingabe wurde nicht gespeichert."));
     (void)Ordnerarbeit_zustand(*a, false);

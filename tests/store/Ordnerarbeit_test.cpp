@@ -12,6 +12,7 @@
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Monatsdatei.h"
+#include "store/Sicherung.h"
 
 namespace {
 
@@ -218,6 +219,55 @@ TEST_F(OrdnerarbeitTest, EinAbgebrochenerVorgangWirdNichtUeberschrieben) {
   EXPECT_EQ(Ordnerarbeit_eigene()->benutzer, QStringLiteral("anderer"));
   EXPECT_TRUE(Ordnerarbeit_beenden());
   EXPECT_FALSE(Ordnerarbeit_im_Weg(knöpfe));
+}
+
+// A done record of a step completed at a start names the step's copy until it is gone:
+// the copy goes, then the note. A name that is no import or working copy directly in
+// "Backups/" never makes anything be deleted, and the record stays readable.
+TEST_F(OrdnerarbeitTest, EineErledigteKopieGehtNurAusDemSicherungsordner) {
+  const QString sicherungen = gDatenordner + QStringLiteral("Backups/");
+  QDir().mkpath(sicherungen);
+  const QString kopie = sicherungen + QStringLiteral("260310 120000 I.dat");
+  const QString fremd = gDatenordner + QStringLiteral("Fremd I.dat");
+  const struct {
+    const char* genannt;  // what the record names in the place of the copy
+    QString bleibt;       // the file that must stay ("": the copy must go)
+  } fälle[] = {
+      {"Backups/260310 120000 I.dat", QString()},
+      {"Backups/260310 120000 A.dat", sicherungen + QStringLiteral("260310 120000 A.dat")},
+      {"Fremd I.dat", fremd},
+      {"Backups/../Fremd I.dat", fremd},
+      {"Backups/", fremd},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.genannt);
+    for (const QString& p : {kopie, fremd, sicherungen + QStringLiteral("260310 120000 A.dat")})
+      schreiben(p, QByteArray("x"));
+    Ordnerarbeit a;
+    a.art = Ordnerart::Vollenden;
+    a.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+    a.quelle = kopie;
+    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    ASSERT_TRUE(Ordnerarbeit_beenden(true, kopie));
+    const std::optional<Ordnerarbeit> erledigt = Ordnerarbeit_lesen();
+    ASSERT_TRUE(erledigt);
+    EXPECT_EQ(erledigt->art, Ordnerart::Keine);
+    EXPECT_EQ(erledigt->kopie, kopie);
+    schreiben(Ordnerarbeit_Datei(), lesen(Ordnerarbeit_Datei()).replace("Backups/260310 120000 I.dat", f.genannt));
+    const qint64 generation = Ordnerarbeit_lesen()->generation;
+    Erledigte_Kopie_entfernen();
+    if (f.bleibt.isEmpty()) {
+      EXPECT_FALSE(QFile::exists(kopie));
+    } else {
+      EXPECT_TRUE(QFile::exists(f.bleibt));
+      EXPECT_TRUE(QFile::exists(kopie));
+    }
+    const std::optional<Ordnerarbeit> danach = Ordnerarbeit_lesen();
+    ASSERT_TRUE(danach);
+    EXPECT_EQ(danach->art, Ordnerart::Keine);
+    EXPECT_TRUE(danach->kopie.isEmpty());
+    EXPECT_EQ(danach->generation, generation);
+  }
 }
 
 }  // namespace

@@ -292,7 +292,12 @@ void Ordnerkontext::abschliessen(Ordnerergebnis e) {
   // record done; one that met the lock with the record done would read an
   // administrator's lock.
   if (mEigeneSperre && Sperrdatei_entfernen_wenn(mSperre)) gSperrmeldung.clear();
-  if (Ordnerarbeit_eigene() && !Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt) && Ordnerarbeit_Sperre_verloren())
+  // A restore's or import's working copy goes after the record is done (before, a kill
+  // would leave a record whose source is gone): the done record names it, so that the
+  // next start removes it at once when this program dies in between.
+  const std::optional<Ordnerarbeit>& eigene = Ordnerarbeit_eigene();
+  const QString kopie = eigene && eigene->art == Ordnerart::Vollenden ? eigene->quelle : QString();
+  if (eigene && !Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, kopie) && Ordnerarbeit_Sperre_verloren())
     melden(Verloren_Meldung(mSchritt.vorgang));
 }
 

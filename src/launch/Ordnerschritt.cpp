@@ -308,6 +308,7 @@ Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt& schritt,
   {
     Ordnerkontext k(schritt);
     e = k.ausführen(arbeit);
+    if (schritt.abschluss) schritt.abschluss(e);
   }
   aufschub.zeigen();
   return e;

@@ -50,6 +50,8 @@ class Wartungssperre {
   QByteArray mInhalt;
 };
 
+enum class Ordnerergebnis;
+
 // What a step is.
 struct Ordnerschritt {
   // As the messages name it ("Das Ändern der An-/Abwesenheitsgründe").
@@ -87,6 +89,10 @@ struct Ordnerschritt {
   // How long the month locks are waited for (Monatssperren).
   double wartezeit = kMonatssperreWartezeit;
   double höchstens = kMonatssperreÜbernahmezeit;
+  // Called with the step's result once its record is done and its program lock lifted,
+  // while its locks are still held: the removal of a file they guard that the record
+  // named (an import copy), which must not go before the record is done.
+  std::function<void(Ordnerergebnis)> abschluss;
 };
 
 enum class Ordnerergebnis {

@@ -163,6 +163,14 @@ bool Datenimport(const QString& pfad) {
     schritt.überUnvollendbar = wiederherstellen && gBenutzerstufe == 2;
     // The copy the step takes over, under a name of its own in the backup folder.
     QString kopie;
+    // A copy no record names any more goes while the step's locks, which guard it, are
+    // still held: the step's record, when it began, is marked done by now. One of a step
+    // that lost its locks or was left half done stays for the start that completes it.
+    schritt.abschluss = [&](Ordnerergebnis e) {
+      if (!kopie.isEmpty() &&
+          (e == Ordnerergebnis::Erledigt || e == Ordnerergebnis::Unverändert || e == Ordnerergebnis::Abgelehnt))
+        Löschen(kopie);
+    };
     const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
       kopie = gSicherungsordner + Freier_Sicherungsname(QStringLiteral("I"));
       Löschen(kopie);
@@ -224,16 +232,9 @@ bool Datenimport(const QString& pfad) {
       return Ordnerergebnis::Erledigt;
     });
     if (ergebnis != Ordnerergebnis::Erledigt) {
-      // A copy no record names any more: the step's record, when it began, is marked
-      // done by now. One of a step that lost its locks or was left half done stays for
-      // the start that completes it.
-      if (!kopie.isEmpty() && (ergebnis == Ordnerergebnis::Unverändert || ergebnis == Ordnerergebnis::Abgelehnt))
-        Löschen(kopie);
       Sanduhr_Warten_aus();
       return false;
     }
-    // Only once the record is done: until then it names the copy as what completes the step.
-    if (!kopie.isEmpty()) Löschen(kopie);
 
     const QString name = ShowDatei(datei);
     const QString zeile = wiederherstellen ? QStringLiteral("Datenordner wiederhergestellt mit Sicherung vom ") +

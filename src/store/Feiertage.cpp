@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <limits>
 
 #include "platform/Laufzeitfehler.h"
@@ -18,6 +19,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Stammdatensperre.h"
 #include "store/Velkoraini.h"
 
 QString gLand;
@@ -146,7 +148,11 @@ void Ferientage_bereitstellen(const QString& ziel) {
     const QString quelle = ordner + QStringLiteral("Ferientage.dat");
     if (!Datei_vorhanden(quelle)) continue;
     QFile f(quelle);
-    if (f.open(QIODevice::ReadOnly)) Datei_sicher_schreiben(ziel, f.readAll());
+    if (!f.open(QIODevice::ReadOnly)) return;
+    // Under the file's own lock, looked for once more: another workstation's start may
+    // have put it there meanwhile, or be writing it just now.
+    const Stammdatensperre sperre(QFileInfo(ziel).fileName());
+    if (sperre.gehalten() && !Datei_vorhanden(ziel)) Datei_sicher_schreiben(ziel, f.readAll());
     return;
   }
 }

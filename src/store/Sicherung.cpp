@@ -38,6 +38,7 @@
 #include "store/Monatsreparatur.h"
 #include "store/Monatszeilen.h"
 #include "store/Ordnerarbeit.h"
+#include "store/Stammdatensperre.h"
 
 QString gSicherungsdatei;
 std::function<void(const QString& pfad)> gSicherung_vor_dem_Lesen;
@@ -748,6 +749,25 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste) {
   };
   for (const Umstellung& u : liste)
     if (!monat_sperren(u.ziel)) return Übernahme::Unverändert;
+  // A restore outside a step takes the short lock of every master file it writes too,
+  // after the months and in the one order of those locks; a step's own locks cover them.
+  std::vector<std::unique_ptr<Stammdatensperre>> stammdaten;
+  if (!sperren)
+    for (const QString& datei : Stammdateien()) {
+      const bool geschrieben = std::any_of(liste.begin(), liste.end(), [&](const Umstellung& u) {
+        return u.ziel.compare(gDatenordner + datei, Qt::CaseInsensitive) == 0;
+      });
+      if (!geschrieben) continue;
+      auto sperre = std::make_unique<Stammdatensperre>(datei);
+      if (!sperre->gehalten()) {
+        // Nothing held while the user reads why.
+        stammdaten.clear();
+        zusätzlich.clear();
+        Meldung(Stammdatensperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), datei));
+        return Übernahme::Unverändert;
+      }
+      stammdaten.push_back(std::move(sperre));
+    }
   // From here on the step is sure to begin: what has to be noted before the first file is
   // written beside its target goes here.
   if (nach_der_Prüfung && !nach_der_Prüfung()) return Übernahme::Unverändert;

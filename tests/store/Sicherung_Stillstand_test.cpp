@@ -6,13 +6,17 @@
 #include <signal.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
@@ -266,6 +270,124 @@ TEST_F(Bewachte_Aenderung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
     for (const auto& [pfad, bytes] : danach)
       if (!übernommen.count(pfad)) anders << pfad + QStringLiteral(" (new)");
     EXPECT_TRUE(anders.isEmpty()) << qPrintable(anders.join(u'\n')) << fehler.constData();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A restore on a slow share: every rename takes seconds, so the whole step runs well
+// past the stale period, while another workstation starts three times (its clean-up of
+// what others left, then its event loop long enough to watch every lock for the stale
+// period) and tries a save into a month each time. The step's every call returns well
+// within the stale period, so each of its locks stays fresh however long it runs.
+class Langsamer_Halter : public Sicherung_Stillstand {};
+
+TEST_F(Langsamer_Halter, KeineSperreWirdUebernommenUndJedeSpeicherungWartetOderKommtDanach) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString los = tmp.path() + QStringLiteral("/los");
+  const QString ende = tmp.path() + QStringLiteral("/ende");
+  const QString helfer = QStringLiteral(VELKORA_BIN_DIR "/velkora_monatsdatei_helfer");
+
+  QProcess schritt;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
+  // The first 16 renames take 3 s each, the step nearly 50 s in all: the locks of the
+  // months put in place later stand untouched by any rename of theirs all that while.
+  // The step is recorded as the program records it, so that a start keeps the files it
+  // prepared beside their targets.
+  env.insert(QStringLiteral("VELKORA_LANGSAM_UMBENENNEN"), QStringLiteral("3000"));
+  env.insert(QStringLiteral("VELKORA_LANGSAM_UMBENENNEN_ANZAHL"), QStringLiteral("16"));
+  env.insert(QStringLiteral("VELKORA_SICHERUNG"), sicherung);
+  env.insert(QStringLiteral("VELKORA_LOS"), los);
+  env.insert(QStringLiteral("VELKORA_ENDE"), ende);
+  env.insert(QStringLiteral("VELKORA_AUFZEICHNEN"), QStringLiteral("1"));
+  schritt.setProcessEnvironment(env);
+  schritt.start(helfer, {gDatenordner, QStringLiteral("wiederherstellen"), QStringLiteral("1"), QStringLiteral("1"),
+                         QStringLiteral("1"), QStringLiteral("260310")});
+  ASSERT_TRUE(schritt.waitForStarted(10000));
+  ASSERT_TRUE(schritt.waitForReadyRead(60000)) << schritt.readAllStandardError().constData();
+  ASSERT_EQ(schritt.readLine().trimmed(), "bereit") << schritt.readAllStandardError().constData();
+
+  const auto sperren = [] {
+    std::map<QString, QByteArray> r;
+    for (const QString& n : QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden))
+      r[n] = lesen(gDatenordner + n);
+    return r;
+  };
+  // Every lock of the step, with the identity of its holder.
+  const std::map<QString, QByteArray> vorher = sperren();
+  ASSERT_GE(vorher.size(), static_cast<size_t>(monate.size()));
+  schreiben(los, "los");
+
+  // The other workstation's starts and saves, at the step's 1st, 4th and 7th rename.
+  std::vector<std::unique_ptr<QProcess>> starts, speicherungen;
+  const auto starten = [&](const QString& modus, int nummer) {
+    auto p = std::make_unique<QProcess>();
+    p->start(helfer, {gDatenordner, modus, QString::number(nummer), QStringLiteral("1"), QStringLiteral("1"),
+                      QStringLiteral("260310")});
+    EXPECT_TRUE(p->waitForStarted(10000));
+    return p;
+  };
+  QByteArray aus, fehler;
+  schritt.setReadChannel(QProcess::StandardError);
+  QElapsedTimer höchstens;
+  höchstens.start();
+  while (!aus.contains('\n') && schritt.state() == QProcess::Running && höchstens.elapsed() < 300000) {
+    schritt.waitForReadyRead(200);
+    fehler += schritt.readAllStandardError();
+    aus += schritt.readAllStandardOutput();
+    const qsizetype umbenannt = fehler.count("Stoerung: umbenennen");
+    while (starts.size() < 3 && umbenannt >= 1 + 3 * static_cast<qsizetype>(starts.size())) {
+      starts.push_back(starten(QStringLiteral("aufraeumen"), 0));
+      speicherungen.push_back(starten(QStringLiteral("netz"), 2 + static_cast<int>(speicherungen.size())));
+    }
+  }
+  ASSERT_EQ(starts.size(), 3u) << aus.constData() << fehler.constData();
+  ASSERT_TRUE(aus.contains('\n')) << fehler.constData();
+
+  // The locks as the step leaves them: each still its own.
+  const std::map<QString, QByteArray> nachher = sperren();
+  QStringList verloren;
+  for (const auto& [name, kennung] : vorher)
+    if (!nachher.count(name) || nachher.at(name) != kennung) verloren << name;
+  EXPECT_TRUE(verloren.isEmpty()) << qPrintable(verloren.join(u'\n'));
+  schreiben(ende, "ende");
+  ASSERT_TRUE(schritt.waitForFinished(60000));
+  fehler += schritt.readAllStandardError();
+  aus += schritt.readAllStandardOutput();
+  EXPECT_EQ(schritt.exitCode(), 0) << fehler.constData();
+  EXPECT_EQ(aus, QByteArray("ergebnis ") + QByteArray::number(static_cast<int>(Übernahme::Ersetzt)) + '\n')
+      << fehler.constData();
+
+  for (const auto& p : starts) {
+    ASSERT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+    EXPECT_EQ(p->readAllStandardOutput(), "nachgesehen\n");
+  }
+  // Each save was refused for the lock (anything else ends the helper with another
+  // code) or landed after the step: its line is in the month now.
+  QStringList gelandet;
+  for (size_t i = 0; i < speicherungen.size(); ++i) {
+    QProcess& p = *speicherungen[i];
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QByteArray a = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitCode(), 0) << a.constData() << p.readAllStandardError().constData();
+    EXPECT_TRUE(a.isEmpty() || a == "ok 0\n") << a.constData();
+    if (a == "ok 0\n") gelandet << QStringLiteral("A:w%1s0:").arg(2 + i);
+  }
+  for (const QString& s : monate) {
+    const QStringList v = QDir(gDatenordner).entryList({s + QStringLiteral(" *Data.dat")}, QDir::Files);
+    if (s != u"2603" || gelandet.isEmpty()) {
+      EXPECT_EQ(v.join(u','), s + QStringLiteral(" 260101 Data.dat"));
+      continue;
+    }
+    ASSERT_FALSE(v.isEmpty());
+    const QByteArray neueste = lesen(gDatenordner + v.last());
+    EXPECT_FALSE(v.contains(s + QStringLiteral(" 260305 Data.dat"))) << qPrintable(v.join(u'\n'));
+    for (const QString& zeile : gelandet) EXPECT_TRUE(neueste.contains(zeile.toLatin1())) << qPrintable(zeile);
   }
 }
 

@@ -37,7 +37,10 @@
 // "gesichert <n> ohne Monat <m>": every backup made must hold an undamaged month;
 // "wiederherstellen" restores the whole backup VELKORA_SICHERUNG under every month's
 // lock as user w<number> and prints "ergebnis <n>" (the number of its Übernahme); with
-// VELKORA_LOS it says "bereit" once it holds the locks and waits for that file first.
+// VELKORA_LOS it says "bereit" once it holds the locks and waits for that file first,
+// with VELKORA_ENDE it keeps holding them after its result until that file exists;
+// with VELKORA_AUFZEICHNEN set it records the step as the program does (the record is
+// written once the files are prepared beside their targets, and ended afterwards).
 // "aufraeumen" does what a start does with what others left (Reste_aufräumen), then
 // runs its event loop for the stale period and 3 s more, so that what it watched is
 // looked at again, and prints "nachgesehen"; "schritt" writes a step's record under
@@ -325,9 +328,32 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
         Dateisperren_frisch_halten();
       }
     }
-    const Übernahme e = Sicherung_übernehmen(qEnvironmentVariable("VELKORA_SICHERUNG"), sperren);
+    const QString quelle = qEnvironmentVariable("VELKORA_SICHERUNG");
+    std::function<bool()> beginnen;
+    bool aufgezeichnet = false;
+    if (!qEnvironmentVariableIsEmpty("VELKORA_AUFZEICHNEN"))
+      beginnen = [&] {
+        Ordnerarbeit a;
+        a.art = Ordnerart::Vollenden;
+        a.vorgang = QStringLiteral("Die Wiederherstellung");
+        a.quelle = quelle;
+        a.benutzer = gBenutzername;
+        a.prozess = Eigener_Prozessteil();
+        a.kennung = QStringLiteral("schritt%1").arg(QCoreApplication::applicationPid());
+        aufgezeichnet = Ordnerarbeit_beginnen(a);
+        return aufgezeichnet;
+      };
+    const Übernahme e = Sicherung_übernehmen(quelle, sperren, beginnen);
+    if (aufgezeichnet) Ordnerarbeit_beenden(e == Übernahme::Ersetzt);
     std::printf("ergebnis %d\n", static_cast<int>(e));
     std::fflush(stdout);
+    // With VELKORA_ENDE: the locks as the step leaves them, for the test to look at.
+    if (const QString ende = qEnvironmentVariable("VELKORA_ENDE"); !ende.isEmpty()) {
+      while (!QFile::exists(ende)) {
+        QThread::usleep(1000);
+        Dateisperren_frisch_halten();
+      }
+    }
   } else if (modus == u"aufraeumen") {
     Reste_aufräumen(false);
     QTimer::singleShot(static_cast<int>((kDateisperreVeraltet + 3.0) * 1000.0), &app, &QCoreApplication::quit);

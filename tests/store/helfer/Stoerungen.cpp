@@ -19,6 +19,10 @@
 // and a slow network:
 //   VELKORA_LANGSAM=<ms>           every sync of a file (fsync, fdatasync) takes that
 //                                  many milliseconds longer;
+//   VELKORA_LANGSAM_UMBENENNEN=<ms>  every rename takes that many milliseconds longer
+//                                  (the wait comes before the rename is made), and
+//                                  "Stoerung: umbenennen" goes to stderr before each;
+//   VELKORA_LANGSAM_UMBENENNEN_ANZAHL=<n>  only the first n renames (all when unset);
 //
 // and a workstation that dies in the middle of its work:
 //   VELKORA_TOT_NACH=<n>           the process kills itself (SIGKILL) instead of making
@@ -368,6 +372,25 @@ void Langsam() {
   if (ms > 0) ::usleep(static_cast<useconds_t>(ms) * 1000);
 }
 
+// The wait of a slow network at a rename (VELKORA_LANGSAM_UMBENENNEN).
+void Langsam_umbenennen() {
+  static const long ms = [] {
+    const char* e = std::getenv("VELKORA_LANGSAM_UMBENENNEN");
+    return e ? std::atol(e) : 0L;
+  }();
+  static const long anzahl = [] {
+    const char* e = std::getenv("VELKORA_LANGSAM_UMBENENNEN_ANZAHL");
+    return e ? std::atol(e) : 0L;
+  }();
+  static long n = 0;
+  if (ms <= 0 || (anzahl > 0 && ++n > anzahl)) return;
+  const int alt = errno;
+  std::fputs("Stoerung: umbenennen\n", stderr);
+  std::fflush(stderr);
+  ::usleep(static_cast<useconds_t>(ms) * 1000);
+  errno = alt;
+}
+
 // VELKORA_ERSETZEN_FEHLER: whether this rename onto a month file fails (errno set).
 bool Ersetzen_stören(const char* ziel) {
   const char* fehler = Umgebung("VELKORA_ERSETZEN_FEHLER");
@@ -494,6 +517,7 @@ int rename(const char* alt, const char* neu) {
     Bewacht_ändern(neu);
   }
   Änderung();
+  Langsam_umbenennen();
   if (Ersetzen_stören(neu)) return -1;
   const int r = f(alt, neu);
   Monatsänderung_gemacht(alt, neu);

@@ -9,8 +9,8 @@
 
 #include "launch/Programmsperre.h"
 #include "platform/Programmende.h"
-#include "platform/Zustand.h"
 #include "platform/Umgebung.h"
+#include "platform/Zustand.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Datenordner.h"
 #include "startup/Logbuch.h"

@@ -525,8 +525,7 @@ void Zeigerdatei_schreiben_für(const QString& datenordner) {
   Velkoradat_schreiben();
 }
 
-bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QString& name)>& passt,
-                       bool* verloren) {
+bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QString& name)>& passt, bool* verloren) {
   const QString o = Ohne_Schrägstrich(ordner);
   const qsizetype schnitt = o.lastIndexOf(u'/');
   if (o.isEmpty() || schnitt < 0 || schnitt == o.size() - 1) return true;

@@ -156,7 +156,7 @@ static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
     const QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),
                              QStringLiteral("1"),
                              QStringLiteral("zurueck"),
-                             QStringLiteral("Das Löschen einer Schaltfläche"),
+                             QStringLiteral("Das Ändern der An-/Abwesenheitsgründe"),
                              QStringLiteral("Backups/") + sicherung,
                              QStringLiteral("chefin"),
                              QStringLiteral("1"),
@@ -174,8 +174,11 @@ static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
       return d.open(QIODevice::WriteOnly) && d.write(inhalt) == inhalt.size();
     };
     bool ok = ablegen(daten + QStringLiteral("~Ordnerarbeit.vkstand"), aufzeichnung) &&
+              // The step's program lock carries its identity on a line of its own.
               ablegen(daten + QStringLiteral("Lockfile.txt"),
-                      "Die Daten werden gerade umgestellt. Programmaufruf zurzeit nicht möglich|chefin\r\n");
+                      cp1252::kodieren(QStringLiteral("Die Daten werden gerade umgestellt. Programmaufruf zurzeit "
+                                                      "nicht möglich|chefin\r\n\r\n\r\n")) +
+                          "6f1c2a9e-0000-4000-8000-000000000009\r\n");
     for (const QString& n : Dateiliste(daten, QStringLiteral("*Data.dat")))
       ok = ok && ablegen(daten + u'~' + n.left(4) + QStringLiteral(".vklock"), Dateisperre_Kennung(tot));
     if (!ok) {

@@ -29,16 +29,6 @@
 
 namespace {
 
-bool Kopieren(const QString& von, const QString& nach) {
-  QDir().mkpath(nach);
-  const QDir d(von);
-  for (const QFileInfo& i : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString ziel = nach + u'/' + i.fileName();
-    if (i.isDir() ? !Kopieren(i.filePath(), ziel) : !QFile::copy(i.filePath(), ziel)) return false;
-  }
-  return true;
-}
-
 // A data folder made by a first start on 1 March 2026 (with the month's backup), then
 // filled with 1,000 employees in two groups and, in each of the 36 months, an entry
 // line for every employee and a comment for every tenth.

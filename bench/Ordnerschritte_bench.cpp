@@ -36,16 +36,6 @@ const QString kSicherungspunkt = QStringLiteral("260310 080000 T.dat");
 // A comment written after the backup point, which the restore takes away.
 const QString kNachDerSicherung = QStringLiteral("K:m1:01-02:Nach der Sicherung");
 
-bool Kopieren(const QString& von, const QString& nach) {
-  QDir().mkpath(nach);
-  const QDir d(von);
-  for (const QFileInfo& i : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString ziel = nach + u'/' + i.fileName();
-    if (i.isDir() ? !Kopieren(i.filePath(), ziel) : !QFile::copy(i.filePath(), ziel)) return false;
-  }
-  return true;
-}
-
 // Answers every question Yes, as the administrator taking the step does.
 class Ja : public dialoge::Skript {
  public:

@@ -3,6 +3,9 @@
 // into the program started on it: 1,000 employees in two groups and, in each of the 36
 // months from 2025 to 2027, an entry line with codes of the six default buttons for
 // every employee and a comment for every tenth.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,6 +15,17 @@
 #include "store/Monatsdatei.h"
 
 inline constexpr int kStartbestandMitarbeiter = 1000;
+
+// A copy of the folder `von` with everything in it, for a round of its own.
+inline bool Kopieren(const QString& von, const QString& nach) {
+  QDir().mkpath(nach);
+  const QDir d(von);
+  for (const QFileInfo& i : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString ziel = nach + u'/' + i.fileName();
+    if (i.isDir() ? !Kopieren(i.filePath(), ziel) : !QFile::copy(i.filePath(), ziel)) return false;
+  }
+  return true;
+}
 
 // Writes the employees and the months; `monat` is told each month's key and lines once
 // they are saved.

@@ -432,66 +432,50 @@ class Arbeitsplatz {
   }
   // The employee editor opened, a user name typed over and applied, as a user does.
   void umbenennen(const QString& alt, const QString& neu) {
-    frmMitarbeiter editor(&mF);
-    editor.show();
-    QApplication::setActiveWindow(&editor);
-    if (!QTest::qWaitForWindowActive(&editor)) {
-      antworten(QStringLiteral("error the employee editor did not become active"));
-      return;
-    }
-    int zeile = 0;
-    for (int r = 1; r <= frmMitarbeiter::kZeilen && zeile == 0; ++r)
-      if (editor.txtBenutzerID[r]->text() == alt) zeile = r;
-    if (zeile == 0) {
-      antworten(QStringLiteral("error no user ") + alt);
-      return;
-    }
-    QLineEdit* feld = editor.txtBenutzerID[zeile];
-    feld->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    feld->selectAll();
-    QTest::keyClicks(feld, neu);
-    QTest::keyClick(feld, Qt::Key_Tab);
-    gezählt([&] {
-      QTest::mouseClick(editor.cmdAuswahl[6], Qt::LeftButton);
-      return 0;
-    });
-    editor.close();
-    QApplication::setActiveWindow(&mF);
-    antworten(QStringLiteral("ok"));
+    if (Mitarbeiterfeld_ändern(alt, neu, &frmMitarbeiter::txtBenutzerID)) antworten(QStringLiteral("ok"));
   }
 
   // The employee editor opened, the name of the user's row typed over and applied; then
   // whether the editor still shows what was typed ("kept") or not ("reset").
   void namen_ändern(const QString& benutzer, const QString& neu) {
+    bool behalten = false;
+    if (Mitarbeiterfeld_ändern(benutzer, neu, &frmMitarbeiter::txtName, &behalten))
+      antworten(behalten ? QStringLiteral("ok kept") : QStringLiteral("ok reset"));
+  }
+
+  // The employee editor opened, the field `feld` of the row of user `benutzer` typed over
+  // with `neu` and applied; `behalten`: whether the field still shows `neu` afterwards.
+  // False, after the error answer, when the editor or the row was not there.
+  bool Mitarbeiterfeld_ändern(const QString& benutzer, const QString& neu,
+                              decltype(frmMitarbeiter::txtName) frmMitarbeiter::*feld, bool* behalten = nullptr) {
     frmMitarbeiter editor(&mF);
     editor.show();
     QApplication::setActiveWindow(&editor);
     if (!QTest::qWaitForWindowActive(&editor)) {
       antworten(QStringLiteral("error the employee editor did not become active"));
-      return;
+      return false;
     }
     int zeile = 0;
     for (int r = 1; r <= frmMitarbeiter::kZeilen && zeile == 0; ++r)
       if (editor.txtBenutzerID[r]->text() == benutzer) zeile = r;
     if (zeile == 0) {
       antworten(QStringLiteral("error no user ") + benutzer);
-      return;
+      return false;
     }
-    QLineEdit* feld = editor.txtName[zeile];
-    feld->setFocus(Qt::MouseFocusReason);
+    QLineEdit* f = (editor.*feld)[zeile];
+    f->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    feld->selectAll();
-    QTest::keyClicks(feld, neu);
-    QTest::keyClick(feld, Qt::Key_Tab);
+    f->selectAll();
+    QTest::keyClicks(f, neu);
+    QTest::keyClick(f, Qt::Key_Tab);
     gezählt([&] {
       QTest::mouseClick(editor.cmdAuswahl[6], Qt::LeftButton);
       return 0;
     });
-    const bool behalten = editor.txtName[zeile]->text() == neu;
+    if (behalten) *behalten = (editor.*feld)[zeile]->text() == neu;
     editor.close();
     QApplication::setActiveWindow(&mF);
-    antworten(behalten ? QStringLiteral("ok kept") : QStringLiteral("ok reset"));
+    return true;
   }
 
   // The range dialog of a button clicked with nothing marked: filled in, held open

@@ -2,14 +2,12 @@
 // The program lock: "Lockfile.txt" in the data folder bars every other user at start and
 // before every save of a month record (Sperrdatei_prüfen).
 //
-// Plain text, lines ending in CR LF:
-//   1. the lock text, "|", the Windows user name of who set it, optionally "|" and that
-//      user's display name;
-//   2. the start repair's fault notice (the repaired file, or "NoFile " and the log text);
-//   3. with it, the day and time of the repair;
-//   4. a step on the whole data folder (store/Ordnerarbeit.h) writes its identity here, lines
-//      2 and 3 left empty, so that a program that reads three lines reads its lock as a
-//      lock without a fault notice.
+// Plain text, lines ending in CR LF. The first line holds the lock text, "|", the Windows
+// user name of who set it and, optionally, "|" and that user's display name. The start
+// repair writes the file it repaired (or "NoFile " and the log text) on the second line
+// and the day and time of the repair on the third. A step on the whole data folder
+// (store/Ordnerarbeit.h) leaves those two empty and writes its identity on a fourth line,
+// so that a program that reads three lines takes its lock for one without a fault notice.
 // A lock that carries a step's identity belongs to that step: it goes at the step's end,
 // or once no readable record names the step as one still to be completed. Any other lock
 // (an administrator's from the settings dialog, the repair's) stays whatever its text,

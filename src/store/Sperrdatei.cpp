@@ -146,25 +146,12 @@ bool Sperrdatei_entfernen_wenn(const QByteArray& roh) {
 int Sperrdatei_neu_anlegen(const QStringList& zeilen) {
   QByteArray inhalt;
   for (const QString& z : zeilen) inhalt += cp1252::kodieren(z) + "\r\n";
-  const QString zwischen = Eigener_Zwischenname(Sperrdatei_Pfad());
+  // Written whole and on disk beside its place first, then put there without replacing
+  // what stands there.
+  const QString zwischen = Zwischendatei_schreiben(Sperrdatei_Pfad(), inhalt);
+  if (zwischen.isEmpty()) return EIO;
   const QByteArray z = QFile::encodeName(zwischen);
-  const int fd = ::open(z.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  Rechte_wie_Nachbarn(fd, Sperrdatei_Pfad());
-  int fehler = 0;
-  qsizetype geschrieben = 0;
-  while (geschrieben < inhalt.size()) {
-    const ssize_t n = ::write(fd, inhalt.constData() + geschrieben, static_cast<size_t>(inhalt.size() - geschrieben));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      fehler = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    geschrieben += n;
-  }
-  if (fehler == 0 && ::fsync(fd) != 0) fehler = errno;
-  if (::close(fd) != 0 && fehler == 0 && errno != EINTR) fehler = errno;
-  if (fehler == 0) fehler = Einsetzen(z, QFile::encodeName(Sperrdatei_Pfad()));
+  const int fehler = Einsetzen(z, QFile::encodeName(Sperrdatei_Pfad()));
   ::unlink(z.constData());
   return fehler;
 }

@@ -58,7 +58,7 @@ QString Sperrzeile(const QString& sperrtext);
 // another's lock stands.
 bool Sperrdatei_anlegen(const QString& sperrtext, const QString& schritt = QString());
 // Creates the lock file exclusively with these lines: 0 when made, EEXIST when a lock
-// stands, else the errno.
+// stands, else an errno (EIO when it could not be written).
 int Sperrdatei_neu_anlegen(const QStringList& zeilen);
 // Removes the lock file and the held lock text, as the settings dialog lifts a lock: a
 // lock without a step's identity only (a step's goes with its step). False when a lock is

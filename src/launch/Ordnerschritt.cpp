@@ -198,21 +198,23 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
   Alle_Stammdatensperren::Beobachten();
   mMonate = std::make_unique<Alle_Monatssperren>(mSchritt.wartezeit, mSchritt.höchstens);
   if (!mMonate->gehalten()) {
-    melden(Monatssperre_Vorgang_Meldung(mSchritt.vorgang, mMonate->fehlend()));
+    if (!mSchritt.übernehmen) melden(Monatssperre_Vorgang_Meldung(mSchritt.vorgang, mMonate->fehlend()));
     return Ordnerergebnis::Abgelehnt;
   }
   // The months first, then every master file, in the one order of all writers: from the
   // first look at the files to the end no other workstation writes any of them.
-  mStammdaten = std::make_unique<Alle_Stammdatensperren>(mSchritt.wartezeit, mSchritt.höchstens);
+  mStammdaten = std::make_unique<Alle_Stammdatensperren>(kMonatssperreWartezeit, mSchritt.höchstens);
   if (!mStammdaten->gehalten()) {
-    melden(Stammdatensperre_Vorgang_Meldung(mSchritt.vorgang, mStammdaten->fehlend()));
+    if (!mSchritt.übernehmen) melden(Stammdatensperre_Vorgang_Meldung(mSchritt.vorgang, mStammdaten->fehlend()));
     return Ordnerergebnis::Abgelehnt;
   }
   // Every write of the record asks first whether the step's locks are still its own, and
   // so does every backup it puts in place.
   const Ordnerarbeit_Eigentum eigentum([this] { return noch_eigen(); });
   const Sicherung_nur_mit_Sperren sicherung(*mMonate);
-  if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen(); a && a->art != Ordnerart::Keine) {
+  if (mSchritt.übernehmen) {
+    if (const std::optional<Ordnerergebnis> e = übernehmen()) return *e;
+  } else if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen(); a && a->art != Ordnerart::Keine) {
     const bool darüber = mSchritt.überUnvollendbar && Ordnerarbeit_zustand(*a, false) == Ordnerzustand::Unvollendbar;
     Ordnerarbeit neu;
     neu.art = mSchritt.art;
@@ -242,7 +244,7 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
       melden(mSchritt.sicherungswarnung);
     }
   }
-  if (!mSchritt.späterBeginnen) {
+  if (!mSchritt.späterBeginnen && !mSchritt.übernehmen) {
     if (!beginnen()) {
       const Ordnerergebnis e =
           Ordnerarbeit_Sperre_verloren() || !noch_eigen() ? Ordnerergebnis::Verloren : Ordnerergebnis::Abgelehnt;
@@ -267,12 +269,55 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
     if (mBegonnen) Ordnerarbeit_loslassen();
     throw;
   }
-  if (mBegonnen && (Ordnerarbeit_Sperre_verloren() || !noch_eigen())) e = Ordnerergebnis::Verloren;
+  // A step taken over is the record this program holds: one that went meanwhile went
+  // to another start.
+  if (mBegonnen && (Ordnerarbeit_Sperre_verloren() || !noch_eigen() || (mÜbernommen && !Ordnerarbeit_eigene())))
+    e = Ordnerergebnis::Verloren;
   abschliessen(e);
   return e;
 }
 
+std::optional<Ordnerergebnis> Ordnerkontext::übernehmen() {
+  // Read again under the locks: another start may have completed it meanwhile. A year
+  // change is left to its own completion.
+  std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+  if (!a || a->art == Ordnerart::Keine || (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar))
+    return Ordnerergebnis::Unverändert;
+  // The step goes on under its own identity, whoever completes it.
+  Ordnerarbeit_fortsetzen(*a);
+  // What the process before this one left goes first; then the record names this
+  // process, so that a start after this one, killed in turn, removes what this one
+  // leaves (and a start beside it on this machine sees the step at work).
+  Zwischendateien_des_Schritts_entfernen(*a);
+  if (a->prozess != Eigener_Prozessteil() || a->halter != Eigener_Halter()) {
+    Ordnerarbeit b = *a;
+    b.prozess = Eigener_Prozessteil();
+    b.halter = Eigener_Halter();
+    if (Ordnerarbeit_aktualisieren(b)) {
+      a = b;
+    } else if (Ordnerarbeit_Sperre_verloren()) {
+      // Another start took the locks over meanwhile: it completes the step.
+      Ordnerarbeit_loslassen();
+      return Ordnerergebnis::Verloren;
+    }
+  }
+  // Only a deletion that had begun, or whose program lock still stands, is one: a
+  // record alone deletes nothing, and is cleared.
+  if (a->art == Ordnerart::Löschen && !a->begonnen && !Programmsperre_des_Schritts_steht(*a)) {
+    Ordnerarbeit_beenden(false);
+    Ordnerarbeit_Rest_entfernen();
+    return Ordnerergebnis::Unverändert;
+  }
+  mÜbernommen = a;
+  mBegonnen = true;
+  return std::nullopt;
+}
+
 void Ordnerkontext::abschliessen(Ordnerergebnis e) {
+  if (mÜbernommen) {
+    übernommen_abschliessen(e);
+    return;
+  }
   switch (e) {
     case Ordnerergebnis::Verloren:
       // The start that took the locks over finishes the step and lifts its lock.
@@ -299,6 +344,60 @@ void Ordnerkontext::abschliessen(Ordnerergebnis e) {
   const QString kopie = eigene && eigene->art == Ordnerart::Vollenden ? eigene->quelle : QString();
   if (eigene && !Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, kopie) && Ordnerarbeit_Sperre_verloren())
     melden(Verloren_Meldung(mSchritt.vorgang));
+}
+
+void Ordnerkontext::übernommen_abschliessen(Ordnerergebnis e) {
+  const Ordnerarbeit& a = *mÜbernommen;
+  switch (e) {
+    case Ordnerergebnis::Verloren:
+      // Another start took the locks over meanwhile: it completes the step.
+      Ordnerarbeit_loslassen();
+      return;
+    case Ordnerergebnis::Inkonsistent: {
+      // Marked for an administrator's restore, which alone goes past it; the step's
+      // files stay as they are.
+      Ordnerarbeit u = a;
+      u.unvollendbar = true;
+      // The record alone keeps every save and step out now; the step's program lock
+      // goes, so that an administrator can start and restore the folder.
+      if (Ordnerarbeit_aktualisieren(u)) Programmsperre_des_Schritts_aufheben(a);
+      Ordnerarbeit_loslassen();
+      return;
+    }
+    case Ordnerergebnis::Abgelehnt:
+    case Ordnerergebnis::Unverändert:
+    case Ordnerergebnis::Erledigt:
+      break;
+  }
+  Zwischendateien_des_Schritts_entfernen(a);
+  Ordnerarbeit_Rest_entfernen();
+  // Under every month's lock no step is under way: the remap file of a code-button
+  // step, import copies no record names and what dead writers left go while the
+  // record still stands, so that a kill before it is cleared leaves them to the
+  // start that completes the step once more. The step's own source goes after.
+  if (a.art != Ordnerart::Löschen) Reste_aufräumen(true);
+  if (a.art == Ordnerart::Löschen) {
+    // A deletion's record is cleared before its lock goes: whether a deletion
+    // that had not begun is completed depends on that lock.
+    Ordnerarbeit_beenden();
+    Programmsperre_des_Schritts_aufheben(a);
+  } else {
+    // The lock goes before the record is cleared: a kill in between leaves the
+    // record, and the next start, whoever makes it, completes the step once more
+    // (taking the backup over again changes nothing more). The other way round it
+    // would leave a lock that only the step's user can lift.
+    Programmsperre_des_Schritts_aufheben(a);
+    // A move that did not take the data away (Unverändert) leaves this folder in use,
+    // and its record with it. The done record still names the import copy or working
+    // copy of a restore: killed before it goes, the next start removes it at once.
+    const bool mitKopie = a.art == Ordnerart::Vollenden || a.art == Ordnerart::Rückgängig;
+    Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, mitKopie ? a.quelle : QString());
+  }
+  // The import copy or working copy of a restore the record named.
+  if (a.art != Ordnerart::Löschen) {
+    Reste_aufräumen(true);
+    Erledigte_Kopie_entfernen();
+  }
 }
 
 Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt& schritt,
@@ -360,126 +459,103 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
   // What it has to say is shown here, once every lock of the completion went.
   Meldungen_aufschieben danach;
   Prozedur(QStringLiteral("modVelkora - Abgebrochene_Ordnerarbeit_abschliessen"), [&] {
-    Meldungen_aufschieben aufschub;
+    const std::optional<Ordnerarbeit> gefunden = Ordnerarbeit_lesen();
+    if (!gefunden || gefunden->art == Ordnerart::Keine ||
+        (gefunden->art == Ordnerart::Jahreswechsel && !gefunden->unvollendbar)) {
+      // What a record write killed half-way left, and the copy a completion killed
+      // after its record was done left: removed once no step holds the months. The
+      // usual start, with neither, takes no lock here.
+      const bool kopie = gefunden && gefunden->art == Ordnerart::Keine && !gefunden->kopie.isEmpty();
+      if (!Ordnerarbeit_Rest_vorhanden() && !kopie) return;
+      const Alle_Monatssperren frei(0.0, 0.0);
+      if (!frei.gehalten()) return;
+      if (Ordnerarbeit_Rest_vorhanden()) Ordnerarbeit_Rest_entfernen();
+      if (kopie) Erledigte_Kopie_entfernen();
+      return;
+    }
+    const Ordnerzustand zustand = Ordnerarbeit_zustand(*gefunden);
+    if (zustand == Ordnerzustand::Unvollendbar) {
+      // Nothing this start can do: an administrator restores the folder, and until
+      // then the record alone keeps every save out. A step's program lock no record
+      // names as one to complete goes, so that an administrator can start.
+      Verwaiste_Programmsperre_aufheben();
+      QString t = Ordnerarbeit_Wartetext(*gefunden, zustand, QString())
+                      .replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"));
+      t.chop(Wiederherstellen_Hinweis().size());
+      Unvollendbar_melden(t);
+      return;
+    }
+    // A holder at work (the step itself, or another start finishing it) is left to it.
+    const QString läuft = Ordnerarbeit_Wartetext(*gefunden, Ordnerzustand::Läuft, QString())
+                              .replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"))
+                              .chopped(1);
+    // A step of its own that takes the record over. The locks tell: one of a process of
+    // this kernel that is gone is taken at once; a holder at work keeps its locks fresh
+    // and the wait gives up after the usual time; locks left on another machine are
+    // taken once they stood unchanged for the stale period. The master files' locks
+    // too, taken after the months', as the step took them: its completion or undo may
+    // write any master file back.
+    Ordnerschritt schritt;
+    schritt.vorgang = gefunden->vorgang;
+    schritt.art = gefunden->art;
+    schritt.übernehmen = true;
+    schritt.wartezeit = kMonatssperreÜbernahmezeit;
     QString text;
-    bool beenden = false;
     bool unvollendbar = false;
+    bool beenden = false;
     bool umgezogen = false;
-    {
-      const std::optional<Ordnerarbeit> gefunden = Ordnerarbeit_lesen();
-      if (!gefunden || gefunden->art == Ordnerart::Keine ||
-          (gefunden->art == Ordnerart::Jahreswechsel && !gefunden->unvollendbar)) {
-        // What a record write killed half-way left, and the copy a completion killed
-        // after its record was done left: removed once no step holds the months. The
-        // usual start, with neither, takes no lock here.
-        const bool kopie = gefunden && gefunden->art == Ordnerart::Keine && !gefunden->kopie.isEmpty();
-        if (!Ordnerarbeit_Rest_vorhanden() && !kopie) return;
-        const Alle_Monatssperren frei(0.0, 0.0);
-        if (!frei.gehalten()) return;
-        if (Ordnerarbeit_Rest_vorhanden()) Ordnerarbeit_Rest_entfernen();
-        if (kopie) Erledigte_Kopie_entfernen();
-        return;
-      }
-      const Ordnerzustand zustand = Ordnerarbeit_zustand(*gefunden);
-      if (zustand == Ordnerzustand::Unvollendbar) {
-        // Nothing this start can do: an administrator restores the folder, and until
-        // then the record alone keeps every save out. A step's program lock no record
-        // names as one to complete goes, so that an administrator can start.
-        Verwaiste_Programmsperre_aufheben();
-        QString t = Ordnerarbeit_Wartetext(*gefunden, zustand, QString())
-                        .replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"));
-        t.chop(Wiederherstellen_Hinweis().size());
-        Unvollendbar_melden(t);
-        return;
-      }
-      // A holder at work (the step itself, or another start finishing it) is left to it.
-      const QString läuft = Ordnerarbeit_Wartetext(*gefunden, Ordnerzustand::Läuft, QString())
-                                .replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"))
-                                .chopped(1);
-      // The locks tell: one of a process of this kernel that is gone is taken at once; a
-      // holder at work keeps its locks fresh and the wait gives up after the usual time;
-      // locks left on another machine are taken once they stood unchanged for the stale
-      // period.
-      // The master files' locks too, watched together with the months' and taken after
-      // them, as the step took them: its completion or undo may write any master file back.
-      Alle_Stammdatensperren::Beobachten();
-      const Alle_Monatssperren sperren(kMonatssperreÜbernahmezeit);
-      if (!sperren.gehalten()) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
-      const Alle_Stammdatensperren stammdaten(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
-      if (!stammdaten.gehalten()) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
-      const Ordnerarbeit_Eigentum eigentum([&] {
-        for (const QString& schlüssel : sperren.schlüssel())
-          if (!sperren.sperre(schlüssel)->noch_eigen()) return false;
-        return stammdaten.noch_eigen();
-      });
-      std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
-      if (!a || a->art == Ordnerart::Keine || (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar)) return;
-      // The step goes on under its own identity, whoever completes it.
-      Ordnerarbeit_fortsetzen(*a);
-      // What the process before this one left goes first; then the record names this
-      // process, so that a start after this one, killed in turn, removes what this one
-      // leaves (and a start beside it on this machine sees the step at work).
-      Zwischendateien_des_Schritts_entfernen(*a);
-      if (a->prozess != Eigener_Prozessteil() || a->halter != Eigener_Halter()) {
-        Ordnerarbeit b = *a;
-        b.prozess = Eigener_Prozessteil();
-        b.halter = Eigener_Halter();
-        if (Ordnerarbeit_aktualisieren(b)) {
-          a = b;
-        } else if (Ordnerarbeit_Sperre_verloren()) {
-          // Another start took the locks over meanwhile: it completes the step.
-          Ordnerarbeit_loslassen();
-          Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
-        }
-      }
+    // The administrator logbook is told under the locks, once the step's end is written.
+    schritt.abschluss = [&](Ordnerergebnis e) {
+      if (e == Ordnerergebnis::Verloren || text.isEmpty()) return;
+      if (unvollendbar)
+        Logbuch_ergänzen(2, text + QStringLiteral("Bitte stellen Sie den Datenordner über 'Datei - Datenordner "
+                                                  "wiederherstellen' aus einer Sicherung wieder her."));
+      else if (!beenden)
+        Logbuch_ergänzen(2, text);
+    };
+    const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
+      const Ordnerarbeit& a = k.übernommen();
       bool ok = true;
       QString wie = QStringLiteral("zu Ende geführt");
       QString grund;
       QString umzugsziel;
       QString zusatz;
-      switch (a->art) {
+      switch (a.art) {
         case Ordnerart::Rückgängig:
         case Ordnerart::Vollenden: {
-          if (a->art == Ordnerart::Rückgängig) wie = QStringLiteral("rückgängig gemacht");
-          if (!Gewöhnliche_Datei(a->quelle)) {
+          if (a.art == Ordnerart::Rückgängig) wie = QStringLiteral("rückgängig gemacht");
+          if (!Gewöhnliche_Datei(a.quelle)) {
             ok = false;
             // A folder, a pipe or a link there is something, not nothing.
             struct stat st {};
-            grund = QStringLiteral("Die Sicherung ") + ShowPfad(a->quelle, 100) +
-                    (::lstat(QFile::encodeName(a->quelle).constData(), &st) == 0
+            grund = QStringLiteral("Die Sicherung ") + ShowPfad(a.quelle, 100) +
+                    (::lstat(QFile::encodeName(a.quelle).constData(), &st) == 0
                          ? QStringLiteral(" ist keine gewöhnliche Datei.")
                          : QStringLiteral(" ist nicht vorhanden."));
             break;
           }
-          const Übernahme ü = a->art == Ordnerart::Rückgängig ? Sicherung_zurücknehmen(a->quelle, sperren)
-                                                              : Sicherung_übernehmen(a->quelle, sperren);
+          const Übernahme ü = a.art == Ordnerart::Rückgängig ? Sicherung_zurücknehmen(a.quelle, k.monate())
+                                                             : Sicherung_übernehmen(a.quelle, k.monate());
           ok = ü == Übernahme::Ersetzt;
           if (!ok)
-            grund = QStringLiteral("Die Sicherung ") + ShowPfad(a->quelle, 100) + QStringLiteral(" ist nicht lesbar.");
+            grund = QStringLiteral("Die Sicherung ") + ShowPfad(a.quelle, 100) + QStringLiteral(" ist nicht lesbar.");
           break;
         }
         case Ordnerart::Löschen:
-          // Only a deletion that had begun, or whose program lock still stands, is one:
-          // a record alone deletes nothing.
-          if (!a->begonnen && !Programmsperre_des_Schritts_steht(*a)) {
-            Ordnerarbeit_beenden(false);
-            Ordnerarbeit_Rest_entfernen();
-            return;
-          }
-          ok = Datenordner_leeren_unter(sperren) == Ordnerergebnis::Erledigt;
+          ok = Datenordner_leeren_unter(k.monate()) == Ordnerergebnis::Erledigt;
           break;
         case Ordnerart::Umzug: {
           // The one absolute path a record holds: only a plain folder, never a link.
           struct stat st {};
           const bool erreichbar =
-              ::lstat(QFile::encodeName(QDir::cleanPath(a->quelle)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-          const QString neuEltern = ShowPfad(ParentDir(umgebung::mitSchrägstrich(a->quelle)), 100);
-          if (a->begonnen) {
+              ::lstat(QFile::encodeName(QDir::cleanPath(a.quelle)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+          const QString neuEltern = ShowPfad(ParentDir(umgebung::mitSchrägstrich(a.quelle)), 100);
+          if (a.begonnen) {
             // The copy was complete when the move noted that it began; the old data go
             // only while the new folder still holds every file of the move's list.
-            if (!erreichbar || !Umzugsliste_vollständig(a->quelle, a->kennung)) {
+            if (!erreichbar || !Umzugsliste_vollständig(a.quelle, a.kennung)) {
               ok = false;
-              grund = QStringLiteral("Der Ordner ") + ShowPfad(a->quelle, 100) +
+              grund = QStringLiteral("Der Ordner ") + ShowPfad(a.quelle, 100) +
                       (erreichbar ? QStringLiteral(" enthält nicht alle Dateien, die dorthin kopiert wurden.")
                                   : QStringLiteral(" ist nicht vorhanden oder kein gewöhnlicher Ordner."));
               break;
@@ -487,10 +563,10 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
             // This workstation's pointer file names the new folder first: killed while
             // the old data go, the next start here is on the complete new folder. The
             // move's list goes last.
-            Zeigerdatei_schreiben_für(umgebung::mitSchrägstrich(a->quelle));
-            ok = Datenordner_leeren_unter(sperren) == Ordnerergebnis::Erledigt;
-            if (ok) Umzugsliste_entfernen(a->quelle);
-            umzugsziel = a->quelle;
+            Zeigerdatei_schreiben_für(umgebung::mitSchrägstrich(a.quelle));
+            ok = Datenordner_leeren_unter(k.monate()) == Ordnerergebnis::Erledigt;
+            if (ok) Umzugsliste_entfernen(a.quelle);
+            umzugsziel = a.quelle;
             break;
           }
           // Not begun: the move had only copied, and the old folder is whole.
@@ -502,7 +578,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
                          "Daten verblieben sein.");
             break;
           }
-          const Rücknahme r = Umzug_zurücknehmen(a->quelle, a->kennung);
+          const Rücknahme r = Umzug_zurücknehmen(a.quelle, a.kennung);
           if (r.entfernt > 0)
             wie = QStringLiteral("rückgängig gemacht");
           else if (!r.liste)
@@ -518,74 +594,35 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           ok = false;
           break;
       }
-      if (Ordnerarbeit_Sperre_verloren() || !Ordnerarbeit_eigene() ||
-          (!sperren.schlüssel().isEmpty() && !sperren.sperre(sperren.schlüssel().first())->noch_eigen()) ||
-          !stammdaten.noch_eigen()) {
-        // Another start took the locks over meanwhile: it completes the step.
-        Ordnerarbeit_loslassen();
-        Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
-      }
       if (!ok) {
-        // Marked for an administrator's restore, which alone goes past it; the step's
-        // files stay as they are.
-        Ordnerarbeit u = *a;
-        u.unvollendbar = true;
-        // The record alone keeps every save and step out now; the step's program lock
-        // goes, so that an administrator can start and restore the folder.
-        if (Ordnerarbeit_aktualisieren(u)) Programmsperre_des_Schritts_aufheben(*a);
-        Ordnerarbeit_loslassen();
-        text = a->vorgang +
+        // Marked for an administrator's restore at the step's end.
+        text = a.vorgang +
                QStringLiteral(
                    " wurde an einem anderen Arbeitsplatz abgebrochen und konnte nicht abgeschlossen "
                    "werden. ") +
                grund + u' ';
         unvollendbar = true;
-        Logbuch_ergänzen(2, text + QStringLiteral("Bitte stellen Sie den Datenordner über 'Datei - Datenordner "
-                                                  "wiederherstellen' aus einer Sicherung wieder her."));
-      } else {
-        Zwischendateien_des_Schritts_entfernen(*a);
-        Ordnerarbeit_Rest_entfernen();
-        // Under every month's lock no step is under way: the remap file of a code-button
-        // step, import copies no record names and what dead writers left go while the
-        // record still stands, so that a kill before it is cleared leaves them to the
-        // start that completes the step once more. The step's own source goes after.
-        if (a->art != Ordnerart::Löschen) Reste_aufräumen(true);
-        if (a->art == Ordnerart::Löschen) {
-          // A deletion's record is cleared before its lock goes: whether a deletion
-          // that had not begun is completed depends on that lock.
-          Ordnerarbeit_beenden();
-          Programmsperre_des_Schritts_aufheben(*a);
-        } else {
-          // The lock goes before the record is cleared: a kill in between leaves the
-          // record, and the next start, whoever makes it, completes the step once more
-          // (taking the backup over again changes nothing more). The other way round it
-          // would leave a lock that only the step's user can lift.
-          Programmsperre_des_Schritts_aufheben(*a);
-          // A move that did not take the data away leaves this folder in use, and its
-          // record with it. The done record still names the import copy or working copy
-          // of a restore: killed before it goes, the next start removes it at once.
-          const bool mitKopie = a->art == Ordnerart::Vollenden || a->art == Ordnerart::Rückgängig;
-          Ordnerarbeit_beenden(a->art != Ordnerart::Umzug || !umzugsziel.isEmpty(), mitKopie ? a->quelle : QString());
-        }
-        // The import copy or working copy of a restore the record named, then the note.
-        if (a->art != Ordnerart::Löschen) {
-          Reste_aufräumen(true);
-          Erledigte_Kopie_entfernen();
-        }
-        text = a->vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a->benutzer +
-               QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.' + zusatz;
-        // The data are gone, the logbooks with them: the program ends as the deletion does.
-        if (!umzugsziel.isEmpty()) {
-          text += QStringLiteral(" Der Datenordner ist jetzt ") +
-                  ShowPfad(ParentDir(umgebung::mitSchrägstrich(umzugsziel)), 100) + u'.';
-          umgezogen = true;
-        }
-        if (a->art == Ordnerart::Löschen || !umzugsziel.isEmpty())
-          beenden = true;
-        else
-          Logbuch_ergänzen(2, text);
+        return Ordnerergebnis::Inkonsistent;
       }
-    }
+      text = a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+             QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.' + zusatz;
+      if (!umzugsziel.isEmpty()) {
+        text += QStringLiteral(" Der Datenordner ist jetzt ") +
+                ShowPfad(ParentDir(umgebung::mitSchrägstrich(umzugsziel)), 100) + u'.';
+        umgezogen = true;
+      }
+      // The data are gone, the logbooks with them: the program ends as the deletion does.
+      beenden = a.art == Ordnerart::Löschen || umgezogen;
+      // A move that did not take the data away leaves this folder in use.
+      return a.art == Ordnerart::Umzug && umzugsziel.isEmpty() ? Ordnerergebnis::Unverändert
+                                                               : Ordnerergebnis::Erledigt;
+    });
+    // Every lock went with the step. Not had, or taken over by another start meanwhile:
+    // that start completes the step.
+    if (ergebnis == Ordnerergebnis::Abgelehnt || ergebnis == Ordnerergebnis::Verloren)
+      Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
+    // Completed by another start before this one held the locks, or a record alone.
+    if (text.isEmpty()) return;
     // The locks' own files kept the old folder until now.
     if (umgezogen && Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
     // A link in the place of a subfolder was left: the user is told where.

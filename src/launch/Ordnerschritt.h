@@ -86,9 +86,20 @@ struct Ordnerschritt {
   std::optional<Stammdatenstand> stand;
   bool standMitarbeiter = false;
   bool standKonfiguration = false;
-  // How long the month locks are waited for (Monatssperren).
+  // How long the month locks are waited for (Monatssperren); the master files' short
+  // locks, taken after them, as long as any writer of those waits, up to `höchstens`.
   double wartezeit = kMonatssperreWartezeit;
   double höchstens = kMonatssperreÜbernahmezeit;
+  // The start's completion of a step killed half-way: the step takes the record that
+  // waits on the folder over (the step goes on under its own identity) instead of
+  // writing one of its own. Nothing refuses it, it checks no stamps, makes no backup and
+  // no program lock, and its end is the end of the step it completes: a deletion's
+  // record cleared before its program lock goes, any other's program lock lifted before
+  // its record is marked done (naming the copy of a restore, import or undo); a step it
+  // could not finish (its work returns Inkonsistent) marked so for an administrator's
+  // restore, and its program lock lifted. It says nothing itself: not getting the locks
+  // (Abgelehnt) or losing them (Verloren) is for its caller to tell, once they went.
+  bool übernehmen = false;
   // Called with the step's result once its record is done and its program lock lifted,
   // while its locks are still held: the removal of a file they guard that the record
   // named (an import copy), which must not go before the record is done.
@@ -131,6 +142,9 @@ class Ordnerkontext {
   // Shown once the step's locks went.
   void melden(const QString& text);
   const Ordnerschritt& schritt() const { return mSchritt; }
+  // The record a step that completes another took over (Ordnerschritt::übernehmen), as
+  // it stood when the work began.
+  const Ordnerarbeit& übernommen() const { return *mÜbernommen; }
 
  private:
   friend Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt&,
@@ -138,7 +152,9 @@ class Ordnerkontext {
   explicit Ordnerkontext(const Ordnerschritt& schritt);
   ~Ordnerkontext();
   Ordnerergebnis ausführen(const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit);
+  std::optional<Ordnerergebnis> übernehmen();
   void abschliessen(Ordnerergebnis ergebnis);
+  void übernommen_abschliessen(Ordnerergebnis ergebnis);
 
   const Ordnerschritt& mSchritt;
   std::unique_ptr<Alle_Monatssperren> mMonate;
@@ -149,6 +165,7 @@ class Ordnerkontext {
   bool mEigeneSperre = false;
   QByteArray mSperre;
   std::optional<Ordnerarbeit> mVorgänger;
+  std::optional<Ordnerarbeit> mÜbernommen;
 };
 
 // Runs the step `schritt` with its work `arbeit` in the order above, and returns what
@@ -173,8 +190,10 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren);
 // A step on the whole folder that a workstation began and did not end (killed, or ended
 // by an error half-way), found at the start: finished (a restore or import taken over
 // once more, a deletion of all data completed, a move completed or undone) or undone
-// (the backup it made first written back), under every month's lock; then its program
-// lock goes, and the user and the administrator logbook are told what was done. A move
+// (the backup it made first written back), as a step that takes its record over
+// (Ordnerschritt::übernehmen), in the steps' order; then its program lock goes, and the
+// user and the administrator logbook are told what was done, once every lock went; a
+// step at work, or one another start took over meanwhile, ends the program. A move
 // is completed only when its new folder holds every file of the move's list, and taken
 // back only as far as that list names files there. A step
 // that cannot be finished (its backup gone or unreadable) is marked so for an

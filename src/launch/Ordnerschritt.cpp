@@ -614,8 +614,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       // The data are gone, the logbooks with them: the program ends as the deletion does.
       beenden = a.art == Ordnerart::Löschen || umgezogen;
       // A move that did not take the data away leaves this folder in use.
-      return a.art == Ordnerart::Umzug && umzugsziel.isEmpty() ? Ordnerergebnis::Unverändert
-                                                               : Ordnerergebnis::Erledigt;
+      return a.art == Ordnerart::Umzug && umzugsziel.isEmpty() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Erledigt;
     });
     // Every lock went with the step. Not had, or taken over by another start meanwhile:
     // that start completes the step.

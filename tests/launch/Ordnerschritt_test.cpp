@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include "common/Testumgebung.h"
 #include "platform/Dialoge.h"
+#include "platform/Programmende.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Meldungen.h"
@@ -16,6 +18,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Monatsdatei.h"
 #include "store/Ordnerarbeit.h"
+#include "store/Sicherung.h"
 #include "store/Sperrdatei.h"
 
 namespace {
@@ -26,11 +29,13 @@ struct Beobachter : dialoge::Skript {
     QString text;
     QStringList sperren;
     bool programmsperre = false;
+    // Locks this program held (a lock of another workstation stays in the folder).
+    QStringList gehalten;
   };
   std::vector<Blick> blicke;
   dialoge::Antwort zeigen(const dialoge::Aufforderung& a) override {
     blicke.push_back({a.text, QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden),
-                      QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt"))});
+                      QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt")), Gehaltene_Dateisperren()});
     return dialoge::Skript::zeigen(a);
   }
 };
@@ -332,6 +337,118 @@ TEST_F(OrdnerschrittTest, WasNachEinemNichtAbschliessbarenSchrittZuTunIstNachDer
     // Shown once only.
     Ordnerarbeit_Hinweis_zeigen();
     EXPECT_EQ(beobachter->blicke.size(), 1u);
+  }
+}
+
+// The start's completion of a killed step is a step that takes the record over: beside a
+// holder at work it gets no lock, and taken over by another start while it works (at
+// its first write of the record, or of a month) it changes nothing more. Either way the
+// program ends saying that the step runs elsewhere, once every lock of the completion
+// went, and the record stays for the start that holds the step.
+TEST_F(OrdnerschrittTest, EineVollendungNebenEinemAnderenHalterBeendetDasProgrammNachDenSperren) {
+  uhr.einsetzen();
+  schreiben(gDatenordner + QStringLiteral("Konfigdaten.dat"),
+            kodiert({QStringLiteral("[Velkora]"), QStringLiteral("K"), QStringLiteral("1.16.1")}));
+  schreiben(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"),
+            kodiert({QStringLiteral("[Mitarbeiterdaten]"), QStringLiteral("K"), QStringLiteral("2025"),
+                     QStringLiteral("NoNames")}));
+  schreiben(gDatenordner + QStringLiteral("Feiertage.dat"), kodiert({QStringLiteral("[Feiertage]")}));
+  // The months of the planning window from this year on, which a backup must hold.
+  for (int jahr = 26; jahr <= 27; ++jahr)
+    for (int m = jahr == 26 ? 4 : 1; m <= 12; ++m)
+      schreiben(gDatenordner + QStringLiteral("%1%2 260301 Data.dat").arg(jahr).arg(m, 2, 10, QChar(u'0')),
+                kodiert({QStringLiteral("[%1%2]").arg(jahr).arg(m, 2, 10, QChar(u'0')), kKennzeile,
+                         QStringLiteral("W:NoEx")}));
+  for (const char* m : {"2601", "2602"})
+    schreiben(gDatenordner + QString::fromLatin1(m) + QStringLiteral(" 260301 Data.dat"),
+              kodiert({u'[' + QString::fromLatin1(m) + u']', kKennzeile, QStringLiteral("W:NoEx")}));
+  ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
+  const QString rückweg = gSicherungsordner + gSicherungsdatei;
+  // A version the step wrote after its backup, which its undo removes.
+  const QString neuer = gDatenordner + QStringLiteral("2603 260311 Data.dat");
+  const QString monatssperre = Monatssperre_Datei(QStringLiteral("2603"));
+  const QString läuft = QStringLiteral(
+      "Das Ändern der An-/Abwesenheitsgründe wird gerade an einem anderen Arbeitsplatz ausgeführt.\r\rBitte starten "
+      "Sie das Programm in einigen Minuten neu.\r\rDas Programm wird beendet.");
+  enum class Wann { Nie, Aufzeichnung, Monat };
+  struct Fall {
+    const char* name;
+    QByteArray halter;  // the record's holder
+    bool frisch;        // its month lock kept fresh by a holder at work
+    Wann übernommen;    // where another start takes the locks over
+  };
+  const Fall fälle[] = {
+      {"a holder at work on another machine", "anderer|anderer-kern|4711", true, Wann::Nie},
+      {"taken over at its first write of the record", Dateisperre_Halter(Beendeter_Prozess()), false,
+       Wann::Aufzeichnung},
+      {"taken over at its first write of a month", Dateisperre_Halter(Beendeter_Prozess()), false, Wann::Monat},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    schreiben(neuer, kodiert({QStringLiteral("[2603]"), kKennzeile, QStringLiteral("W:NoEx")}));
+    const QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),
+                             QStringLiteral("2"),
+                             QStringLiteral("zurueck"),
+                             QStringLiteral("Das Ändern der An-/Abwesenheitsgründe"),
+                             QStringLiteral("Backups/") + QFileInfo(rückweg).fileName(),
+                             QStringLiteral("anna"),
+                             QStringLiteral("0"),
+                             QStringLiteral("0"),
+                             QStringLiteral("1"),
+                             QStringLiteral("anderer.4711"),
+                             QStringLiteral("6f1c2a9e-0000-4000-8000-000000000004"),
+                             QString(),
+                             QString(),
+                             QString::fromLatin1(f.halter)};
+    QByteArray aufzeichnung;
+    for (const QString& z : zeilen) aufzeichnung += z.toLatin1() + "\r\n";
+    schreiben(Ordnerarbeit_Datei(), aufzeichnung);
+    if (f.frisch) {
+      schreiben(monatssperre, f.halter + "|x");
+      Sperre_lebendig_halten(uhr, monatssperre);
+    }
+    const QString fremd = gDatenordner + QStringLiteral("Fremd.dat");
+    bool übernommen = false;
+    gVorDerWache = [&](const QString& pfad) {
+      const bool hier = f.übernommen == Wann::Aufzeichnung ? pfad.startsWith(Ordnerarbeit_Datei())
+                        : f.übernommen == Wann::Monat      ? pfad.endsWith(QStringLiteral(" Data.dat"))
+                                                           : false;
+      if (übernommen || !hier) return;
+      übernommen = true;
+      // Another start takes every lock over and writes.
+      for (const QString& m : QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden))
+        schreiben(gDatenordner + m, kFremdeSperre);
+      schreiben(fremd, "vom anderen\r\n");
+    };
+    const QMap<QString, QByteArray> vorher = [] {
+      QMap<QString, QByteArray> r;
+      for (const QString& n : QDir(gDatenordner).entryList({QStringLiteral("*.dat")}, QDir::Files))
+        r[n] = lesen(gDatenordner + n);
+      return r;
+    }();
+    beobachter->blicke.clear();
+    EXPECT_THROW(Abgebrochene_Ordnerarbeit_abschliessen(), ProgrammBeendet);
+    gVorDerWache = nullptr;
+    EXPECT_EQ(übernommen, f.übernommen != Wann::Nie);
+    ASSERT_EQ(beobachter->blicke.size(), 1u);
+    EXPECT_EQ(beobachter->blicke[0].text, läuft) << qPrintable(beobachter->blicke[0].text);
+    EXPECT_TRUE(beobachter->blicke[0].gehalten.isEmpty()) << qPrintable(beobachter->blicke[0].gehalten.join(u','));
+    EXPECT_TRUE(Gehaltene_Dateisperren().isEmpty());
+    // Nothing more changed: the months as they were (the other's file beside them), the
+    // record as the other start found it, neither done nor marked unfinishable.
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+      EXPECT_EQ(lesen(gDatenordner + it.key()), it.value()) << qPrintable(it.key());
+    const std::optional<Ordnerarbeit> danach = Ordnerarbeit_lesen();
+    ASSERT_TRUE(danach);
+    EXPECT_EQ(danach->art, Ordnerart::Rückgängig);
+    EXPECT_FALSE(danach->unvollendbar);
+    EXPECT_FALSE(Ordnerarbeit_eigene());
+    if (f.übernommen != Wann::Monat) {
+      EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufzeichnung);
+    }
+    for (const QString& m : QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden))
+      QFile::remove(gDatenordner + m);
+    QFile::remove(fremd);
   }
 }
 

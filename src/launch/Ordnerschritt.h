@@ -19,7 +19,8 @@
 //     moved on only when something changed), the locks go;
 //   - and only then the user reads what happened: no lock stands while a message does.
 // A step left by an error that ended it half-way, or kept (an inconsistent folder),
-// leaves its record and program lock for the next start, which finishes or undoes it.
+// leaves its record and program lock for the next start, which finishes or undoes it in
+// a step of its own, in the same order: one that takes the record over.
 #include <QString>
 #include <functional>
 #include <memory>

@@ -1135,10 +1135,6 @@ bool Monatsdatei_umschreiben(const QString& monatsschlüssel, const Monatsänder
     Sperre_auffrischen(monatsschlüssel);
     const bool heute = art.unterHeute || !version;
     const QString ziel = heute ? Pfad_heute(monatsschlüssel, liste.versionen) : gDatenordner + name;
-    if (!Sperre_noch_eigen(monatsschlüssel)) {
-      if (art.meldenBeiSperre) Meldung(Monatssperre_Meldung(monatsschlüssel));
-      return false;
-    }
     if (!FOpen(ziel, QStringLiteral("Output"), art.fehlerIgnorieren ? QStringLiteral("IgnoreErrors") : QString()))
       return false;
     try {

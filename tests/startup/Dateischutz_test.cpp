@@ -252,15 +252,13 @@ TEST_F(Dateischutz, MonatWirdNurMitEigenerSperreErsetzt) {
 
   Dateisperre sperre(sperrdatei, 0);
   ASSERT_TRUE(sperre.gehalten());
-  EXPECT_TRUE(Monatssperre_vor_Änderung(monat));
+  EXPECT_TRUE(Wache_fragen(monat));
   // Another workstation took the lock over meanwhile.
   ASSERT_TRUE(QFile::remove(sperrdatei));
   schreiben(sperrdatei, kFremdeSperre);
-  EXPECT_FALSE(Monatssperre_vor_Änderung(monat));
   EXPECT_FALSE(Datei_sicher_schreiben(monat, "neu"));
   EXPECT_EQ(lesen(monat), QByteArray("alt"));
-  // Other files are no month's matter.
-  EXPECT_TRUE(Monatssperre_vor_Änderung(gDatenordner + QStringLiteral("Konfigdaten.dat")));
+  EXPECT_EQ(Verlorene_Dateisperre(), sperrdatei) << "the writer learns which lock it lost";
   for (const QString& n : QDir(gDatenordner).entryList(QDir::Files | QDir::Hidden))
     EXPECT_FALSE(Ist_Zwischendatei(n)) << qPrintable(n);
 }

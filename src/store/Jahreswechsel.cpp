@@ -435,8 +435,9 @@ bool Jahr_wechseln_gesperrt() {
     return false;
   }
   // The employee file and the configuration are written back from memory: from the read
-  // below to the end no other workstation writes a master file, and each write asks
-  // first whether the file is still as read and the locks still this program's.
+  // below to the end no other workstation writes a master file; each write asks first
+  // whether the file is still as read, and the file layer whether its lock is still this
+  // program's.
   const Alle_Stammdatensperren stammdaten(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
   if (!stammdaten.gehalten()) {
     Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da die Datei ") +

@@ -81,27 +81,6 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
         Datei_entfernen(ordner + name);
 }
 
-// For the time of a step: a backup it is about to put in place (its "A" backup, an
-// import's "T" backup) asks first whether the step's locks are still its own. Its first
-// month's lock stands for them all: a start takes a step's locks over together.
-class Sicherung_nur_mit_Sperren {
- public:
-  explicit Sicherung_nur_mit_Sperren(const Alle_Monatssperren& monate) : mVorher(gVorDemErsetzen) {
-    gVorDemErsetzen = [&monate, vorher = mVorher](const QString& pfad) {
-      if (vorher && !vorher(pfad)) return false;
-      if (gSicherungsordner.isEmpty() || !pfad.startsWith(gSicherungsordner) || monate.schlüssel().isEmpty())
-        return true;
-      return monate.sperre(monate.schlüssel().first())->noch_eigen();
-    };
-  }
-  ~Sicherung_nur_mit_Sperren() { gVorDemErsetzen = mVorher; }
-  Sicherung_nur_mit_Sperren(const Sicherung_nur_mit_Sperren&) = delete;
-  Sicherung_nur_mit_Sperren& operator=(const Sicherung_nur_mit_Sperren&) = delete;
-
- private:
-  std::function<bool(const QString&)> mVorher;
-};
-
 }  // namespace
 
 Wartungssperre::Wartungssperre() {
@@ -208,10 +187,6 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
     if (!mSchritt.übernehmen) melden(Stammdatensperre_Vorgang_Meldung(mSchritt.vorgang, mStammdaten->fehlend()));
     return Ordnerergebnis::Abgelehnt;
   }
-  // Every write of the record asks first whether the step's locks are still its own, and
-  // so does every backup it puts in place.
-  const Ordnerarbeit_Eigentum eigentum([this] { return noch_eigen(); });
-  const Sicherung_nur_mit_Sperren sicherung(*mMonate);
   if (mSchritt.übernehmen) {
     if (const std::optional<Ordnerergebnis> e = übernehmen()) return *e;
   } else if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen(); a && a->art != Ordnerart::Keine) {

@@ -56,6 +56,9 @@ struct Gehalten {
   double aufgefrischt = 0;
   // The file's attributes when this program last made, checked or touched it.
   std::optional<Abdruck> abdruck;
+  // A look (a freshening's, the file channel's) found the file no longer this
+  // program's: another workstation took it over. It stays lost until it is released.
+  bool verloren = false;
 };
 
 // Locks held by this program, by path.
@@ -319,7 +322,11 @@ void Fällige_auffrischen(double jetzt) {
   for (auto it = Gehaltene().begin(); it != Gehaltene().end(); ++it) {
     if (jetzt - it->aufgefrischt >= 1.0) {
       it->aufgefrischt = jetzt;
-      if (Noch_unsere(it.key(), *it)) Frisch_machen(it.key(), *it);
+      if (it->verloren) continue;
+      if (Noch_unsere(it.key(), *it))
+        Frisch_machen(it.key(), *it);
+      else
+        it->verloren = true;
     }
     sFällig = std::min(sFällig, it->aufgefrischt + 1.0);
   }
@@ -462,7 +469,11 @@ bool Dateisperre::noch_eigen() { return mGehalten && Dateisperre_noch_eigen(mPfa
 
 bool Dateisperre_noch_eigen(const QString& pfad) {
   auto it = Gehaltene().find(pfad);
-  if (it == Gehaltene().end() || !Noch_unsere(pfad, *it)) return false;
+  if (it == Gehaltene().end() || it->verloren) return false;
+  if (!Noch_unsere(pfad, *it)) {
+    it->verloren = true;
+    return false;
+  }
   // A waiter takes a lock over only once it has seen it unchanged for far longer than
   // a second: one made or freshened less than a second ago needs no new file time.
   const double jetzt = uhr::monoton();
@@ -479,12 +490,23 @@ void Dateisperre::auffrischen() {
   const double jetzt = uhr::monoton();
   if (jetzt - it->aufgefrischt < 1.0) return;
   it->aufgefrischt = jetzt;
-  if (Noch_unsere(mPfad, *it)) Frisch_machen(mPfad, *it);
+  if (it->verloren) return;
+  if (Noch_unsere(mPfad, *it))
+    Frisch_machen(mPfad, *it);
+  else
+    it->verloren = true;
 }
 
 void Dateisperren_freigeben() { Alle_freigeben(); }
 
 bool Dateisperre_gehalten(const QString& pfad) { return Gehaltene().contains(pfad); }
+
+QString Verlorene_Dateisperre() {
+  QString erste;
+  for (auto it = Gehaltene().cbegin(); it != Gehaltene().cend(); ++it)
+    if (it->verloren && (erste.isEmpty() || it.key() < erste)) erste = it.key();
+  return erste;
+}
 
 QByteArray Dateisperre_Halter(qint64 pid) {
   const QByteArray k = Dateisperre_Kennung(pid);

@@ -142,6 +142,11 @@ bool Dateisperre_gehalten(const QString& pfad);
 bool Dateisperre_noch_eigen(const QString& pfad);
 // The locks this program holds now (their paths).
 QStringList Gehaltene_Dateisperren();
+// A held lock that a look found taken over by another workstation (the file channel's
+// look before a change, a freshening, Dateisperre_noch_eigen): the first such by path,
+// empty when none. It counts as lost until it is released, so that work under it learns
+// of the loss from whichever change was refused, and changes nothing more.
+QString Verlorene_Dateisperre();
 // The identity of a holder as its lock files carry it, without their random part:
 // host, kernel boot and process namespace, process id ("host|boot/ns|pid").
 QByteArray Dateisperre_Halter(qint64 pid);

@@ -41,7 +41,6 @@ bool gLangsamesNetz = false;
 Haken<void()> gLangsamesNetzGesehen{"gLangsamesNetzGesehen"};
 std::function<bool(const QString& pfad)> gDateiEntfernen = [](const QString& pfad) { return QFile::remove(pfad); };
 std::function<bool(const QString& pfad)> gOrdnerAnlegen = [](const QString& pfad) { return QDir().mkdir(pfad); };
-std::function<bool(const QString& pfad)> gVorDemErsetzen;
 std::function<void(const QString& pfad)> gVorDerWache;
 
 namespace {
@@ -93,7 +92,6 @@ void Zustand_zurücksetzen() {
   gLangsamesNetz = false;
   gDateiEntfernen = [](const QString& pfad) { return QFile::remove(pfad); };
   gOrdnerAnlegen = [](const QString& pfad) { return QDir().mkdir(pfad); };
-  gVorDemErsetzen = nullptr;
   gVorDerWache = nullptr;
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
@@ -150,17 +148,6 @@ bool Ist_Monatsversion_im_Datenordner(const QString& pfad) {
   return Ist_Monatsdateiname(fi.fileName()) &&
          umgebung::mitSchrägstrich(fi.absolutePath()) ==
              umgebung::mitSchrägstrich(QFileInfo(gDatenordner).absoluteFilePath());
-}
-
-// A month version of the data folder is removed or replaced only by a holder of its
-// month's lock: a save, the year change and the steps on the whole folder rely on no
-// one else touching a month whose lock they hold. Doing it without is a programming
-// error, raised as a run-time error that names the file, as an unset slot is.
-void Monatssperre_verlangen(const QString& pfad) {
-  if (!Ist_Monatsversion_im_Datenordner(pfad)) return;
-  const QString name = QFileInfo(pfad).fileName();
-  if (Dateisperre_gehalten(Monatssperre_Pfad(name))) return;
-  throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
 }
 
 // Whether `pfad` lies directly in `ordner` (a folder path with or without its '/').
@@ -246,7 +233,8 @@ QString Zwischenname(const QString& ziel) { return Eigener_Zwischenname(ziel); }
 // another process of this machine keeps a data file open to read it.
 constexpr int kErsetzenVersuche = 8;
 
-// What Zwischendatei_einsetzen gives when gVorDemErsetzen kept the target (no errno).
+// What Zwischendatei_einsetzen gives when the guard's lock of a file other than a month
+// version was lost (no errno): the writer learns it from the lock (Verlorene_Dateisperre).
 constexpr int kNichtErsetzt = -1;
 
 // Renames a whole-file write's temporary file over its target: 0, or the errno of the
@@ -255,13 +243,12 @@ constexpr int kNichtErsetzt = -1;
 // workstation removed it there meanwhile, that move, and with it the rename, fails with
 // "not there" until the reader has closed it. That answer, and a share's other passing
 // ones, are tried again; "not there" only while the temporary file itself is there, for
-// without it no try can succeed. kNichtErsetzt when gVorDemErsetzen kept the target.
-// A month version goes in place only while its lock still names this program, asked
-// right before each try (ENOLCK when not: another workstation took the lock over from
-// a writer that stalled, and may have written the month since).
+// without it no try can succeed. The target goes in place only while its guard's lock
+// still names this program, asked right before each try (another workstation took the
+// lock over from a writer that stalled, and may have written the file since): else
+// ENOLCK for a month version, kNichtErsetzt for any other file.
 int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
   Dateisperren_frisch_halten();
-  if (gVorDemErsetzen && !gVorDemErsetzen(ziel)) return kNichtErsetzt;
   const bool monat = Ist_Monatsversion_im_Datenordner(ziel);
   const QByteArray von = QFile::encodeName(zwischen);
   const QByteArray nach = QFile::encodeName(ziel);
@@ -444,14 +431,6 @@ void Kanal_abschließen() {
   }
   if (!k.datei) return;
   const QString zwischen = k.datei->fileName();
-  // Before anything is written out; the target stays as it was.
-  try {
-    Monatssperre_verlangen(k.pfad);
-  } catch (...) {
-    k.datei->close();
-    QFile::remove(zwischen);
-    throw;
-  }
   int ursache = 0;
   bool ok = Vollständig_schreiben(*k.datei, k.puffer, nullptr, &ursache);
   if (ok) ok = Auf_Platte(k.datei->handle(), &ursache);
@@ -459,12 +438,18 @@ void Kanal_abschließen() {
   sVorbild = Vorgemerkt{};
   k.datei->close();
   if (ok) {
-    ursache = Zwischendatei_einsetzen(zwischen, k.pfad);
+    try {
+      ursache = Zwischendatei_einsetzen(zwischen, k.pfad);
+    } catch (...) {
+      // A guard not held at all: the target stays as it was.
+      QFile::remove(zwischen);
+      throw;
+    }
     ok = ursache == 0;
   }
   if (!ok) {
     QFile::remove(zwischen);
-    // Kept on purpose: the writer that set the check tells its user.
+    // The guard's lock was lost: the writer learns it from the lock, and tells its user.
     if (ursache == kNichtErsetzt) return;
     Schreibfehler(ursache);
   }
@@ -765,11 +750,6 @@ void Dateifehler(int code, const QString& pfad, const QString& header, const QSt
   }
 }
 
-bool Monatssperre_vor_Änderung(const QString& pfad) {
-  if (!Ist_Monatsversion_im_Datenordner(pfad)) return true;
-  return Wache_fragen(pfad);
-}
-
 QString Stammdateisperre_Pfad(const QString& dateiname) {
   // The display groups keep the lock name they have always had.
   if (dateiname.compare(u"Mitarbeiteranzgru.dat", Qt::CaseInsensitive) == 0)
@@ -793,7 +773,7 @@ Wache Wache_der_Datei(const QString& pfad) {
   if (Direkt_in(pfad, gDatenordner)) {
     if (Ist_Monatsversion_im_Datenordner(pfad)) return {Wachart::Monat, Monatssperre_Pfad(name)};
     if (name == u"Lockfile.txt") return {Wachart::Programmsperre, QString()};
-    if (name == u"~Ordnerarbeit.vkstand" || name == u"~Ordnerarbeit.vkneu")
+    if (name == u"~Ordnerarbeit.vkstand" || name == u"~Ordnerarbeit.vkneu" || name == u"Velkora Jahreswechsel.stand")
       return {Wachart::Schritt, Erste_Schrittsperre()};
     static const QStringList kStammdateien = {
         QStringLiteral("Konfigdaten.dat"),       QStringLiteral("Mitarbeiterdaten.dat"),
@@ -819,8 +799,11 @@ bool Wache_fragen(const QString& pfad) {
   Dateisperren_frisch_halten();
   const Wache w = Wache_der_Datei(pfad);
   if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre) return true;
+  // Once any lock this program holds was found taken over, the work under it changes
+  // nothing more, whatever file it comes to next (a logbook line is no part of it).
+  const bool verloren = w.art != Wachart::Logbuch && !Verlorene_Dateisperre().isEmpty();
   if (!w.sperre.isEmpty() && Dateisperre_gehalten(w.sperre)) {
-    if (!Dateisperre_noch_eigen(w.sperre)) return false;
+    if (verloren || !Dateisperre_noch_eigen(w.sperre)) return false;
     // A backup a step makes (its "A" backup) goes in only while the step is still this
     // program's: one whose locks were taken over puts none in after the take-over.
     if (w.art == Wachart::Sicherung)
@@ -829,6 +812,7 @@ bool Wache_fragen(const QString& pfad) {
   }
   // A month version's writers rely on no one else touching it: a programming error.
   if (w.art == Wachart::Monat) throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
+  if (verloren) return false;
   // A step on the whole folder that writes a file without that file's own lock is asked
   // by its own locks, which a start that completes it takes over together.
   if (const QString schritt = Erste_Schrittsperre(); !schritt.isEmpty()) return Dateisperre_noch_eigen(schritt);
@@ -870,7 +854,6 @@ QString Monatsdatei_ohne_Sperre_Text(const QString& pfad) {
 
 bool Löschen(const QString& pfad) {
   Dateisperren_frisch_halten();
-  Monatssperre_verlangen(pfad);
   try {
     QString p = pfad;
     if (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
@@ -893,7 +876,6 @@ bool Löschen(const QString& pfad) {
       // A write-protected file is made writable first, as a read-only file must be
       // before it can be deleted on the workstations' own file systems.
       if (!(st.st_mode & S_IWUSR)) (void)!::chmod(name.constData(), (st.st_mode & 07777) | S_IWUSR);
-      if (gVorDemErsetzen && !gVorDemErsetzen(p)) return false;
       // The look at the guard, the last file call before the removal.
       if (!Wache_fragen(p)) return false;
       gDateiEntfernen(p);
@@ -1060,10 +1042,16 @@ QString Zwischendatei_schreiben(const QString& ziel, const QByteArray& inhalt) {
 }
 
 bool Datei_sicher_schreiben(const QString& pfad, const QByteArray& inhalt) {
-  Monatssperre_verlangen(pfad);
   const QString zwischen = Zwischendatei_schreiben(pfad, inhalt);
   if (zwischen.isEmpty()) return false;
-  const bool ok = Zwischendatei_einsetzen(zwischen, pfad) == 0;
+  bool ok = false;
+  try {
+    ok = Zwischendatei_einsetzen(zwischen, pfad) == 0;
+  } catch (...) {
+    // A guard not held at all: the target stays as it was.
+    QFile::remove(zwischen);
+    throw;
+  }
   if (!ok) QFile::remove(zwischen);
   return ok;
 }

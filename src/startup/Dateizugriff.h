@@ -35,7 +35,10 @@ bool FOpen(const QString& pfad, const QString& modus, const QString& option = QS
 // workstation replaced meanwhile: an append that made it anew would make a month without
 // its header). Any other failure ends the program as FOpen does.
 bool FOpen_anhängen_ohne_Anlegen(const QString& pfad);
-// Closes the channel; a pending "Output" write replaces its target now.
+// Closes the channel; a pending "Output" write replaces its target now. When the
+// target's guard was lost (Wache_fragen), the target stays as it is: for a month version
+// the write fails (ENOLCK), for any other file nothing is raised, and the writer learns
+// it from Verlorene_Dateisperre.
 void FClose();
 // Closes the channel and drops a pending "Output" write (the target stays as it was):
 // for the error paths, which must not leave a half-written file behind.
@@ -83,9 +86,9 @@ enum class Wachart {
                // permissions): its own short lock (Stammdateisperre_Pfad)
   Sicherung,   // a backup in Backups/: the backup lock (Sicherungssperre_Pfad)
   Logbuch,     // a logbook in Logs/: its logbook lock (Logbuchsperre)
-  // The record of a step on the whole folder and its scratch file, an import copy or
-  // remap file ("… I.dat" in Backups/): the step's locks, every month's lock (the year
-  // change: its own lock), of which the first held one is asked.
+  // The record of a step on the whole folder and its scratch file, the year change's
+  // note, an import copy or remap file ("… I.dat" in Backups/): the step's locks, every
+  // month's lock (the year change: its own lock), of which the first held one is asked.
   Schritt,
   // "Lockfile.txt": made by an exclusive create and removed only by its owner (the
   // program lock's own rules); the channel asks no lock for it.
@@ -109,8 +112,11 @@ QString Logbuchsperre(const QString& pfad);
 // guard is held and its lock file still names this program (one look at its attributes;
 // the content only when they changed). False when the lock is held but was taken over by
 // another workstation (a holder that stalled past the stale period): the change must not
-// be made, nor any other change of the work under way. A backup made while this program
-// holds a step's locks asks those too. A guard not held at all is a
+// be made, nor any other change of the work under way: once a lock this program holds
+// was found taken over (Verlorene_Dateisperre, which names it for the writer's message),
+// every further change of a guarded file but a logbook's is refused as well, until that
+// lock is released. A backup made while this program holds a step's locks asks those
+// too. A guard not held at all is a
 // programming error: for a month version and the files of a step the run-time error
 // kMonatsdateiOhneSperre (Monatsdatei_ohne_Sperre_Text names the file); for the other
 // kinds it is reported on the error output, naming the file, and the change is made.
@@ -142,20 +148,11 @@ namespace fehler {
 inline constexpr int kMonatsdateiOhneSperre = 5;
 }
 QString Monatsdatei_ohne_Sperre_Text(const QString& pfad);
-// Wache_fragen for a month version of the data folder, true for any other file.
-bool Monatssperre_vor_Änderung(const QString& pfad);
 // How Löschen removes one file and Verzeichnis_anlegen makes one folder: QFile::remove
 // and QDir::mkdir, unless a test puts an operation in their place that fails as the
 // file system would (no folder permission stops root).
 extern std::function<bool(const QString& pfad)> gDateiEntfernen;
 extern std::function<bool(const QString& pfad)> gOrdnerAnlegen;
-// Asked immediately before a whole-file write ("Output", Datei_sicher_schreiben) puts its
-// temporary file in the place of its target, and before Löschen removes a file, with no
-// other file call between: false leaves the target as it is (the write drops its
-// temporary file and raises nothing, the removal is not made). Set by a writer for the
-// time it writes under a lock that another workstation may have taken over from it
-// while it stalled (store/Stammdatenstand.h); empty otherwise.
-extern std::function<bool(const QString& pfad)> gVorDemErsetzen;
 QString ParentDir(const QString& pfad);
 QString ShowDatei(const QString& pfad);
 QString ShowPfad(const QString& pfad, int maxLaenge = 100);

@@ -290,11 +290,8 @@ Alte_Monate Alte_Monate_löschen(int bis, const Monatssperren* gehalten = nullpt
     const Monatssperre* sperre = gehalten ? gehalten->sperre(schlüssel) : nullptr;
     std::optional<Monatssperre> eigene;
     if (!sperre) sperre = &eigene.emplace(schlüssel);
-    if (!sperre->noch_eigen()) {
-      r.alle = false;
-      continue;
-    }
-    // Listed again inside the lock: a save just before may have made a new version.
+    // Listed again inside the lock: a save just before may have made a new version. The
+    // file layer asks the lock right before each deletion.
     if (!Monat_löschen(*sperre)) {
       r.alle = false;
       continue;
@@ -438,8 +435,9 @@ bool Jahr_wechseln_gesperrt() {
     return false;
   }
   // The employee file and the configuration are written back from memory: from the read
-  // below to the end no other workstation writes a master file, and each write asks
-  // first whether the file is still as read and the locks still this program's.
+  // below to the end no other workstation writes a master file; each write asks first
+  // whether the file is still as read, and the file layer whether its lock is still this
+  // program's.
   const Alle_Stammdatensperren stammdaten(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
   if (!stammdaten.gehalten()) {
     Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da die Datei ") +
@@ -455,12 +453,10 @@ bool Jahr_wechseln_gesperrt() {
   const Stammdatenstand gelesen;
   bool mitarbeiterGeschrieben = false;
   // A change that stalled past the stale period lost its locks to another start, which
-  // completed it (and others may have written since): it changes nothing more.
-  const auto verloren = [&] {
-    for (const QString& schlüssel : wegfallende.schlüssel())
-      if (!wegfallende.sperre(schlüssel)->noch_eigen()) return true;
-    return !stammdaten.noch_eigen() || (!mitarbeiterGeschrieben && gelesen.fremdGeschrieben(true, false));
-  };
+  // completed it (and others may have written since). The file layer refuses each of its
+  // changes from then on (the note, the record, the months, the employee file), and the
+  // lock it found taken over tells the change to stop and say so.
+  const auto verloren = [] { return !Verlorene_Dateisperre().isEmpty(); };
   const auto aufgeben = [] {
     Ordnerarbeit_loslassen();
     Mitarbeiterdaten_lesen();
@@ -505,13 +501,6 @@ bool Jahr_wechseln_gesperrt() {
                                      QStringLiteral("Der Jahreswechsel wurde nicht durchgeführt.")));
     return false;
   }
-  // Every write of the record asks first whether the dropped months' locks are still this
-  // program's: a change that stalled past the stale time has lost them to another start.
-  const Ordnerarbeit_Eigentum eigentum([&] {
-    for (const QString& schlüssel : wegfallende.schlüssel())
-      if (!wegfallende.sperre(schlüssel)->noch_eigen()) return false;
-    return stammdaten.noch_eigen();
-  });
   if (verloren()) return aufgeben();
   if (!Ordnerarbeit_beginnen(arbeit)) {
     if (Ordnerarbeit_Sperre_verloren()) return aufgeben();

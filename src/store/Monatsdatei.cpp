@@ -56,10 +56,10 @@ QHash<QString, Dateisperre*>& Gehaltene_Monatssperren() {
   return h;
 }
 
-// Whether this program still holds the month's lock, right before it writes: a prompt
-// left open inside the lock may have outlasted the stale time, and another workstation
-// may have taken the lock and written since. A lock still held is freshened, so the
-// write that follows does not look stale.
+// Whether this program still holds the month's lock, once a write failed: the file
+// layer refused it because another workstation took the lock over (a prompt left open
+// inside the lock, or a stall, outlasted the stale time), or it failed for another
+// cause, which is raised. A lock still held is freshened.
 bool Sperre_noch_eigen(const QString& monatsschlüssel) {
   Dateisperre* s = Gehaltene_Monatssperren().value(monatsschlüssel);
   return s && s->noch_eigen();
@@ -1135,10 +1135,6 @@ bool Monatsdatei_umschreiben(const QString& monatsschlüssel, const Monatsänder
     Sperre_auffrischen(monatsschlüssel);
     const bool heute = art.unterHeute || !version;
     const QString ziel = heute ? Pfad_heute(monatsschlüssel, liste.versionen) : gDatenordner + name;
-    if (!Sperre_noch_eigen(monatsschlüssel)) {
-      if (art.meldenBeiSperre) Meldung(Monatssperre_Meldung(monatsschlüssel));
-      return false;
-    }
     if (!FOpen(ziel, QStringLiteral("Output"), art.fehlerIgnorieren ? QStringLiteral("IgnoreErrors") : QString()))
       return false;
     try {

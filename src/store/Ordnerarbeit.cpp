@@ -54,14 +54,13 @@ Gemerkt sGemerkt;
 std::optional<Ordnerarbeit> sEigene;
 // The highest generation this program has read: no write of the record goes below it.
 qint64 sHöchste = 0;
-std::function<bool()> sEigentum;
+// The last write of the record was refused because the step's lock was lost.
 bool sVerloren = false;
 
 void Zustand_zurücksetzen() {
   sGemerkt = {};
   sEigene.reset();
   sHöchste = 0;
-  sEigentum = nullptr;
   sVerloren = false;
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
@@ -326,6 +325,7 @@ bool Schreiben(const Ordnerarbeit& a) {
                            a.halter};
   QByteArray inhalt;
   for (const QString& z : zeilen) inhalt += cp1252::kodieren(z) + "\r\n";
+  sVerloren = false;
   // Made new, never opened through what stands under that name: a link put there would
   // have the write land in whatever file it points to.
   if (const int e = Datei_entfernen(Neue_Datei()); e != 0 && e != ENOENT) {
@@ -347,14 +347,9 @@ bool Schreiben(const Ordnerarbeit& a) {
   }
   bool ok = geschrieben == inhalt.size() && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  // The lock the step runs under, asked right before the record takes its place: a
-  // holder that stalled past the stale time may have lost it to a start that completes
-  // the step, and must not write over what that start wrote.
-  if (ok && sEigentum && !sEigentum()) {
-    sVerloren = true;
-    ok = false;
-  }
-  // The file channel asks the step's locks once more right before the rename.
+  // The file channel asks the lock the step runs under right before the record takes
+  // its place: a holder that stalled past the stale time may have lost it to a start
+  // that completes the step, and must not write over what that start wrote.
   ok = ok && Wiederholt_versuchen(
                  [&] {
                    const int e = Datei_umbenennen(Neue_Datei(), Ordnerarbeit_Datei());
@@ -551,14 +546,7 @@ QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& 
          QStringLiteral("\r\r") + Wiederherstellen_Hinweis();
 }
 
-Ordnerarbeit_Eigentum::Ordnerarbeit_Eigentum(std::function<bool()> noch_eigen) : mVorher(std::move(sEigentum)) {
-  sEigentum = std::move(noch_eigen);
-  sVerloren = false;
-}
-
-Ordnerarbeit_Eigentum::~Ordnerarbeit_Eigentum() { sEigentum = std::move(mVorher); }
-
-bool Ordnerarbeit_Sperre_verloren() { return sVerloren; }
+bool Ordnerarbeit_Sperre_verloren() { return sVerloren || !Verlorene_Dateisperre().isEmpty(); }
 
 bool Ordnerarbeit_beginnen(const Ordnerarbeit& arbeit) {
   if (Ordnerarbeit_im_Weg(arbeit)) return false;
@@ -609,12 +597,13 @@ bool Ordnerarbeit_beenden(bool geändert, const QString& kopie) {
   }
   if (läuft->art == Ordnerart::Löschen || (läuft->art == Ordnerart::Umzug && geändert)) {
     // The folder's data are gone (deleted, or moved elsewhere): the record goes with
-    // them, and the folder with it.
-    if (sEigentum && !sEigentum()) {
+    // them, and the folder with it, unless the step's lock was lost (the file channel
+    // asks it right before the removal).
+    sVerloren = false;
+    if (!Löschen(Ordnerarbeit_Datei())) {
       sVerloren = true;
       return false;
     }
-    Löschen(Ordnerarbeit_Datei());
     sEigene.reset();
     sGemerkt = {};
     return !Datei_vorhanden(Ordnerarbeit_Datei());

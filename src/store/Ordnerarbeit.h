@@ -130,20 +130,9 @@ const QStringList& Ordnerarbeit_Vorgänge();
 // The message of a step (`vorgang`) refused for that one.
 QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& im_Weg);
 
-// What asks, right before every write of the record, whether the lock under which the
-// step runs is still this program's (a stalled holder may have lost it). Set while a
-// step holds its locks; without one the record is written unasked.
-class Ordnerarbeit_Eigentum {
- public:
-  explicit Ordnerarbeit_Eigentum(std::function<bool()> noch_eigen);
-  ~Ordnerarbeit_Eigentum();
-  Ordnerarbeit_Eigentum(const Ordnerarbeit_Eigentum&) = delete;
-  Ordnerarbeit_Eigentum& operator=(const Ordnerarbeit_Eigentum&) = delete;
-
- private:
-  std::function<bool()> mVorher;
-};
-// Whether a write of the record was refused because the step's lock was lost.
+// Whether a write of the record was refused because the step's lock was lost (the file
+// channel asks the step's locks right before every write of the record), or a lock this
+// program holds was found taken over since (Verlorene_Dateisperre).
 bool Ordnerarbeit_Sperre_verloren();
 
 // Notes the step as running, before its first change: written whole and on disk. False

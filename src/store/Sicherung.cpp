@@ -864,9 +864,10 @@ bool Backup_erstellen(const QString& art) {
     if (zwischen.isEmpty()) return false;
     for (int weiter = 0; weiter < kNamensversuche; ++weiter) {
       const QString name = Sicherungsname(art, weiter);
-      // A step that lost its locks while it wrote the backup puts none in place: the
-      // start that took them over completes the step.
-      if (gVorDemErsetzen && !gVorDemErsetzen(gSicherungsordner + name)) break;
+      // The file channel asks the backup lock, and the step's locks while this program
+      // holds them, right before the backup takes its name: a step that lost its locks
+      // while it wrote the backup puts none in place (kSperreVerloren), and the start
+      // that took them over completes the step.
       const int fehler = Neu_einsetzen(zwischen, gSicherungsordner + name);
       if (fehler == 0) {
         gSicherungsdatei = name;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Meldungen.h"
 #include "startup/Start.h"
@@ -16,46 +17,6 @@
 namespace {
 const QString kMitarbeiterdatei = QStringLiteral("Mitarbeiterdaten.dat");
 const QString kKonfigdatei = QStringLiteral("Konfigdaten.dat");
-
-// For the time of a write under the short locks `sperren`: each file the file channel
-// is about to replace or remove asks first whether every lock is still this program's,
-// the file's own lock last, right before the change. Once one is lost (its name goes
-// to `verloren`), nothing more is changed.
-class Besitz_prüfen {
- public:
-  Besitz_prüfen(const std::vector<std::unique_ptr<Stammdatensperre>>& sperren, QString& verloren)
-      : mVorher(gVorDemErsetzen) {
-    gVorDemErsetzen = [&sperren, &verloren, vorher = mVorher](const QString& pfad) {
-      if (!verloren.isEmpty()) return false;
-      if (vorher && !vorher(pfad)) return false;
-      const QFileInfo ziel(pfad);
-      const bool imOrdner = QDir(gDatenordner).absolutePath() == ziel.absolutePath();
-      const Stammdatensperre* eigene = nullptr;
-      for (const auto& s : sperren) {
-        if (imOrdner && s->dateiname().compare(ziel.fileName(), Qt::CaseInsensitive) == 0) {
-          eigene = s.get();
-          continue;
-        }
-        if (!s->noch_eigen()) {
-          verloren = s->dateiname();
-          return false;
-        }
-      }
-      if (eigene && !eigene->noch_eigen()) {
-        verloren = eigene->dateiname();
-        return false;
-      }
-      return true;
-    };
-  }
-  ~Besitz_prüfen() { gVorDemErsetzen = mVorher; }
-  Besitz_prüfen(const Besitz_prüfen&) = delete;
-  Besitz_prüfen& operator=(const Besitz_prüfen&) = delete;
-
- private:
-  std::function<bool(const QString&)> mVorher;
-};
-
 }  // namespace
 
 Stammdatenstand::Stammdatenstand() : mMitarbeiter(gMitarbeiterdatenZeit), mKonfiguration(gKonfigdatenZeit) {
@@ -138,12 +99,13 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
     if (ergebnis) {
       const QDateTime mitarbeiterZeit = gMitarbeiterdatenZeit;
       const QDateTime konfigZeit = gKonfigdatenZeit;
-      QString verloren;
-      {
-        const Besitz_prüfen prüfen(sperren, verloren);
-        schreibe();
-      }
-      if (!verloren.isEmpty()) {
+      schreibe();
+      // The file channel asked each file's lock right before it replaced or removed it:
+      // once one was found taken over, nothing more was changed, and the lock says which.
+      if (const QString sperre = Verlorene_Dateisperre(); !sperre.isEmpty()) {
+        QString verloren = dateien.front();
+        for (const auto& s : sperren)
+          if (Stammdatensperre::Pfad(s->dateiname()) == sperre) verloren = s->dateiname();
         ergebnis.ausgang = Stammdatenausgang::Übernommen;
         meldung = Stammdatensperre_übernommen_Meldung(verloren);
         gMitarbeiterdatenZeit = mitarbeiterZeit;

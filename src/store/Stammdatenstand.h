@@ -9,9 +9,9 @@
 // `schreiben` asks again under the files' short locks (store/Stammdatensperre.h) and
 // writes while it holds them, so that of two workstations writing at the same moment
 // one is kept and the other refused, or both are kept. Immediately before each file
-// it replaces or removes, it asks whether the locks are still its own: a workstation
-// that stalled inside them longer than the stale period may have lost them to another,
-// and then writes nothing more.
+// it replaces or removes, the file channel asks whether the file's lock is still its
+// own: a workstation that stalled inside them longer than the stale period may have
+// lost them to another, and then writes nothing more.
 #include <QDateTime>
 #include <QList>
 #include <QString>

@@ -252,15 +252,13 @@ TEST_F(Dateischutz, MonatWirdNurMitEigenerSperreErsetzt) {
 
   Dateisperre sperre(sperrdatei, 0);
   ASSERT_TRUE(sperre.gehalten());
-  EXPECT_TRUE(Monatssperre_vor_Änderung(monat));
+  EXPECT_TRUE(Wache_fragen(monat));
   // Another workstation took the lock over meanwhile.
   ASSERT_TRUE(QFile::remove(sperrdatei));
   schreiben(sperrdatei, kFremdeSperre);
-  EXPECT_FALSE(Monatssperre_vor_Änderung(monat));
   EXPECT_FALSE(Datei_sicher_schreiben(monat, "neu"));
   EXPECT_EQ(lesen(monat), QByteArray("alt"));
-  // Other files are no month's matter.
-  EXPECT_TRUE(Monatssperre_vor_Änderung(gDatenordner + QStringLiteral("Konfigdaten.dat")));
+  EXPECT_EQ(Verlorene_Dateisperre(), sperrdatei) << "the writer learns which lock it lost";
   for (const QString& n : QDir(gDatenordner).entryList(QDir::Files | QDir::Hidden))
     EXPECT_FALSE(Ist_Zwischendatei(n)) << qPrintable(n);
 }
@@ -392,4 +390,42 @@ TEST_F(Dateischutz, SicherungEinesUebernommenenSchrittsGehtNichtEin) {
   EXPECT_EQ(Datei_verknüpfen(zwischen, sicherung), kSperreVerloren);
   EXPECT_FALSE(QFile::exists(sicherung));
   QFile::remove(gDatenordner + QStringLiteral("~2603.vklock"));
+}
+
+// A write under several locks (a dialog's OK over two master files) that lost one of
+// them while it stalled changes nothing more, not even the file whose own lock is still
+// this program's: the freshening after the stall finds the lost one, the file layer
+// refuses every further guarded change and names the lock, until that lock is released.
+// A logbook line is no part of the work and still goes.
+TEST_F(Dateischutz, EineVerloreneSperreLaesstKeineAndereAenderungMehrZu) {
+  QDir().mkpath(gLogordner);
+  const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
+  const QString logbuch = gLogordner + QStringLiteral("2603 Velkora.log");
+  const QString verloren = Stammdateisperre_Pfad(QStringLiteral("Mitarbeiterdaten.dat"));
+  schreiben(konfig, "alt\r\n");
+  const Dateisperre eigene(Stammdateisperre_Pfad(QStringLiteral("Konfigdaten.dat")), 0);
+  {
+    const Dateisperre andere(verloren, 0);
+    ASSERT_TRUE(eigene.gehalten() && andere.gehalten());
+    EXPECT_TRUE(Verlorene_Dateisperre().isEmpty());
+    // The stall: another workstation took the employee file's lock over meanwhile.
+    uhr.sekunden += kDateisperreVeraltet;
+    ASSERT_TRUE(QFile::remove(verloren));
+    schreiben(verloren, kFremdeSperre);
+    EXPECT_FALSE(Datei_sicher_schreiben(konfig, "neu\r\n"));
+    EXPECT_EQ(lesen(konfig), QByteArray("alt\r\n"));
+    EXPECT_EQ(Verlorene_Dateisperre(), verloren);
+    EXPECT_EQ(Datei_entfernen(konfig), kSperreVerloren);
+    EXPECT_TRUE(QFile::exists(konfig));
+    FOpen(logbuch, QStringLiteral("Append"));
+    LineOutPlain(QStringLiteral("Zeile"));
+    FClose();
+    EXPECT_EQ(lesen(logbuch), QByteArray("Zeile\r\n"));
+    EXPECT_EQ(lesen(verloren), kFremdeSperre) << "the other's lock stands";
+  }
+  // Released, it no longer counts.
+  EXPECT_TRUE(Verlorene_Dateisperre().isEmpty());
+  EXPECT_TRUE(Datei_sicher_schreiben(konfig, "neu\r\n"));
+  EXPECT_EQ(lesen(konfig), QByteArray("neu\r\n"));
+  QFile::remove(verloren);
 }

@@ -936,12 +936,13 @@ TEST_F(FrueherGestartet, EinAngehaltenerWechselDesselbenRechnersHaeltNurEineFris
   halter.waitForFinished();
 }
 
-// A year change that stalls right before its write of the employee file, past the stale
-// period, while another start completes the change and an administrator then changes the
-// employee file: once it carries on, the stalled one changes nothing more (under the
-// fault module's watch, no guarded file changes without a look at its guard).
+// A year change that stalls right before its write of the employee file or of its note,
+// past the stale period, while another start completes the change and an administrator
+// then changes the employee file: once it carries on, the stalled one changes nothing
+// more, nor leaves a note of a change under way (under the fault module's watch, no
+// guarded file changes without a look at its guard).
 TEST_F(FrueherGestartet, EinAngehaltenerWechselAendertNachDerUebernahmeNichtsMehr) {
-  for (const char* datei : {"Mitarbeiterdaten.dat"}) {
+  for (const char* datei : {"Mitarbeiterdaten.dat", "Velkora Jahreswechsel.stand"}) {
     SCOPED_TRACE(datei);
     einrichten(QString::fromLatin1(datei).section(u'.', 0, 0));
     personen(1, {{"2412", "1"}});
@@ -991,6 +992,7 @@ TEST_F(FrueherGestartet, EinAngehaltenerWechselAendertNachDerUebernahmeNichtsMeh
     EXPECT_TRUE(dekodierteZeilen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"))
                     .join(u'\n')
                     .contains(QStringLiteral(":Umbenannt:")));
+    EXPECT_FALSE(QFile::exists(gDatenordner + QStringLiteral("Velkora Jahreswechsel.stand")));
   }
 }
 

@@ -365,19 +365,21 @@ TEST_F(MonatsdateiTest, WaehrendEinesStillstandsUebernommeneSperreWirdNichtDurch
   monat(QStringLiteral("260305"), {QStringLiteral("A:HMueller:") + tage(QStringLiteral("1"))});
   const QString fremd = QStringLiteral("A:lleer:") + tage(QStringLiteral("3"));
   const QString sperre = Monatssperre_Datei(QStringLiteral("2603"));
-  gVorDemErsetzen = [&](const QString& ziel) {
-    if (!ziel.endsWith(QStringLiteral("Data.dat"))) return true;
+  bool angehalten = false;
+  gVorDerWache = [&](const QString& ziel) {
+    if (angehalten || !ziel.endsWith(QStringLiteral("Data.dat"))) return;
+    angehalten = true;
     // The other workstation found the lock stale, took it and appended its line.
     QFile::remove(sperre);
     schreiben(sperre, "anderer");
     QFile f(pfad(QStringLiteral("260305")));
     EXPECT_TRUE(f.open(QIODevice::Append));
     f.write(kodiert({fremd}));
-    return true;
   };
   EXPECT_FALSE(
       Monatsdatei_speichern(QStringLiteral("2603"), {QStringLiteral("A:HMueller:") + tage(QStringLiteral("2"))}));
-  gVorDemErsetzen = nullptr;
+  gVorDerWache = nullptr;
+  EXPECT_TRUE(angehalten);
   ASSERT_FALSE(skript->texte().empty());
   EXPECT_EQ(skript->texte().back(), Monatssperre_Meldung(QStringLiteral("2603")));
   ASSERT_TRUE(Erfassungsdaten_lesen(QStringLiteral("2603")));

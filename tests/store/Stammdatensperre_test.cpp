@@ -271,7 +271,6 @@ TEST_F(Stammdatensperren, WerSeineSperreVerlorHatVeraendertNichtsMehr) {
     EXPECT_EQ(z.unterSperre, std::vector<bool>{false});
     EXPECT_EQ(lesen(sperre()), kFremdeSperre) << "the other's lock stands";
     EXPECT_TRUE(Dateiliste(gDatenordner, QStringLiteral("*.vktmp")).isEmpty()) << "no temporary file is left";
-    EXPECT_FALSE(gVorDemErsetzen) << "the check goes with the write";
     QFile::remove(sperre());
     schreiben(datei(), kodiert({QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("alt")}));
   }

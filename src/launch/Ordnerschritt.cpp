@@ -268,26 +268,25 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
     throw;
   }
   if (mBegonnen && (Ordnerarbeit_Sperre_verloren() || !noch_eigen())) e = Ordnerergebnis::Verloren;
-  abschliessen(e);
-  return e;
+  return abschliessen(e);
 }
 
-void Ordnerkontext::abschliessen(Ordnerergebnis e) {
+Ordnerergebnis Ordnerkontext::abschliessen(Ordnerergebnis e) {
   switch (e) {
     case Ordnerergebnis::Verloren:
       // The start that took the locks over finishes the step and lifts its lock.
       Ordnerarbeit_loslassen();
       melden(Verloren_Meldung(mSchritt.vorgang));
-      return;
+      return e;
     case Ordnerergebnis::Inkonsistent:
       Ordnerarbeit_loslassen();
-      return;
+      return e;
     case Ordnerergebnis::Abgelehnt:
     case Ordnerergebnis::Unverändert:
     case Ordnerergebnis::Erledigt:
       break;
   }
-  if (!mBegonnen) return;
+  if (!mBegonnen) return e;
   // The lock first: a save that meets no lock waits for its month and then finds the
   // record done; one that met the lock with the record done would read an
   // administrator's lock.
@@ -297,8 +296,13 @@ void Ordnerkontext::abschliessen(Ordnerergebnis e) {
   // next start removes it at once when this program dies in between.
   const std::optional<Ordnerarbeit>& eigene = Ordnerarbeit_eigene();
   const QString kopie = eigene && eigene->art == Ordnerart::Vollenden ? eigene->quelle : QString();
-  if (eigene && !Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, kopie) && Ordnerarbeit_Sperre_verloren())
+  if (eigene && !Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, kopie) && Ordnerarbeit_Sperre_verloren()) {
     melden(Verloren_Meldung(mSchritt.vorgang));
+    // Taken over at its very end: what its caller does after a finished step (what is
+    // left of an old folder deleted, a working copy removed) is no longer its to do.
+    return Ordnerergebnis::Verloren;
+  }
+  return e;
 }
 
 Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt& schritt,

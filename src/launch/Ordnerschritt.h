@@ -138,7 +138,8 @@ class Ordnerkontext {
   explicit Ordnerkontext(const Ordnerschritt& schritt);
   ~Ordnerkontext();
   Ordnerergebnis ausführen(const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit);
-  void abschliessen(Ordnerergebnis ergebnis);
+  // The step's end; Verloren when its locks were found lost there.
+  Ordnerergebnis abschliessen(Ordnerergebnis ergebnis);
 
   const Ordnerschritt& mSchritt;
   std::unique_ptr<Alle_Monatssperren> mMonate;

@@ -81,9 +81,10 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
   const struct {
     const char* fall;
     int nach;
-    int fehlschlag = 0;         // the month rename that fails (the way back follows), 0: none
-    bool hängt = false;         // hangs inside the call instead of being stopped
-    const char* vor = nullptr;  // stalls at the temporary file of this file's write instead
+    int fehlschlag = 0;              // the month rename that fails (the way back follows), 0: none
+    bool hängt = false;              // hangs inside the call instead of being stopped
+    const char* vor = nullptr;       // stalls at the temporary file of this file's write instead
+    const char* änderung = nullptr;  // stalls at the first change of the file so named instead
   } punkte[] = {
       {"after the first old version was linked aside", 1},
       {"after the first month went in", 2},
@@ -100,6 +101,7 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
       // call before one. The holder must make no change after it.
       {"hanging in writing a month's temporary file", 0, 0, true, "2612 260101 Data.dat"},
       {"hanging in linking a month's old version aside, half-way through the months", 37, 0, true},
+      {"hanging in linking the configuration's old version aside", 0, 0, true, nullptr, "Konfigdaten.dat"},
   };
   const std::map<QString, QByteArray> anfang = Datenstand();
   for (const auto& p : punkte) {
@@ -117,6 +119,8 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
     if (p.vor)
       env.insert(QStringLiteral("VELKORA_HALT_VOR"), QString::fromUtf8(p.vor));
+    else if (p.änderung)
+      env.insert(QStringLiteral("VELKORA_STOPP_VOR_AENDERUNG"), QString::fromUtf8(p.änderung));
     else
       env.insert(QStringLiteral("VELKORA_HALT_NACH"), QString::number(p.nach));
     if (p.hängt) env.insert(QStringLiteral("VELKORA_HALT_BIS"), weiter);
@@ -149,7 +153,8 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
 
     {
       // Another workstation: the stalled one's locks stand unchanged for the stale period
-      // (on this test's clock) and are taken over; it writes every month anew.
+      // (on this test's clock) and are taken over; it writes every month anew, and the
+      // configuration (whose temporary file the take-over of the months leaves).
       Alle_Monatssperren sperren;
       ASSERT_TRUE(sperren.gehalten()) << qPrintable(sperren.fehlend());
       for (const QString& s : monate) {
@@ -157,6 +162,8 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
           QFile::remove(gDatenordner + n);
         monat(s, QStringLiteral("260310"), QStringLiteral("carla"));
       }
+      schreiben(gDatenordner + QStringLiteral("Konfigdaten.dat"),
+                kodiert({QStringLiteral("[Velkora]"), gKennzeile, QStringLiteral("A:carla:CD")}));
     }
     const std::map<QString, QByteArray> übernommen = Datenstand();
 

@@ -60,10 +60,11 @@
 //                                  renamed, linked or removed, not a new name), after
 //                                  "Stoerung: halt <path>" on stderr; SIGCONT resumes it
 //                                  and the change is made.
-//   VELKORA_HALT_BIS=<file>        with VELKORA_HALT_NACH or VELKORA_HALT_VOR: the process
-//                                  does not stop but hangs inside that call (its one
-//                                  thread blocked, as on a share that does not answer)
-//                                  until the file so named exists, and then goes on.
+//   VELKORA_HALT_BIS=<file>        with VELKORA_HALT_NACH, VELKORA_HALT_VOR or
+//                                  VELKORA_STOPP_VOR_AENDERUNG: the process does not stop
+//                                  but hangs inside that call (its one thread blocked, as
+//                                  on a share that does not answer) until the file so
+//                                  named exists, and then goes on.
 //
 // and a file that goes away under a writer (another workstation deleted it, or wrote
 // it afresh under a newer name) between the writer's look at it and its opening:
@@ -394,11 +395,9 @@ void Vor_der_Änderung(const char* pfad) {
   }();
   static long n = 0;
   if (++n != nr) return;
-  const int alt = errno;
-  std::fprintf(stderr, "Stoerung: halt %s\n", pfad);
-  std::fflush(stderr);
-  ::raise(SIGSTOP);
-  errno = alt;
+  char meldung[4200];
+  std::snprintf(meldung, sizeof meldung, "Stoerung: halt %s\n", pfad);
+  Halten(meldung);
 }
 
 // The wait of a slow network after a sync (VELKORA_LANGSAM).

@@ -435,12 +435,16 @@ TEST_F(Bewachte_Loeschung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
     bool umziehen;                   // else all data are deleted
     QString wache;                   // stopped before the look at the guard of this file's change
     const char* änderung = nullptr;  // or before the first change of the file so named
+    int nr = 1;                      // at the how-many-th look at that file
   } fälle[] = {
       {"the move deleting an old month version", true, monat},
       {"the move deleting a logbook", true, logbuch},
       {"the move deleting a backup", true, sicherung},
       {"the move deleting a master file", true, konfiguration},
       {"the move's end lifting its program lock", true, QString(), "Lockfile.txt"},
+      // The record says the deletion began before its first deletion (its second write).
+      {"deleting all data noting in its record that it began", false, QStringLiteral("~Ordnerarbeit.vkstand"), nullptr,
+       2},
       {"deleting all data: a month version", false, monat},
       {"deleting all data: a backup", false, sicherung},
       {"deleting all data: a master file", false, mitarbeiter},
@@ -469,6 +473,7 @@ TEST_F(Bewachte_Loeschung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
       env.insert(QStringLiteral("VELKORA_STOPP_VOR_AENDERUNG"), QString::fromLatin1(f.änderung));
     else
       env.insert(QStringLiteral("VELKORA_STOPP_VOR_WACHE"), alt() + f.wache);
+    env.insert(QStringLiteral("VELKORA_STOPP_VOR_WACHE_NR"), QString::number(f.nr));
     helfer.setProcessEnvironment(env);
     helfer.start(Bin("velkora_umzug_helfer"),
                  {lauf() + QStringLiteral("Programm"), alt(),

@@ -248,8 +248,7 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
   // to another start.
   if (mBegonnen && (Ordnerarbeit_Sperre_verloren() || !noch_eigen() || (mÜbernommen && !Ordnerarbeit_eigene())))
     e = Ordnerergebnis::Verloren;
-  abschliessen(e);
-  return e;
+  return abschliessen(e);
 }
 
 std::optional<Ordnerergebnis> Ordnerkontext::übernehmen() {
@@ -288,26 +287,23 @@ std::optional<Ordnerergebnis> Ordnerkontext::übernehmen() {
   return std::nullopt;
 }
 
-void Ordnerkontext::abschliessen(Ordnerergebnis e) {
-  if (mÜbernommen) {
-    übernommen_abschliessen(e);
-    return;
-  }
+Ordnerergebnis Ordnerkontext::abschliessen(Ordnerergebnis e) {
+  if (mÜbernommen) return übernommen_abschliessen(e);
   switch (e) {
     case Ordnerergebnis::Verloren:
       // The start that took the locks over finishes the step and lifts its lock.
       Ordnerarbeit_loslassen();
       melden(Verloren_Meldung(mSchritt.vorgang));
-      return;
+      return e;
     case Ordnerergebnis::Inkonsistent:
       Ordnerarbeit_loslassen();
-      return;
+      return e;
     case Ordnerergebnis::Abgelehnt:
     case Ordnerergebnis::Unverändert:
     case Ordnerergebnis::Erledigt:
       break;
   }
-  if (!mBegonnen) return;
+  if (!mBegonnen) return e;
   // The lock first: a save that meets no lock waits for its month and then finds the
   // record done; one that met the lock with the record done would read an
   // administrator's lock.
@@ -317,17 +313,22 @@ void Ordnerkontext::abschliessen(Ordnerergebnis e) {
   // next start removes it at once when this program dies in between.
   const std::optional<Ordnerarbeit>& eigene = Ordnerarbeit_eigene();
   const QString kopie = eigene && eigene->art == Ordnerart::Vollenden ? eigene->quelle : QString();
-  if (eigene && !Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, kopie) && Ordnerarbeit_Sperre_verloren())
+  if (eigene && !Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, kopie) && Ordnerarbeit_Sperre_verloren()) {
     melden(Verloren_Meldung(mSchritt.vorgang));
+    // Taken over at its very end: what its caller does after a finished step (what is
+    // left of an old folder deleted, a working copy removed) is no longer its to do.
+    return Ordnerergebnis::Verloren;
+  }
+  return e;
 }
 
-void Ordnerkontext::übernommen_abschliessen(Ordnerergebnis e) {
+Ordnerergebnis Ordnerkontext::übernommen_abschliessen(Ordnerergebnis e) {
   const Ordnerarbeit& a = *mÜbernommen;
   switch (e) {
     case Ordnerergebnis::Verloren:
       // Another start took the locks over meanwhile: it completes the step.
       Ordnerarbeit_loslassen();
-      return;
+      return e;
     case Ordnerergebnis::Inkonsistent: {
       // Marked for an administrator's restore, which alone goes past it; the step's
       // files stay as they are.
@@ -337,7 +338,7 @@ void Ordnerkontext::übernommen_abschliessen(Ordnerergebnis e) {
       // goes, so that an administrator can start and restore the folder.
       if (Ordnerarbeit_aktualisieren(u)) Programmsperre_des_Schritts_aufheben(a);
       Ordnerarbeit_loslassen();
-      return;
+      return e;
     }
     case Ordnerergebnis::Abgelehnt:
     case Ordnerergebnis::Unverändert:
@@ -354,7 +355,7 @@ void Ordnerkontext::übernommen_abschliessen(Ordnerergebnis e) {
   if (a.art == Ordnerart::Löschen) {
     // A deletion's record is cleared before its lock goes: whether a deletion
     // that had not begun is completed depends on that lock.
-    Ordnerarbeit_beenden();
+    if (!Ordnerarbeit_beenden() && Ordnerarbeit_Sperre_verloren()) return Ordnerergebnis::Verloren;
     Programmsperre_des_Schritts_aufheben(a);
   } else {
     // The lock goes before the record is cleared: a kill in between leaves the
@@ -366,13 +367,18 @@ void Ordnerkontext::übernommen_abschliessen(Ordnerergebnis e) {
     // and its record with it. The done record still names the import copy or working
     // copy of a restore: killed before it goes, the next start removes it at once.
     const bool mitKopie = a.art == Ordnerart::Vollenden || a.art == Ordnerart::Rückgängig;
-    Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, mitKopie ? a.quelle : QString());
+    // Taken over at its very end: what follows a finished completion (the old folder of
+    // a move deleted) is no longer its to do.
+    if (!Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, mitKopie ? a.quelle : QString()) &&
+        Ordnerarbeit_Sperre_verloren())
+      return Ordnerergebnis::Verloren;
   }
   // The import copy or working copy of a restore the record named.
   if (a.art != Ordnerart::Löschen) {
     Reste_aufräumen(true);
     Erledigte_Kopie_entfernen();
   }
+  return e;
 }
 
 Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt& schritt,

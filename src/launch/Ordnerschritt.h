@@ -154,8 +154,9 @@ class Ordnerkontext {
   ~Ordnerkontext();
   Ordnerergebnis ausführen(const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit);
   std::optional<Ordnerergebnis> übernehmen();
-  void abschliessen(Ordnerergebnis ergebnis);
-  void übernommen_abschliessen(Ordnerergebnis ergebnis);
+  // The step's end; Verloren when its locks were found lost there.
+  Ordnerergebnis abschliessen(Ordnerergebnis ergebnis);
+  Ordnerergebnis übernommen_abschliessen(Ordnerergebnis ergebnis);
 
   const Ordnerschritt& mSchritt;
   std::unique_ptr<Alle_Monatssperren> mMonate;

@@ -1,10 +1,14 @@
 // A workstation that keeps running on the data folder while an administrator moves the
 // folder elsewhere or deletes all data: whatever it was told is saved must be in the
 // folder the data live in afterwards, and a save that can no longer reach them ends it.
+#include <signal.h>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -22,6 +26,7 @@
 #include "platform/Zustand.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Datenordner.h"
+#include "startup/Logbuch.h"
 #include "startup/Ordner.h"
 #include "startup/Start.h"
 #include "store/Erfassungsdaten.h"
@@ -29,6 +34,9 @@
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
 #include "store/Ordnerarbeit.h"
+#include "store/Sicherung.h"
+#include "store/Sperrdatei.h"
+#include "store/Stammdatensperre.h"
 
 namespace {
 
@@ -372,6 +380,155 @@ TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerd
   // A move that ran to its end leaves no old folder, and no list in the new one.
   EXPECT_FALSE(QDir(alt()).exists()) << QDir(alt()).entryList(QDir::AllEntries | QDir::Hidden).join(u',').toStdString();
   EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu())));
+}
+
+// ---- a move or a deletion of all data stalled before a guarded change ---------------
+
+// A data folder's data files, logbooks and backups with their bytes, the record of a step
+// and the program lock: not the locks, not the temporary files, not the users' settings
+// (each user's own).
+std::map<QString, QByteArray> Ordnerstand(const QString& daten) {
+  std::map<QString, QByteArray> r;
+  for (const QString& ordner : {daten, daten + QStringLiteral("Logs/"), daten + QStringLiteral("Backups/")})
+    for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+      if (n.startsWith(u'~') && n != u"~Ordnerarbeit.vkstand") continue;
+      QFile f(ordner + n);
+      r[ordner + n] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unlesbar)");
+    }
+  return r;
+}
+
+// The move and the deletion of all data, each stopped (SIGSTOP, a workstation that
+// stalls) right before one of its guarded changes in the old folder: before the file
+// channel's look at the guard of one deletion of each kind, or before its end lifts its
+// program lock. Another workstation takes every month's and every master file's lock
+// over once they stood unchanged for the stale period (on this test's clock), lifts the
+// step's program lock as the start that completes a step does, and an administrator sets
+// a lock of her own; it writes the very files the stopped one was about to delete and the
+// record of its own step. Then the stopped one carries on: it says that it was taken
+// over, and nothing of the other's writes is deleted or replaced, the administrator's
+// lock included. Under the fault module's watch no guarded file may change without the
+// file channel's look (exit code 86 and "ungefragt" otherwise).
+class Bewachte_Loeschung : public GetoeteterUmzugTest {};
+
+TEST_F(Bewachte_Loeschung, NachDerUebernahmeBleibtDasGeschriebeneDesAnderen) {
+  if (HasFatalFailure()) return;
+  // A backup and a logbook in the folder, so that each kind of file is deleted.
+  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  Logbuch_ergänzen(2, QStringLiteral("Probe"));
+  const QString ablage = gDatenordner;
+  const QStringList monate = Dateiliste(ablage, QStringLiteral("*Data.dat"));
+  const QStringList logbücher = Dateiliste(ablage + QStringLiteral("Logs/"), QStringLiteral("*.log"));
+  const QStringList sicherungen = Dateiliste(ablage + QStringLiteral("Backups/"), QStringLiteral("*.dat"));
+  ASSERT_FALSE(monate.isEmpty());
+  ASSERT_FALSE(logbücher.isEmpty());
+  ASSERT_FALSE(sicherungen.isEmpty());
+  // What the other workstation writes, relative to the data folder.
+  const QString monat = monate.first();
+  const QString logbuch = QStringLiteral("Logs/") + logbücher.first();
+  const QString sicherung = QStringLiteral("Backups/") + sicherungen.first();
+  const QString konfiguration = QStringLiteral("Konfigdaten.dat");
+  const QString mitarbeiter = QStringLiteral("Mitarbeiterdaten.dat");
+
+  const struct {
+    const char* fall;
+    bool umziehen;                   // else all data are deleted
+    QString wache;                   // stopped before the look at the guard of this file's change
+    const char* änderung = nullptr;  // or before the first change of the file so named
+    int nr = 1;                      // at the how-many-th look at that file
+  } fälle[] = {
+      {"the move deleting an old month version", true, monat},
+      {"the move deleting a logbook", true, logbuch},
+      {"the move deleting a backup", true, sicherung},
+      {"the move deleting a master file", true, konfiguration},
+      {"the move's end lifting its program lock", true, QString(), "Lockfile.txt"},
+      // The record says the deletion began before its first deletion (its second write).
+      {"deleting all data noting in its record that it began", false, QStringLiteral("~Ordnerarbeit.vkstand"), nullptr,
+       2},
+      {"deleting all data: a month version", false, monat},
+      {"deleting all data: a backup", false, sicherung},
+      {"deleting all data: a master file", false, mitarbeiter},
+      {"the end of deleting all data lifting its program lock", false, QString(), "Lockfile.txt"},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    ASSERT_TRUE(QDir(lauf()).removeRecursively());
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ordner() + QStringLiteral("Ablage/"), lauf()}),
+        0);
+    QDir().mkpath(lauf() + QStringLiteral("Neu"));
+    // This process is the other workstation on the copy.
+    zustand::alleZurücksetzen();
+    skript = &dialoge::skript();
+    gBasisordner = lauf() + QStringLiteral("Programm/");
+    Als_Anna(alt());
+    Velkoradat_schreiben();
+
+    QProcess helfer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
+    env.insert(QStringLiteral("VELKORA_WACHE_PRUEFEN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("VELKORA_WACHE_ORDNER"), alt());
+    if (f.änderung)
+      env.insert(QStringLiteral("VELKORA_STOPP_VOR_AENDERUNG"), QString::fromLatin1(f.änderung));
+    else
+      env.insert(QStringLiteral("VELKORA_STOPP_VOR_WACHE"), alt() + f.wache);
+    env.insert(QStringLiteral("VELKORA_STOPP_VOR_WACHE_NR"), QString::number(f.nr));
+    helfer.setProcessEnvironment(env);
+    helfer.start(Bin("velkora_umzug_helfer"),
+                 {lauf() + QStringLiteral("Programm"), alt(),
+                  f.umziehen ? lauf() + QStringLiteral("Neu") : QStringLiteral("-"), QStringLiteral("150426")});
+    ASSERT_TRUE(helfer.waitForStarted(10000));
+    const qint64 pid = helfer.processId();
+    for (int i = 0; i < 3000 && !Angehalten(pid) && helfer.state() == QProcess::Running; ++i) QThread::msleep(10);
+    if (!Angehalten(pid)) {
+      helfer.waitForFinished(1000);
+      ADD_FAILURE() << "not stopped: " << helfer.exitCode() << helfer.readAllStandardError().constData();
+      helfer.kill();
+      helfer.waitForFinished();
+      continue;
+    }
+
+    {
+      // The other workstation takes the stopped one's locks over as the start that
+      // completes its step does: the months first, then the master files, all watched
+      // together.
+      Alle_Stammdatensperren::Beobachten();
+      Alle_Monatssperren monatssperren;
+      ASSERT_TRUE(monatssperren.gehalten()) << qPrintable(monatssperren.fehlend());
+      const Alle_Stammdatensperren stammdaten(kMonatssperreWartezeit, kMonatssperreÜbernahmezeit);
+      ASSERT_TRUE(stammdaten.gehalten()) << qPrintable(stammdaten.fehlend());
+      if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen(); s && !s->schritt.isEmpty())
+        Sperrdatei_des_Schritts_entfernen(s->schritt);
+      gBenutzername = QStringLiteral("chefin");
+      ASSERT_TRUE(Sperrdatei_anlegen(QStringLiteral("Wartung")));
+      gBenutzername = QStringLiteral("anna");
+      for (const QString& datei : {monat, logbuch, sicherung, konfiguration, mitarbeiter}) {
+        QDir().mkpath(QFileInfo(alt() + datei).absolutePath());
+        schreiben(alt() + datei, "vom anderen Arbeitsplatz\r\n");
+      }
+      schreiben(alt() + QStringLiteral("~Ordnerarbeit.vkstand"), "der andere Schritt\r\n");
+    }
+    const std::map<QString, QByteArray> übernommen = Ordnerstand(alt());
+
+    ::kill(static_cast<pid_t>(pid), SIGCONT);
+    ASSERT_TRUE(helfer.waitForFinished(60000));
+    const QString fehler = QString::fromUtf8(helfer.readAllStandardError());
+    EXPECT_NE(helfer.exitCode(), 86) << fehler.toStdString();
+    EXPECT_FALSE(fehler.contains(u"ungefragt")) << fehler.toStdString();
+    EXPECT_TRUE(
+        fehler.contains(QStringLiteral(" wurde an einem anderen Arbeitsplatz übernommen; an diesem Arbeitsplatz "
+                                       "wurde nichts mehr verändert.")))
+        << fehler.toStdString();
+    // Nothing deleted, replaced or written since the other workstation wrote.
+    const std::map<QString, QByteArray> danach = Ordnerstand(alt());
+    QStringList anders;
+    for (const auto& [pfad, bytes] : übernommen)
+      if (!danach.count(pfad) || danach.at(pfad) != bytes) anders << pfad;
+    for (const auto& [pfad, bytes] : danach)
+      if (!übernommen.count(pfad)) anders << pfad + QStringLiteral(" (new)");
+    EXPECT_TRUE(anders.isEmpty()) << qPrintable(anders.join(u'\n')) << fehler.toStdString();
+  }
 }
 
 }  // namespace

@@ -74,12 +74,17 @@ class Sicherung_Stillstand : public VelkoraTest {
 // each target's old version aside and renames the new one in (two changes per month),
 // then moves the newer versions the backup does not hold aside (one each), then removes
 // the old versions' second names; or, when a month fails to go in, puts the old versions
-// back one by one.
+// back one by one. Stopped as a whole (a laptop suspended), or hanging inside one call
+// (a share that does not answer) while the process itself runs on: its one thread
+// freshens nothing meanwhile, so its locks go stale all the same.
 TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
   const struct {
     const char* fall;
     int nach;
-    int fehlschlag = 0;  // the month rename that fails (the way back follows), 0: none
+    int fehlschlag = 0;              // the month rename that fails (the way back follows), 0: none
+    bool hängt = false;              // hangs inside the call instead of being stopped
+    const char* vor = nullptr;       // stalls at the temporary file of this file's write instead
+    const char* änderung = nullptr;  // stalls at the first change of the file so named instead
   } punkte[] = {
       {"after the first old version was linked aside", 1},
       {"after the first month went in", 2},
@@ -91,6 +96,12 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
       // Month 20 does not go in: its old version and month 19's are put back, then the
       // restore stalls.
       {"on the way back after a month failed to go in", 40, 20},
+      // A call that hangs past the stale period and then returns: not the final rename
+      // of a write (which lands when it returns: the one window that remains), but a
+      // call before one. The holder must make no change after it.
+      {"hanging in writing a month's temporary file", 0, 0, true, "2612 260101 Data.dat"},
+      {"hanging in linking a month's old version aside, half-way through the months", 37, 0, true},
+      {"hanging in linking the configuration's old version aside", 0, 0, true, nullptr, "Konfigdaten.dat"},
   };
   const std::map<QString, QByteArray> anfang = Datenstand();
   for (const auto& p : punkte) {
@@ -100,10 +111,19 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
       for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden)) QFile::remove(ordner + n);
     for (const auto& [pfad, bytes] : anfang) schreiben(pfad, bytes);
 
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString weiter = tmp.path() + QStringLiteral("/weiter");
     QProcess helfer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
-    env.insert(QStringLiteral("VELKORA_HALT_NACH"), QString::number(p.nach));
+    if (p.vor)
+      env.insert(QStringLiteral("VELKORA_HALT_VOR"), QString::fromUtf8(p.vor));
+    else if (p.änderung)
+      env.insert(QStringLiteral("VELKORA_STOPP_VOR_AENDERUNG"), QString::fromUtf8(p.änderung));
+    else
+      env.insert(QStringLiteral("VELKORA_HALT_NACH"), QString::number(p.nach));
+    if (p.hängt) env.insert(QStringLiteral("VELKORA_HALT_BIS"), weiter);
     env.insert(QStringLiteral("VELKORA_WACHE_PRUEFEN"), QStringLiteral("1"));
     env.insert(QStringLiteral("VELKORA_SICHERUNG"), sicherung);
     if (p.fehlschlag > 0) {
@@ -116,12 +136,25 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
                   QStringLiteral("0"), QStringLiteral("260310")});
     ASSERT_TRUE(helfer.waitForStarted(10000));
     const qint64 pid = helfer.processId();
-    for (int i = 0; i < 3000 && !Angehalten(pid) && helfer.state() == QProcess::Running; ++i) QThread::msleep(10);
-    ASSERT_TRUE(Angehalten(pid)) << helfer.readAllStandardError().constData();
+    QByteArray fehler;
+    if (p.hängt) {
+      // It says so right before it hangs.
+      helfer.setReadChannel(QProcess::StandardError);
+      for (int i = 0; i < 300 && !fehler.contains("Stoerung: halt") && helfer.state() == QProcess::Running; ++i) {
+        helfer.waitForReadyRead(100);
+        fehler += helfer.readAllStandardError();
+      }
+      ASSERT_TRUE(fehler.contains("Stoerung: halt")) << fehler.constData();
+      EXPECT_FALSE(Angehalten(pid));
+    } else {
+      for (int i = 0; i < 3000 && !Angehalten(pid) && helfer.state() == QProcess::Running; ++i) QThread::msleep(10);
+      ASSERT_TRUE(Angehalten(pid)) << helfer.readAllStandardError().constData();
+    }
 
     {
       // Another workstation: the stalled one's locks stand unchanged for the stale period
-      // (on this test's clock) and are taken over; it writes every month anew.
+      // (on this test's clock) and are taken over; it writes every month anew, and the
+      // configuration (whose temporary file the take-over of the months leaves).
       Alle_Monatssperren sperren;
       ASSERT_TRUE(sperren.gehalten()) << qPrintable(sperren.fehlend());
       for (const QString& s : monate) {
@@ -129,13 +162,18 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
           QFile::remove(gDatenordner + n);
         monat(s, QStringLiteral("260310"), QStringLiteral("carla"));
       }
+      schreiben(gDatenordner + QStringLiteral("Konfigdaten.dat"),
+                kodiert({QStringLiteral("[Velkora]"), gKennzeile, QStringLiteral("A:carla:CD")}));
     }
     const std::map<QString, QByteArray> übernommen = Datenstand();
 
-    ::kill(static_cast<pid_t>(pid), SIGCONT);
+    if (p.hängt)
+      schreiben(weiter, "weiter");
+    else
+      ::kill(static_cast<pid_t>(pid), SIGCONT);
     ASSERT_TRUE(helfer.waitForFinished(60000));
     const QByteArray aus = helfer.readAllStandardOutput();
-    const QByteArray fehler = helfer.readAllStandardError();
+    fehler += helfer.readAllStandardError();
     EXPECT_EQ(helfer.exitCode(), 0) << fehler.constData();
     if (p.fehlschlag > 0) {
       EXPECT_TRUE(fehler.contains("Stoerung: ersetzen")) << fehler.constData();

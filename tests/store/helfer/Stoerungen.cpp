@@ -53,7 +53,18 @@
 //                                  so that it counts as a workstation of another machine;
 //   VELKORA_MONOTON_FAKTOR=<f>     its monotonic clock runs f times as fast: the waits
 //                                  it measures (the time after which a lock counts as
-//                                  left behind) pass in a f-th of the time.
+//                                  left behind) pass in a f-th of the time;
+//   VELKORA_STOPP_VOR_AENDERUNG=<name>  the process stops itself (SIGSTOP) right before
+//                                  its VELKORA_STOPP_VOR_AENDERUNG_NR-th (1st when unset)
+//                                  rename, link or removal of a file so named (the file
+//                                  renamed, linked or removed, not a new name), after
+//                                  "Stoerung: halt <path>" on stderr; SIGCONT resumes it
+//                                  and the change is made.
+//   VELKORA_HALT_BIS=<file>        with VELKORA_HALT_NACH, VELKORA_HALT_VOR or
+//                                  VELKORA_STOPP_VOR_AENDERUNG: the process does not stop
+//                                  but hangs inside that call (its one thread blocked, as
+//                                  on a share that does not answer) until the file so
+//                                  named exists, and then goes on.
 //
 // and a file that goes away under a writer (another workstation deleted it, or wrote
 // it afresh under a newer name) between the writer's look at it and its opening:
@@ -88,7 +99,9 @@
 //                                      holds), with no other file change between; a
 //                                      change without says "Stoerung: ungefragt <path>"
 //                                      on stderr and ends the process with exit code 86
-//                                      before it is made.
+//                                      before it is made;
+//   VELKORA_WACHE_ORDNER=<folder>      only the files in that folder and below it count
+//                                      (a move's copy in its new folder is its own).
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -189,6 +202,20 @@ void Weg_vor_dem_Schreiben(const char* pfad, int flags) {
 bool Geschaltet();
 void Bewacht_ändern(const char* pfad);
 
+// The stall of VELKORA_HALT_NACH and VELKORA_HALT_VOR, after `meldung` on stderr: a stop
+// (SIGSTOP), or with VELKORA_HALT_BIS a hang inside the call until that file exists.
+void Halten(const char* meldung) {
+  const int alt = errno;
+  std::fputs(meldung, stderr);
+  std::fflush(stderr);
+  if (const char* bis = Umgebung("VELKORA_HALT_BIS")) {
+    while (::access(bis, F_OK) != 0) ::usleep(10000);
+  } else {
+    ::raise(SIGSTOP);
+  }
+  errno = alt;
+}
+
 // VELKORA_HALT_VOR: stops the process before it makes the temporary file of its first
 // whole-file write of the file so named.
 void Halt_vor_dem_Schreiben(const char* pfad, int flags) {
@@ -203,11 +230,9 @@ void Halt_vor_dem_Schreiben(const char* pfad, int flags) {
       std::strcmp(datei + m - 6, ".vktmp") != 0)
     return;
   geschehen = true;
-  const int alt = errno;
-  std::fprintf(stderr, "Stoerung: halt %s\n", name);
-  std::fflush(stderr);
-  ::raise(SIGSTOP);
-  errno = alt;
+  char meldung[4200];
+  std::snprintf(meldung, sizeof meldung, "Stoerung: halt %s\n", name);
+  Halten(meldung);
 }
 
 int Öffnen(const char* name, const char* pfad, int flags, mode_t mode) {
@@ -356,11 +381,23 @@ void Monatsänderung_gemacht(const char* a, const char* b) {
   static long n = 0;
   if (halt <= 0 || !((a && std::strstr(a, "Data.dat")) || (b && std::strstr(b, "Data.dat")))) return;
   if (++n != halt) return;
-  const int alt = errno;
-  std::fputs("Stoerung: halt\n", stderr);
-  std::fflush(stderr);
-  ::raise(SIGSTOP);
-  errno = alt;
+  Halten("Stoerung: halt\n");
+}
+
+// VELKORA_STOPP_VOR_AENDERUNG: stops the process before the change of `pfad` when it is
+// the one named.
+void Vor_der_Änderung(const char* pfad) {
+  const char* name = Umgebung("VELKORA_STOPP_VOR_AENDERUNG");
+  if (!name || !pfad || std::strcmp(Name_von(pfad), name) != 0) return;
+  static const long nr = [] {
+    const char* e = Umgebung("VELKORA_STOPP_VOR_AENDERUNG_NR");
+    return e && std::atol(e) > 0 ? std::atol(e) : 1L;
+  }();
+  static long n = 0;
+  if (++n != nr) return;
+  char meldung[4200];
+  std::snprintf(meldung, sizeof meldung, "Stoerung: halt %s\n", pfad);
+  Halten(meldung);
 }
 
 // The wait of a slow network after a sync (VELKORA_LANGSAM).
@@ -463,6 +500,8 @@ bool Gesehen(const char* ordner, size_t ordnerlänge, const char* name, bool sch
 // when it concerns a guarded file whose guard was not looked at.
 void Bewacht_ändern(const char* pfad) {
   if (!Wache_prüfen() || !pfad) return;
+  if (const char* ordner = Umgebung("VELKORA_WACHE_ORDNER"); ordner && std::strncmp(pfad, ordner, std::strlen(ordner)))
+    return;
   const char* name = Name_von(pfad);
   const size_t ordner = static_cast<size_t>(name - pfad);
   char sperre[4096] = {};
@@ -509,6 +548,7 @@ extern "C" {
 
 int rename(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("rename");
+  Vor_der_Änderung(alt);
   if (Wache_prüfen()) {
     // Both names are asked for, the source's look first.
     const int gesehen = sGesehenAnzahl;
@@ -526,6 +566,7 @@ int rename(const char* alt, const char* neu) {
 
 int link(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("link");
+  Vor_der_Änderung(alt);
   Bewacht_ändern(neu);
   Änderung();
   const int r = f(alt, neu);
@@ -535,6 +576,7 @@ int link(const char* alt, const char* neu) {
 
 int unlink(const char* pfad) {
   static auto f = Original<int (*)(const char*)>("unlink");
+  Vor_der_Änderung(pfad);
   Bewacht_ändern(pfad);
   Änderung();
   const int r = f(pfad);

@@ -1,11 +1,14 @@
 // The steps on the whole data folder, on an organisation of 1,000 employees with 36
 // months of entries: the restore of a whole backup (every data file and logbook
-// replaced, after the backup of what the folder held) and the deletion of a code button
+// replaced, after the backup of what the folder held), the import of an export file
+// (the same, from a file outside the backup folder) and the deletion of a code button
 // in the code-button editor (its check, which reads every month, and the save, which
 // carries every month's codes over to the new numbers and writes the table). Each round
 // works on a fresh copy of one data folder, with the program started on it as the
 // administrator who takes the step; the copy, the start and the checks are not timed.
-// Wall time: the steps wait for their syncs.
+// Wall time: the steps wait for their syncs. The copies lie in the system's temporary
+// folder, or in the folder VELKORA_BENCH_ORDNER names (a network share's mount, to
+// measure the steps as a share makes them: each look at a file there is a round trip).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -36,15 +39,24 @@ const QString kSicherungspunkt = QStringLiteral("260310 080000 T.dat");
 // A comment written after the backup point, which the restore takes away.
 const QString kNachDerSicherung = QStringLiteral("K:m1:01-02:Nach der Sicherung");
 
-// Answers every question Yes, as the administrator taking the step does.
+// Answers every question Yes and chooses `datei` when asked for a file to open, as the
+// administrator taking the step does.
 class Ja : public dialoge::Skript {
  public:
   dialoge::Antwort zeigen(const dialoge::Aufforderung& a) override {
     if (antworten.empty() && (a.art == dialoge::Art::JaNein || a.art == dialoge::Art::JaNeinAbbrechen))
       antworte(dialoge::kJa);
+    if (antworten.empty() && a.art == dialoge::Art::DateiÖffnen) antworte(dialoge::kOK, datei);
     return Skript::zeigen(a);
   }
+  QString datei;
 };
+
+// Where a round's copy of the data folder is made.
+QString Rundenort() {
+  const QString ort = qEnvironmentVariable("VELKORA_BENCH_ORDNER");
+  return (ort.isEmpty() ? QDir::tempPath() : ort) + QStringLiteral("/velkora-bench-XXXXXX");
+}
 
 // The code-button editor holding the stored table with one row emptied, as an
 // administrator leaves it who clears that row's letter and caption.
@@ -127,19 +139,21 @@ const Vorlage& Ordner() {
 // One round's copy of the template with the program started on it on 12 March 2026;
 // prompts are answered Yes and kept.
 struct Runde {
-  QTemporaryDir tmp;
+  QTemporaryDir tmp{Rundenort()};
+  // The user's temporary folder stays on this machine, as a workstation's does.
+  QTemporaryDir lokal;
   QString basis, daten;
   frmVelkora* f = nullptr;
   Ja* skript = nullptr;
   explicit Runde(const Vorlage& v) {
     basis = tmp.path() + u'/';
     daten = basis + QStringLiteral("Daten/Data/");
-    QDir().mkpath(basis + QStringLiteral("Temp"));
     if (!Kopieren(v.basis + QStringLiteral("Programm"), basis + QStringLiteral("Programm")) ||
         !Kopieren(v.basis + QStringLiteral("Daten"), basis + QStringLiteral("Daten")) ||
         !QFile::copy(v.basis + kSicherungspunkt, daten + QStringLiteral("Backups/") + kSicherungspunkt))
       return;
     Vorlage::Umgebung_setzen(basis);
+    qputenv("TEMP", QFile::encodeName(lokal.path()));
     f = Programm_starten(basis, QStringLiteral("120326"));
     auto ja = std::make_unique<Ja>();
     skript = ja.get();
@@ -161,7 +175,11 @@ struct Runde {
 
 }  // namespace
 
-static void BM_Wiederherstellen_1000_Mitarbeiter_36_Monate(benchmark::State& state) {
+namespace {
+
+// A restore of the backup point (`import` false) or an import of the same file as an
+// export file lying beside the data folder, chosen in the file dialog.
+void Ordner_ersetzen(benchmark::State& state, bool import) {
   const Vorlage& v = Ordner();
   if (!v.ok) {
     state.SkipWithError("the data folder could not be made");
@@ -174,7 +192,16 @@ static void BM_Wiederherstellen_1000_Mitarbeiter_36_Monate(benchmark::State& sta
       state.SkipWithError("the program did not start on the copy of the data folder");
       break;
     }
-    const QString punkt = runde->daten + QStringLiteral("Backups/") + kSicherungspunkt;
+    QString punkt = runde->daten + QStringLiteral("Backups/") + kSicherungspunkt;
+    if (import) {
+      const QString exportdatei = runde->basis + QStringLiteral("Velkora Datenexport.vel");
+      if (!QFile::copy(v.basis + kSicherungspunkt, exportdatei)) {
+        state.SkipWithError("the export file could not be laid out");
+        break;
+      }
+      runde->skript->datei = exportdatei;
+      punkt.clear();
+    }
     state.ResumeTiming();
 
     const bool ersetzt = Datenimport(punkt);
@@ -185,14 +212,21 @@ static void BM_Wiederherstellen_1000_Mitarbeiter_36_Monate(benchmark::State& sta
                     märz.size() > kMitarbeiter && !märz.contains(kNachDerSicherung);
     if (!ok) {
       const std::string meldungen = runde->Meldungen().toStdString();
-      state.SkipWithError(("the restore did not put the backup point back: " + meldungen).c_str());
+      state.SkipWithError(("the step did not put the backup point back: " + meldungen).c_str());
       break;
     }
     runde.reset();
     state.ResumeTiming();
   }
 }
+
+}  // namespace
+
+static void BM_Wiederherstellen_1000_Mitarbeiter_36_Monate(benchmark::State& state) { Ordner_ersetzen(state, false); }
 BENCHMARK(BM_Wiederherstellen_1000_Mitarbeiter_36_Monate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Importieren_1000_Mitarbeiter_36_Monate(benchmark::State& state) { Ordner_ersetzen(state, true); }
+BENCHMARK(BM_Importieren_1000_Mitarbeiter_36_Monate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Schaltflaeche_loeschen_1000_Mitarbeiter_36_Monate(benchmark::State& state) {
   const Vorlage& v = Ordner();

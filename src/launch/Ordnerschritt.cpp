@@ -11,6 +11,7 @@
 #include "platform/Programmende.h"
 #include "platform/Umgebung.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Datenordner.h"
 #include "startup/Logbuch.h"
@@ -105,8 +106,14 @@ Ordnerkontext::Ordnerkontext(const Ordnerschritt& schritt)
 Ordnerkontext::~Ordnerkontext() = default;
 
 bool Ordnerkontext::noch_eigen() const {
-  for (const QString& schlüssel : mMonate->schlüssel())
-    if (!mMonate->sperre(schlüssel)->noch_eigen()) return false;
+  // A lock found taken over by any look of the file layer stays lost. The step's locks
+  // are freshened together and so go stale together: a start takes them over together,
+  // beginning with the first month's, so one look at that lock stands for the rest (as
+  // the file layer's table has it for the step's own files), where a look at each would
+  // cost a round trip to the share per lock.
+  Dateisperren_frisch_halten();
+  if (!Verlorene_Dateisperre().isEmpty()) return false;
+  if (mMonate && !mMonate->schlüssel().isEmpty()) return mMonate->sperre(mMonate->schlüssel().first())->noch_eigen();
   return !mStammdaten || mStammdaten->noch_eigen();
 }
 
@@ -402,10 +409,10 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren) {
     if (!Ordnerarbeit_aktualisieren(a))
       return Ordnerarbeit_Sperre_verloren() ? Ordnerergebnis::Verloren : Ordnerergebnis::Unverändert;
   }
+  // Each deletion asks its month's lock right before it; one found lost stays lost.
   for (const QString& schlüssel : sperren.schlüssel()) {
-    const Monatssperre& s = *sperren.sperre(schlüssel);
-    if (!s.noch_eigen()) return Ordnerergebnis::Verloren;
-    Monat_löschen(s);
+    Monat_löschen(*sperren.sperre(schlüssel));
+    if (!Verlorene_Dateisperre().isEmpty()) return Ordnerergebnis::Verloren;
   }
   if (!sperren.schlüssel().isEmpty() && !sperren.sperre(sperren.schlüssel().first())->noch_eigen())
     return Ordnerergebnis::Verloren;

@@ -38,16 +38,20 @@ struct Abdruck {
   bool operator==(const Abdruck&) const = default;
 };
 
+Abdruck Abdruck_von(const struct statx& x) {
+  return Abdruck{(static_cast<quint64>(x.stx_dev_major) << 32) | x.stx_dev_minor, x.stx_ino,
+                 static_cast<qint64>(x.stx_size),
+                 static_cast<qint64>(x.stx_mtime.tv_sec) * 1000000000 + x.stx_mtime.tv_nsec,
+                 static_cast<qint64>(x.stx_ctime.tv_sec) * 1000000000 + x.stx_ctime.tv_nsec};
+}
+
 std::optional<Abdruck> Abdruck_lesen(const QString& pfad) {
   struct statx x {};
   if (::statx(AT_FDCWD, QFile::encodeName(pfad).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
               STATX_BASIC_STATS, &x) != 0)
     return std::nullopt;
   if (!S_ISREG(x.stx_mode)) return std::nullopt;
-  return Abdruck{(static_cast<quint64>(x.stx_dev_major) << 32) | x.stx_dev_minor, x.stx_ino,
-                 static_cast<qint64>(x.stx_size),
-                 static_cast<qint64>(x.stx_mtime.tv_sec) * 1000000000 + x.stx_mtime.tv_nsec,
-                 static_cast<qint64>(x.stx_ctime.tv_sec) * 1000000000 + x.stx_ctime.tv_nsec};
+  return Abdruck_von(x);
 }
 
 struct Gehalten {
@@ -67,9 +71,9 @@ QHash<QString, Gehalten>& Gehaltene() {
   return h;
 }
 
-// When, on the monotonic clock, the first held lock is a second past its last
-// freshening; infinity while none is held. An earlier value only costs a look at the
-// table.
+// When, on the monotonic clock, the first held lock is due for its next freshening
+// (kDateisperreAuffrischen past its last); infinity while none is held. An earlier
+// value only costs a look at the table.
 double sFällig = std::numeric_limits<double>::infinity();
 
 // What a lock file looked like when it was seen.
@@ -203,8 +207,6 @@ bool Übernehmen(const QString& pfad, const Stand& gesehen) {
   return false;
 }
 
-int Anlegen(const QString& pfad, const QByteArray& kennung) { return Sperrdatei_anlegen(pfad, kennung); }
-
 }  // namespace
 
 namespace {
@@ -231,7 +233,14 @@ int Exklusiv_öffnen(const QByteArray& p, int* fd, mode_t modus) {
 
 }  // namespace
 
-int Sperrdatei_anlegen(const QString& pfad, const QByteArray& kennung) {
+namespace {
+
+// Sperrdatei_anlegen, and the attributes of the lock file as it was made (none when
+// they could not be had): one look at the file just written, before it is closed,
+// gives them together with what its rights need. Attributes the close still changes
+// (a share's client that sends the content only then) only make the first look read
+// the file.
+int Anlegen(const QString& pfad, const QByteArray& kennung, std::optional<Abdruck>* abdruck) {
   const QByteArray p = QFile::encodeName(pfad);
   // The lock takes its folder's rights; asked for by the create itself, they seldom
   // need setting afterwards.
@@ -239,7 +248,6 @@ int Sperrdatei_anlegen(const QString& pfad, const QByteArray& kennung) {
   const bool mitRechten = Sperrdatei_Rechte(pfad, rechte);
   int fd = -1;
   if (const int e = Exklusiv_öffnen(p, &fd, mitRechten ? static_cast<mode_t>(rechte.modus) : 0666); e != 0) return e;
-  if (mitRechten) Sperrdatei_Rechte_setzen(fd, rechte);
   int fehler = 0;
   qsizetype geschrieben = 0;
   while (geschrieben < kennung.size()) {
@@ -251,11 +259,30 @@ int Sperrdatei_anlegen(const QString& pfad, const QByteArray& kennung) {
     }
     geschrieben += n;
   }
+  if (fehler == 0 && (mitRechten || abdruck)) {
+    struct statx x {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &x) == 0) {
+      bool geändert = false;
+      if (mitRechten && x.stx_gid != rechte.gruppe)
+        geändert |= ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(rechte.gruppe)) == 0;
+      if (mitRechten && (x.stx_mode & 07777) != rechte.modus)
+        geändert |= ::fchmod(fd, static_cast<mode_t>(rechte.modus)) == 0;
+      // Rights set after the look changed the file's status time.
+      if (abdruck && !geändert) *abdruck = Abdruck_von(x);
+    }
+  }
   if (::close(fd) != 0 && fehler == 0) fehler = errno == EINTR ? 0 : errno;
   if (fehler == EEXIST) fehler = EIO;
-  if (fehler != 0) ::unlink(p.constData());
+  if (fehler != 0) {
+    ::unlink(p.constData());
+    if (abdruck) abdruck->reset();
+  }
   return fehler;
 }
+
+}  // namespace
+
+int Sperrdatei_anlegen(const QString& pfad, const QByteArray& kennung) { return Anlegen(pfad, kennung, nullptr); }
 
 QByteArray Dateisperre_Kennung(qint64 pid) {
   return QSysInfo::machineHostName().toUtf8().replace('|', '_') + '|' + Eigener_Rechnerkern() + '|' +
@@ -320,7 +347,7 @@ void Frisch_machen(const QString& pfad, Gehalten& g) {
 void Fällige_auffrischen(double jetzt) {
   sFällig = std::numeric_limits<double>::infinity();
   for (auto it = Gehaltene().begin(); it != Gehaltene().end(); ++it) {
-    if (jetzt - it->aufgefrischt >= 1.0) {
+    if (jetzt - it->aufgefrischt >= kDateisperreAuffrischen) {
       it->aufgefrischt = jetzt;
       if (it->verloren) continue;
       if (Noch_unsere(it.key(), *it))
@@ -328,7 +355,7 @@ void Fällige_auffrischen(double jetzt) {
       else
         it->verloren = true;
     }
-    sFällig = std::min(sFällig, it->aufgefrischt + 1.0);
+    sFällig = std::min(sFällig, it->aufgefrischt + kDateisperreAuffrischen);
   }
 }
 
@@ -404,12 +431,13 @@ Dateisperre::Dateisperre(const QString& pfad, double wartezeit) : mPfad(pfad) {
   // Made at the first pause: a lock had at once is no wait.
   std::optional<Sperrwarten> warten;
   for (;;) {
-    const int e = Anlegen(pfad, kennung);
+    std::optional<Abdruck> abdruck;
+    const int e = Anlegen(pfad, kennung, &abdruck);
     if (e == 0) {
       const double jetzt = uhr::monoton();
-      gehalten.insert(pfad, Gehalten{kennung, 1, jetzt, Abdruck_lesen(pfad)});
+      gehalten.insert(pfad, Gehalten{kennung, 1, jetzt, abdruck});
       mStand = Sperrstand::Frei;
-      sFällig = std::min(sFällig, jetzt + 1.0);
+      sFällig = std::min(sFällig, jetzt + kDateisperreAuffrischen);
       Beobachtungen().remove(pfad);
       Ereignisschleife_frisch_halten();
       mGehalten = true;
@@ -474,10 +502,10 @@ bool Dateisperre_noch_eigen(const QString& pfad) {
     it->verloren = true;
     return false;
   }
-  // A waiter takes a lock over only once it has seen it unchanged for far longer than
-  // a second: one made or freshened less than a second ago needs no new file time.
+  // A waiter takes a lock over only once it has seen it unchanged for the stale period:
+  // one made or freshened less than kDateisperreAuffrischen ago needs no new file time.
   const double jetzt = uhr::monoton();
-  if (jetzt - it->aufgefrischt >= 1.0) {
+  if (jetzt - it->aufgefrischt >= kDateisperreAuffrischen) {
     Frisch_machen(pfad, *it);
     it->aufgefrischt = jetzt;
   }
@@ -488,7 +516,7 @@ void Dateisperre::auffrischen() {
   auto it = Gehaltene().find(mPfad);
   if (!mGehalten || it == Gehaltene().end()) return;
   const double jetzt = uhr::monoton();
-  if (jetzt - it->aufgefrischt < 1.0) return;
+  if (jetzt - it->aufgefrischt < kDateisperreAuffrischen) return;
   it->aufgefrischt = jetzt;
   if (it->verloren) return;
   if (Noch_unsere(mPfad, *it))

@@ -18,12 +18,13 @@
 //     writes its identity right after creating the file, so an empty lock is one
 //     whose holder ended in between (a holder slower than that finds its lock gone
 //     before it writes and gives up).
-// Every held lock is freshened while its holder works: the program's own file work
-// (the file channel, the waits for other locks) freshens each lock held for a second
-// or more, and so does any event loop that runs meanwhile (a question or a window
-// waiting for the user), so that no step, however long, can forget it. A freshening
-// touches only a lock whose file still holds this program's identity. Every held lock
-// is released on each end of the program that the program controls.
+// Every held lock is freshened while its holder works: each call of the program's own
+// file work (the file channel, the waits for other locks) freshens every lock that is
+// due, kDateisperreAuffrischen seconds after its making or its last freshening, and so
+// does any event loop that runs meanwhile (a question or a window waiting for the
+// user), so that no step, however long, can forget it. A freshening touches only a
+// lock whose file still holds this program's identity. Every held lock is released on
+// each end of the program that the program controls.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,14 @@
 
 inline constexpr double kDateisperreVeraltet = 30.0;
 inline constexpr double kLeereSperreVeraltet = 2.0;
+// How often a holder freshens each lock it holds: at most once in this many seconds,
+// at its first file call once they have passed. A holder whose file calls each return
+// within a third of the stale period so leaves a lock unchanged for half the stale
+// period at most, and a watcher on a share that shows it a change some seconds late
+// still sees every freshening well before it would take the lock over. Each freshening
+// costs the share three round trips per lock; a step shorter than this makes none.
+inline constexpr double kDateisperreAuffrischen = 5.0;
+static_assert(kDateisperreAuffrischen + kDateisperreVeraltet / 3 <= kDateisperreVeraltet / 2);
 
 // What a waiter sees of a lock it does not hold, at one look.
 enum class Sperrstand {
@@ -60,10 +69,10 @@ class Dateisperre {
   // may be cleaned up now).
   bool übernommen() const { return mÜbernommen; }
   // Whether the lock file still holds this program's identity; freshens it when so and
-  // its last freshening (or its making) is a second old or more.
+  // it is due (kDateisperreAuffrischen after its last freshening or its making).
   bool noch_eigen();
-  // Freshens the lock's file time (at most once a second), so waiting workstations see
-  // the holder alive.
+  // Freshens the lock's file time when it is due (at most once in
+  // kDateisperreAuffrischen), so waiting workstations see the holder alive.
   void auffrischen();
   const QString& pfad() const { return mPfad; }
   // How the other holder's lock looked at the last attempt (Frei when it was had).
@@ -101,10 +110,10 @@ bool Unechte_Sperre_entfernen(const QString& pfad);
 // Releases every lock this program holds (planned ends; the test reset).
 void Dateisperren_freigeben();
 
-// Freshens every held lock whose last freshening (or making) is a second old or more.
-// The file channel calls it at each of its calls: when no lock is due, it costs one
-// look at the monotonic clock and nothing else, so that a save shorter than a second
-// makes no file-system call for it.
+// Freshens every held lock that is due (kDateisperreAuffrischen after its last
+// freshening or its making). The file channel calls it at each of its calls: when no
+// lock is due, it costs one look at the monotonic clock and nothing else, so that a
+// save or a step shorter than that makes no file-system call for it.
 void Dateisperren_frisch_halten();
 
 // The same look without an attempt to take the lock: the watch of a lock, kept across
@@ -137,8 +146,8 @@ class Sperrwarten {
 bool Dateisperre_gehalten(const QString& pfad);
 // Whether this program holds the lock of that path and its file still names this
 // program, as Dateisperre::noch_eigen asks it: one look at the file's attributes (its
-// content read only when they changed), freshened when its last freshening is a second
-// old. The file channel's look before every change of a guarded file (Dateizugriff.h).
+// content read only when they changed), freshened when it is due. The file channel's
+// look before every change of a guarded file (Dateizugriff.h).
 bool Dateisperre_noch_eigen(const QString& pfad);
 // The locks this program holds now (their paths).
 QStringList Gehaltene_Dateisperren();

@@ -1,5 +1,6 @@
 // A held lock stays fresh for as long as its holder works: the file channel's calls
-// freshen it at most once a second, an event loop (a question waiting for the user)
+// freshen it once every kDateisperreAuffrischen seconds at most, an event loop (a
+// question waiting for the user)
 // does too, and so does a wait for another lock. A lock that is no longer ours is
 // never touched. A wait that lasts longer than a moment is shown through gSperrwarten.
 #include "startup/Dateisperre.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -48,8 +50,8 @@ class DateisperreTest : public VelkoraTest {
   QString probe() const { return gDatenordner + QStringLiteral("Probe.txt"); }
 };
 
-// Each kind of the channel's file work freshens a held lock once it is a second old,
-// and not before: a save shorter than a second touches no lock.
+// Each kind of the channel's file work freshens a held lock once it is due, and not
+// before: a save shorter than that touches no lock.
 TEST_F(DateisperreTest, DieDateiarbeitDesKanalsHaeltJedeGehalteneSperreFrisch) {
   const std::vector<std::pair<const char*, std::function<void()>>> arbeiten = {
       {"reading a file",
@@ -75,15 +77,60 @@ TEST_F(DateisperreTest, DieDateiarbeitDesKanalsHaeltJedeGehalteneSperreFrisch) {
     const QByteArray eigen = lesen(sperre());
     Zurückstellen(sperre());
     const qint64 alt = Zeit_ns(sperre());
-    uhr.sekunden += 0.9;
+    uhr.sekunden += kDateisperreAuffrischen - 0.1;
     arbeit();
     FVerwerfen();
-    EXPECT_EQ(Zeit_ns(sperre()), alt) << "freshened before a second had passed";
+    EXPECT_EQ(Zeit_ns(sperre()), alt) << "freshened before it was due";
     uhr.sekunden += 0.2;
     arbeit();
     FVerwerfen();
     EXPECT_NE(Zeit_ns(sperre()), alt);
     EXPECT_EQ(lesen(sperre()), eigen);
+  }
+}
+
+// What a holder promises the workstations that watch its locks: however long it works,
+// no lock it holds stands unchanged for longer than the freshening interval and the
+// call under way, so for half the stale period at most when each call returns within a
+// third of it; and none is freshened more often than the interval allows, for each
+// freshening costs a share round trips. Calls of several lengths up to that third, two
+// locks held, each looked at after every call.
+TEST_F(DateisperreTest, KeineSperreStehtLaengerAlsDieHalbeFristWennJederAufrufEinDrittelDauert) {
+  const QStringList pfade = {sperre(), gDatenordner + QStringLiteral("~zweite.vklock")};
+  for (const double dauer : {0.3, 1.0, 4.0, 7.0, kDateisperreVeraltet / 3}) {
+    SCOPED_TRACE(dauer);
+    const Dateisperre a(pfade[0], 0), b(pfade[1], 0);
+    ASSERT_TRUE(a.gehalten() && b.gehalten());
+    struct Verlauf {
+      double zuletzt = 0, längste = 0, kürzeste = 1e9;
+    };
+    std::vector<Verlauf> verlauf(pfade.size(), Verlauf{uhr.sekunden});
+    for (const QString& p : pfade) Zurückstellen(p);
+    const qint64 zurück = Zeit_ns(pfade[0]);
+    const double anfang = uhr.sekunden;
+    while (uhr.sekunden - anfang < 4 * kDateisperreVeraltet) {
+      // A call of the channel: its file work at its start, then the time it takes.
+      FOpen(probe(), QStringLiteral("Input"));
+      FClose();
+      for (qsizetype i = 0; i < pfade.size(); ++i) {
+        if (Zeit_ns(pfade[i]) == zurück) continue;
+        Verlauf& v = verlauf[i];
+        v.längste = std::max(v.längste, uhr.sekunden - v.zuletzt);
+        v.kürzeste = std::min(v.kürzeste, uhr.sekunden - v.zuletzt);
+        v.zuletzt = uhr.sekunden;
+        Zurückstellen(pfade[i]);
+      }
+      uhr.sekunden += dauer;
+    }
+    for (qsizetype i = 0; i < pfade.size(); ++i) {
+      SCOPED_TRACE(pfade[i].toStdString());
+      const Verlauf& v = verlauf[i];
+      const double längste = std::max(v.längste, uhr.sekunden - v.zuletzt);
+      EXPECT_LE(längste, kDateisperreAuffrischen + dauer);
+      EXPECT_LE(längste, kDateisperreVeraltet / 2);
+      EXPECT_GE(v.kürzeste, kDateisperreAuffrischen) << "freshened more often than the interval";
+      EXPECT_TRUE(Dateisperre_noch_eigen(pfade[i]));
+    }
   }
 }
 
@@ -96,7 +143,7 @@ TEST_F(DateisperreTest, EineUebernommeneSperreWirdNichtAufgefrischt) {
   schreiben(sperre(), "anderer|anderer-kern|1|x");
   Zurückstellen(sperre());
   const qint64 alt = Zeit_ns(sperre());
-  uhr.sekunden += 5;
+  uhr.sekunden += kDateisperreAuffrischen + 1;
   FOpen(probe(), QStringLiteral("Input"));
   FClose();
   EXPECT_EQ(Zeit_ns(sperre()), alt);
@@ -111,7 +158,7 @@ TEST_F(DateisperreTest, WaehrendEinerFrageHaeltDieEreignisschleifeDieSperreFrisc
   ASSERT_TRUE(s.gehalten());
   Zurückstellen(sperre());
   const qint64 alt = Zeit_ns(sperre());
-  uhr.sekunden += 2;
+  uhr.sekunden += kDateisperreAuffrischen + 1;
   QEventLoop schleife;
   QTimer::singleShot(800, &schleife, &QEventLoop::quit);
   schleife.exec();
@@ -154,7 +201,7 @@ TEST_F(DateisperreTest, DieUhrDerEreignisschleifeLaeuftNurWaehrendEineSperreGeha
   ASSERT_TRUE(s.gehalten());
   Zurückstellen(sperre());
   const qint64 alt = Zeit_ns(sperre());
-  uhr.sekunden += 2;
+  uhr.sekunden += kDateisperreAuffrischen + 1;
   QEventLoop schleife;
   QTimer::singleShot(800, &schleife, &QEventLoop::quit);
   schleife.exec();
@@ -170,7 +217,7 @@ TEST_F(DateisperreTest, WerAufEineSperreWartetHaeltSeineAnderenFrisch) {
   Zurückstellen(sperre());
   const qint64 alt = Zeit_ns(sperre());
   Sperre_lebendig_halten(uhr, fremd);
-  const Dateisperre warten(fremd, 5);
+  const Dateisperre warten(fremd, 2 * kDateisperreAuffrischen);
   EXPECT_FALSE(warten.gehalten());
   EXPECT_NE(Zeit_ns(sperre()), alt);
 }

@@ -137,7 +137,8 @@ TEST_F(MonatssperrenTest, GanzerOrdnerWartetAufVerlasseneAberNichtAufArbeitende)
 }
 
 // While a later month's lock is waited for, the earlier ones already had are freshened
-// at least once a second: a workstation watching them never sees them unchanged.
+// as often as they are due: a workstation watching them never sees them unchanged for
+// longer than that.
 TEST_F(MonatssperrenTest, GehalteneSperrenBleibenWaehrendDesWartensFrisch) {
   const QString erste = Monatssperre_Datei(u"2501"_qs);
   // The file time is set back after each look (the test's waits take no real time, and
@@ -158,7 +159,7 @@ TEST_F(MonatssperrenTest, GehalteneSperrenBleibenWaehrendDesWartensFrisch) {
   EXPECT_FALSE(sperren.gehalten());
   EXPECT_EQ(sperren.fehlend(), u"2506");
   EXPECT_GT(gesehen, 100);
-  EXPECT_LT(längste, 1.1);
+  EXPECT_LT(längste, kDateisperreAuffrischen + 0.1);
   EXPECT_TRUE(keineEigene(jahr()));
 }
 

@@ -342,7 +342,7 @@ TEST_F(KnopfeditorTest, MisslungenesBackupOderWiederherstellenLaesstDateienUndTa
   EXPECT_FALSE(Datei_vorhanden(gDatenordner + QStringLiteral("Lockfile.txt")));
 
   gSicherungsordner = unterordner(QStringLiteral("Data/Backups"));
-  gKnopfRestore = [](const QString&, const QString&) { return false; };
+  gKnopfRestore = [](const QString&, const QString&) { return Übernahme::Unverändert; };
   skript = &dialoge::skript();
   skript->antworte(dialoge::kJa);
   öffnen();
@@ -522,7 +522,7 @@ TEST_F(KnopfeditorTest, ProgrammsperreHaeltAndereVomBackupBisZumWiederherstellen
   gKnopfRestore = [&](const QString& sicherung, const QString& filter) {
     // Its first line: a step's lock carries the step's identity further down.
     währenddessen = cp1252::dekodieren(lesen(sperrdatei)).section(QStringLiteral("\r\n"), 0, 0);
-    return Restore_aus_Backupdatei(sicherung, filter);
+    return Sicherung_zurückschreiben(sicherung, filter);
   };
   skript->antworte(dialoge::kJa);
   öffnen();

@@ -22,11 +22,11 @@
 #include "store/Stammdatenstand.h"
 #include "store/Velkoraini.h"
 
-std::function<bool(const QString&, const QString&)> gKnopfRestore = Restore_aus_Backupdatei;
+std::function<Übernahme(const QString&, const QString&)> gKnopfRestore = Sicherung_zurückschreiben;
 
 namespace {
 
-void Zustand_zurücksetzen() { gKnopfRestore = Restore_aus_Backupdatei; }
+void Zustand_zurücksetzen() { gKnopfRestore = Sicherung_zurückschreiben; }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
 const QString kProzedur = QStringLiteral("frmAnAbwesenheitsgruende - ");
@@ -260,16 +260,16 @@ void Speichern(const Knopfeditor& e) {
       std::vector<Sicherungsblock> blöcke;
       const QString umbau = gSicherungsordner + Freier_Sicherungsname(QStringLiteral("I"));
       const bool gelesen = Sicherung_einlesen(k.rückweg(), blöcke);
-      bool gelungen = gelesen;
+      Übernahme ü = Übernahme::Unverändert;
       if (gelesen) {
         Sicherung_umschlüsseln(blöcke, Codeabbildung_Schaltflächen(n - 1, gelöscht, m));
         Sicherung_schreiben(umbau, blöcke);
-        gelungen = gKnopfRestore(umbau, QStringLiteral("NoLogs"));
-        if (gelungen) k.stammdaten_selbst_geschrieben();
+        ü = gKnopfRestore(umbau, QStringLiteral("NoLogs"));
+        if (ü == Übernahme::Ersetzt) k.stammdaten_selbst_geschrieben();
       }
       // Its locks lost while it stalled: the start that took them over undoes the step.
-      if (!gelungen && !k.noch_eigen()) return Ordnerergebnis::Verloren;
-      if (!gelungen) {
+      if (ü == Übernahme::Übernommen) return Ordnerergebnis::Verloren;
+      if (ü != Übernahme::Ersetzt) {
         const QString kurz = ShowPfad(umbau, 100);
         Logbuch_ergänzen(2, QStringLiteral("Fehler beim Wiederherstellen der Datei ") + kurz);
         k.melden(kNichtMöglich + QStringLiteral("Fehler beim Wiederherstellen der Datei ") + kurz +
@@ -287,27 +287,23 @@ void Speichern(const Knopfeditor& e) {
     });
     geschrieben = ergebnis == Ordnerergebnis::Erledigt;
   } else {
-    // Other changes rewrite the configuration alone, under the program lock; what goes
-    // wrong is said once the lock went.
-    Meldungen_aufschieben aufschub;
-    {
-      const Wartungssperre programmsperre;
-      // While another workstation's step waits on the folder its undo would write the
-      // configuration back: no backup, no write.
-      if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
-        Meldung(*text);
-      } else if (!Backup_erstellen(QStringLiteral("A"))) {
-        Logbuch_ergänzen(2, sicherungsfehler);
-        Meldung(kNichtMöglich + sicherungsfehler + u'.');
-      } else {
-        const Stammdatenstand stand;
-        if (stand.schreiben(false, true, tabelle_schreiben)) {
-          logbuch();
-          geschrieben = true;
-        }
+    // Other changes rewrite the configuration alone, as every master-file dialog does:
+    // under its short lock, checked against the stamp it was read with. The numbering of
+    // the months stays, so the other workstations go on saving meanwhile.
+    // While another workstation's step waits on the folder its undo would write the
+    // configuration back: no backup, no write.
+    if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
+      Meldung(*text);
+    } else if (!Backup_erstellen(QStringLiteral("A"))) {
+      Logbuch_ergänzen(2, sicherungsfehler);
+      Meldung(kNichtMöglich + sicherungsfehler + u'.');
+    } else {
+      const Stammdatenstand stand;
+      if (stand.schreiben(false, true, tabelle_schreiben)) {
+        logbuch();
+        geschrieben = true;
       }
     }
-    aufschub.zeigen();
   }
   Sanduhr_Warten_aus();
   if (!geschrieben) return;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "store/Sicherung.h"
+
 // One editor row: what the row shows (letter and caption as typed).
 struct Knopfzeile {
   QString buchstabe;
@@ -47,6 +49,6 @@ void Schaltflächen_aktualisieren(const Knopfeditor& editor);
 QString Schaltflächenbeschreibung_gespeichert();
 QString Schaltflächenbeschreibung_bearbeitet(const Knopfeditor& editor);
 
-// The restore the save uses for its remapped copy. Starts as Restore_aus_Backupdatei;
-// tests put a failing one in its place.
-extern std::function<bool(const QString& sicherung, const QString& filter)> gKnopfRestore;
+// The restore the save uses for its remapped copy, with how it ended. Starts as
+// Sicherung_zurückschreiben; tests put a failing one in its place.
+extern std::function<Übernahme(const QString& sicherung, const QString& filter)> gKnopfRestore;

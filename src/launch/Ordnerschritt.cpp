@@ -84,22 +84,6 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
 
 }  // namespace
 
-Wartungssperre::Wartungssperre() {
-  Sperrdatei_prüfen();
-  // Created exclusively: a lock that stands (an administrator's) is left as it is.
-  if (Sperrdatei_neu_anlegen({Sperrzeile(QString::fromUtf16(kWartungssperre))}) != 0) return;
-  if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen()) {
-    mInhalt = s->roh;
-    mGeschrieben = true;
-    gSperrmeldung = s->text;
-  }
-}
-
-Wartungssperre::~Wartungssperre() {
-  // Only while it is still the one written here.
-  if (mGeschrieben && Sperrdatei_entfernen_wenn(mInhalt)) gSperrmeldung.clear();
-}
-
 Ordnerkontext::Ordnerkontext(const Ordnerschritt& schritt)
     : mSchritt(schritt), mStand(schritt.stand ? *schritt.stand : Stammdatenstand()) {}
 

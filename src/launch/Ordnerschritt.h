@@ -31,25 +31,8 @@
 #include "store/Stammdatensperre.h"
 #include "store/Stammdatenstand.h"
 
-// The lock text written while a dialog rewrites data files.
+// The program lock's text while a step runs, unless the step names one of its own.
 inline constexpr char16_t kWartungssperre[] = u"Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich";
-
-// Holds the program lock for its lifetime: runs the lock check (another user's lock
-// ends the program) and, when no "Lockfile.txt" exists, creates one in this user's name,
-// which it removes again at its end while it is still the one it wrote. A lock that was
-// there before is left as it is.
-class Wartungssperre {
- public:
-  Wartungssperre();
-  ~Wartungssperre();
-  Wartungssperre(const Wartungssperre&) = delete;
-  Wartungssperre& operator=(const Wartungssperre&) = delete;
-  bool geschrieben() const { return mGeschrieben; }
-
- private:
-  bool mGeschrieben = false;
-  QByteArray mInhalt;
-};
 
 enum class Ordnerergebnis;
 

@@ -30,6 +30,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
 #include "store/Sperrdatei.h"
 #include "store/Velkoraini.h"
@@ -197,26 +198,30 @@ bool Datenimport(const QString& pfad) {
         return Ordnerergebnis::Abgelehnt;
       }
       // All files at once, the ones the import does not hold (older month versions,
-      // other logbooks) going with them; a failure leaves the folder as it was.
-      const auto vor_dem_Ersetzen = [&] {
-        k.programm_sperren();
-        if (gDatenimport_vor_dem_Ersetzen) gDatenimport_vor_dem_Ersetzen();
-      };
-      switch (Sicherung_übernehmen(
-          kopie, k.monate(), [&] { return k.beginnen(kopie); }, vor_dem_Ersetzen)) {
+      // other logbooks) going with them; a failure leaves the folder as it was. The
+      // order is the step's: the copy checked (refused, it records nothing and stops
+      // nobody), the record, the files prepared beside their targets (a start elsewhere
+      // keeps them once the record stands), the program lock, the switch.
+      Sicherungsübernahme übernahme = Sicherung_prüfen(kopie, k.monate());
+      if (!übernahme.geprüft()) return Ordnerergebnis::Abgelehnt;
+      if (!k.beginnen(kopie))
+        return Ordnerarbeit_Sperre_verloren() ? Ordnerergebnis::Verloren : Ordnerergebnis::Abgelehnt;
+      // The copy goes once the record is marked done (Ordnerschritt::abschluss): a kill
+      // in between leaves a record whose source is there.
+      if (!übernahme.vorbereiten()) return Ordnerergebnis::Unverändert;
+      k.programm_sperren();
+      if (gDatenimport_vor_dem_Ersetzen) gDatenimport_vor_dem_Ersetzen();
+      switch (übernahme.umstellen()) {
         case Übernahme::Ersetzt:
           break;
         case Übernahme::Unverändert:
-          // The copy goes once the record is marked done (below): a kill in between
-          // leaves a record whose source is there.
-          // Once the record names the copy, a start that took the step's locks over
-          // completes the step from it: it stays for that start.
-          if (k.begonnen() && !k.noch_eigen()) return Ordnerergebnis::Verloren;
-          return k.begonnen() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Abgelehnt;
+          return Ordnerergebnis::Unverändert;
         case Übernahme::Inkonsistent:
           k.melden(QStringLiteral("Der Datenimport war fehlerhaft. Es besteht ein inkonsistenter Zustand."));
           return Ordnerergebnis::Inkonsistent;
         case Übernahme::Übernommen:
+          // The start that took the locks over completes the step from the copy the
+          // record names: it stays for that start.
           return Ordnerergebnis::Verloren;
       }
       // The opaque line of the imported files is the one held from now on.

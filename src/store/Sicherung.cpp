@@ -676,63 +676,62 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste) {
   return zurück ? Umgestellt::Zurückgenommen : Umgestellt::Halb;
 }
 
+const QString kNichtsVerändert = QStringLiteral(". Es wurde keine Datei verändert.");
+
+Übernahme Nicht_schreibbar(const QString& datei) {
+  Meldung(QStringLiteral("Die Sicherung kann nicht wiederhergestellt werden: die Datei ") + ShowPfad(datei, 100) +
+          QStringLiteral(" kann nicht geschrieben werden") + kNichtsVerändert);
+  return Übernahme::Unverändert;
+}
+
+}  // namespace
+
 // The restore proper: everything the backup holds for the filter is written beside
 // its target as a temporary file, read back, and only then put in place; with
 // `ersetzen` the data files and logbooks the backup does not hold go too.
-Übernahme Zurückschreiben(const QString& sicherung, const QString& filter, bool ersetzen,
-                          const std::function<bool()>& vor_dem_Ersetzen = {}, const Monatssperren* sperren = nullptr,
-                          const std::function<bool()>& nach_der_Prüfung = {}) {
-  const QString pfad = sicherung.isEmpty() ? Neueste_Sicherung() : sicherung;
-  if (pfad.isEmpty()) return Übernahme::Unverändert;
+struct Sicherungsübernahme::Stand {
   Sanduhr_bei_langsamem_Netz sanduhr;
+  QString pfad;
+  QString filter;
+  bool ersetzen = false;
+  const Monatssperren* sperren = nullptr;
   std::vector<Block> blöcke;
-  if (!Sicherung_lesen(pfad, blöcke)) {
-    Meldung(kKeineSicherung);
-    return Übernahme::Unverändert;
-  }
-  const bool alle = filter.isEmpty();
-  const bool ohneLogs = filter == u"NoLogs";
-  const QString kein = QStringLiteral(". Es wurde keine Datei verändert.");
-  if (ersetzen) {
-    const QString grund = Satz_prüfen(blöcke);
-    if (!grund.isEmpty()) {
-      Meldung(QStringLiteral("Die Sicherung ") + ShowPfad(pfad, 100) +
-              QStringLiteral(" kann nicht übernommen werden: ") + grund + kein);
-      return Übernahme::Unverändert;
-    }
-  }
-  const auto ziel = [](const Block& b) { return (Ist_Logbuch(b.name) ? gLogordner : gDatenordner) + b.name; };
-  const auto gewählt = [&](const Block& b) {
-    if (!(alle || (ohneLogs && !Ist_Logbuch(b.name)) ||
-          (!ohneLogs && b.name.compare(filter, Qt::CaseInsensitive) == 0)))
-      return false;
-    // A file that was empty when backed up is no repair of that file.
-    return alle || ohneLogs || !b.zeilen.isEmpty();
-  };
-  const auto nicht_schreibbar = [&](const QString& datei) {
-    Meldung(QStringLiteral("Die Sicherung kann nicht wiederhergestellt werden: die Datei ") + ShowPfad(datei, 100) +
-            QStringLiteral(" kann nicht geschrieben werden") + kein);
-    return Übernahme::Unverändert;
-  };
-  // Every target is checked before the first file is written: a restore that stops
-  // half-way would leave the folder a mix of two points in time.
   std::vector<Umstellung> liste;
   std::vector<const Block*> quelle;
-  for (const Block& b : blöcke) {
-    if (!gewählt(b)) continue;
-    const QString z = ziel(b);
-    if (!Zwischenname_möglich(z) || Verzeichnis_vorhanden(z)) return nicht_schreibbar(z);
-    liste.push_back(Umstellung{z, QString(), QString()});
-    quelle.push_back(&b);
-  }
-  // A single file that the backup does not hold was not restored.
-  if (liste.empty() && !alle && !ohneLogs) return Übernahme::Unverändert;
-  // Every month replaced or removed is held: the caller holds the folder's months, and a
-  // month only the backup knows (an older window) is taken here, so that no save of another
-  // workstation can cut through the switch of any month. A restore without the caller's
-  // locks (a repair, the look back's own folder) takes every month it writes here.
+  // The month locks taken here, and the short locks of a restore outside a step.
   std::vector<std::unique_ptr<Monatssperre>> zusätzlich;
-  const auto monat_sperren = [&](const QString& z) {
+  std::vector<std::unique_ptr<Stammdatensperre>> stammdaten;
+  bool geprüft = false;
+  bool vorbereitet = false;
+  bool umgestellt = false;
+
+  ~Stand() {
+    if (vorbereitet && !umgestellt) verwerfen();
+  }
+  bool alle() const { return filter.isEmpty(); }
+  bool ohneLogs() const { return filter == u"NoLogs"; }
+
+  void verwerfen() {
+    for (Umstellung& u : liste) {
+      if (!u.neu.isEmpty()) QFile::remove(u.neu);
+      u.neu.clear();
+    }
+    vorbereitet = false;
+  }
+  // Nothing was changed and nothing will be: the temporary files and the locks taken here
+  // go, so that none is held while the user reads why.
+  void aufgeben() {
+    verwerfen();
+    geprüft = false;
+    stammdaten.clear();
+    zusätzlich.clear();
+  }
+
+  // Every month replaced or removed is held: the caller holds the folder's months, and a
+  // month only the backup knows (an older window) is taken here, so that no save of
+  // another workstation can cut through the switch of any month. A restore without the
+  // caller's locks (a repair, the look back's own folder) takes every month it writes here.
+  bool monat_sperren(const QString& z) {
     const std::optional<Monatsversion> v = Monatsversion::aus_Name(QFileInfo(z).fileName());
     if (!v || !z.startsWith(gDatenordner)) return true;
     const QString schlüssel = v->schlüssel().toString();
@@ -741,97 +740,179 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste) {
       return true;
     auto sperre = std::make_unique<Monatssperre>(schlüssel);
     if (!sperre->gehalten()) {
+      sperre.reset();
+      aufgeben();
       Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), schlüssel));
       return false;
     }
     zusätzlich.push_back(std::move(sperre));
     return true;
-  };
-  for (const Umstellung& u : liste)
-    if (!monat_sperren(u.ziel)) return Übernahme::Unverändert;
-  // A restore outside a step takes the short lock of every master file it writes too,
-  // after the months and in the one order of those locks; a step's own locks cover them.
-  std::vector<std::unique_ptr<Stammdatensperre>> stammdaten;
-  if (!sperren)
-    for (const QString& datei : Stammdateien()) {
-      const bool geschrieben = std::any_of(liste.begin(), liste.end(), [&](const Umstellung& u) {
-        return u.ziel.compare(gDatenordner + datei, Qt::CaseInsensitive) == 0;
-      });
-      if (!geschrieben) continue;
-      auto sperre = std::make_unique<Stammdatensperre>(datei);
-      if (!sperre->gehalten()) {
-        // Nothing held while the user reads why.
-        stammdaten.clear();
-        zusätzlich.clear();
-        Meldung(Stammdatensperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), datei));
-        return Übernahme::Unverändert;
-      }
-      stammdaten.push_back(std::move(sperre));
+  }
+
+  // Reads and checks the backup and every target, and takes the locks: nothing written.
+  bool prüfen() {
+    if (pfad.isEmpty()) return false;
+    if (!Sicherung_lesen(pfad, blöcke)) {
+      Meldung(kKeineSicherung);
+      return false;
     }
-  // From here on the step is sure to begin: what has to be noted before the first file is
-  // written beside its target goes here.
-  if (nach_der_Prüfung && !nach_der_Prüfung()) return Übernahme::Unverändert;
-  const auto verwerfen = [&] {
+    if (ersetzen) {
+      const QString grund = Satz_prüfen(blöcke);
+      if (!grund.isEmpty()) {
+        Meldung(QStringLiteral("Die Sicherung ") + ShowPfad(pfad, 100) +
+                QStringLiteral(" kann nicht übernommen werden: ") + grund + kNichtsVerändert);
+        return false;
+      }
+    }
+    const auto ziel = [](const Block& b) { return (Ist_Logbuch(b.name) ? gLogordner : gDatenordner) + b.name; };
+    const auto gewählt = [&](const Block& b) {
+      if (!(alle() || (ohneLogs() && !Ist_Logbuch(b.name)) ||
+            (!ohneLogs() && b.name.compare(filter, Qt::CaseInsensitive) == 0)))
+        return false;
+      // A file that was empty when backed up is no repair of that file.
+      return alle() || ohneLogs() || !b.zeilen.isEmpty();
+    };
+    // Every target is checked before the first file is written: a restore that stops
+    // half-way would leave the folder a mix of two points in time.
+    for (const Block& b : blöcke) {
+      if (!gewählt(b)) continue;
+      const QString z = ziel(b);
+      if (!Zwischenname_möglich(z) || Verzeichnis_vorhanden(z)) {
+        Nicht_schreibbar(z);
+        return false;
+      }
+      liste.push_back(Umstellung{z, QString(), QString()});
+      quelle.push_back(&b);
+    }
+    // A single file that the backup does not hold was not restored.
+    if (liste.empty() && !alle() && !ohneLogs()) return false;
     for (const Umstellung& u : liste)
-      if (!u.neu.isEmpty()) QFile::remove(u.neu);
-  };
-  for (std::size_t i = 0; i < liste.size(); ++i) {
-    QByteArray inhalt;
-    for (const QString& z : quelle[i]->zeilen) inhalt += Zeile_kodieren(z, Zufallsschlüssel()) + "\r\n";
-    liste[i].neu = Zwischendatei_schreiben(liste[i].ziel, inhalt);
-    // Read back: what stands in the temporary file is what goes in place.
-    bool gleich = !liste[i].neu.isEmpty();
-    if (gleich) {
-      QFile f(liste[i].neu);
-      gleich = f.open(QIODevice::ReadOnly) && f.readAll() == inhalt;
-    }
-    if (!gleich) {
-      verwerfen();
-      return nicht_schreibbar(liste[i].ziel);
-    }
-  }
-  if (ersetzen) {
-    // Files the backup does not hold (older month versions, other logbooks) go with
-    // the rest, so that no older state shows through.
-    for (const auto& [ordner, muster] :
-         {std::pair{gDatenordner, QStringLiteral("*.dat")}, std::pair{gLogordner, QStringLiteral("*.log")}}) {
-      // Without the logbooks they stay as they are, every line written since included.
-      if (ohneLogs && muster == u"*.log") continue;
-      for (const QString& name : Dateiliste(ordner, muster)) {
-        const QString z = ordner + name;
-        const bool gehalten = std::any_of(liste.begin(), liste.end(), [&](const Umstellung& u) {
-          return !u.entfernen && u.ziel.compare(z, Qt::CaseInsensitive) == 0;
+      if (!monat_sperren(u.ziel)) return false;
+    // A restore outside a step takes the short lock of every master file it writes too,
+    // after the months and in the one order of those locks; a step's own locks cover them.
+    if (!sperren)
+      for (const QString& datei : Stammdateien()) {
+        const bool geschrieben = std::any_of(liste.begin(), liste.end(), [&](const Umstellung& u) {
+          return u.ziel.compare(gDatenordner + datei, Qt::CaseInsensitive) == 0;
         });
-        if (!gehalten) liste.push_back(Umstellung{z, QString(), QString(), true});
+        if (!geschrieben) continue;
+        auto sperre = std::make_unique<Stammdatensperre>(datei);
+        if (!sperre->gehalten()) {
+          sperre.reset();
+          aufgeben();
+          Meldung(Stammdatensperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), datei));
+          return false;
+        }
+        stammdaten.push_back(std::move(sperre));
+      }
+    geprüft = true;
+    return true;
+  }
+
+  // Every file beside its target, read back; then what goes with them is listed.
+  bool vorbereiten() {
+    if (!geprüft || vorbereitet || umgestellt) return false;
+    vorbereitet = true;
+    for (std::size_t i = 0; i < quelle.size(); ++i) {
+      QByteArray inhalt;
+      for (const QString& z : quelle[i]->zeilen) inhalt += Zeile_kodieren(z, Zufallsschlüssel()) + "\r\n";
+      liste[i].neu = Zwischendatei_schreiben(liste[i].ziel, inhalt);
+      // Read back: what stands in the temporary file is what goes in place.
+      bool gleich = !liste[i].neu.isEmpty();
+      if (gleich) {
+        QFile f(liste[i].neu);
+        gleich = f.open(QIODevice::ReadOnly) && f.readAll() == inhalt;
+      }
+      if (!gleich) {
+        const QString ziel = liste[i].ziel;
+        aufgeben();
+        Nicht_schreibbar(ziel);
+        return false;
       }
     }
-  }
-  for (const Umstellung& u : liste) {
-    if (u.entfernen && !monat_sperren(u.ziel)) {
-      verwerfen();
-      return Übernahme::Unverändert;
+    if (ersetzen) {
+      // Files the backup does not hold (older month versions, other logbooks) go with
+      // the rest, so that no older state shows through.
+      for (const auto& [ordner, muster] :
+           {std::pair{gDatenordner, QStringLiteral("*.dat")}, std::pair{gLogordner, QStringLiteral("*.log")}}) {
+        // Without the logbooks they stay as they are, every line written since included.
+        if (ohneLogs() && muster == u"*.log") continue;
+        for (const QString& name : Dateiliste(ordner, muster)) {
+          const QString z = ordner + name;
+          const bool gehalten = std::any_of(liste.begin(), liste.end(), [&](const Umstellung& u) {
+            return !u.entfernen && u.ziel.compare(z, Qt::CaseInsensitive) == 0;
+          });
+          if (!gehalten) liste.push_back(Umstellung{z, QString(), QString(), true});
+        }
+      }
     }
+    // (A month that cannot be had gives up, and says so.)
+    for (const Umstellung& u : liste)
+      if (u.entfernen && !monat_sperren(u.ziel)) return false;
+    return true;
   }
-  if (vor_dem_Ersetzen && !vor_dem_Ersetzen()) {
-    verwerfen();
+
+  Übernahme umstellen() {
+    if (!vorbereitet || umgestellt) return Übernahme::Unverändert;
+    umgestellt = true;
+    // The file channel asks each target's guard: a month its own lock, any other file its
+    // own lock, or while the step does not hold that, the step's first month lock, which
+    // another workstation takes over together with the rest.
+    switch (Umstellen(liste)) {
+      case Umgestellt::Fertig:
+        return Übernahme::Ersetzt;
+      case Umgestellt::Übernommen:
+        return Übernahme::Übernommen;
+      case Umgestellt::Halb:
+        return Übernahme::Inkonsistent;
+      case Umgestellt::Zurückgenommen:
+        break;
+    }
+    stammdaten.clear();
+    zusätzlich.clear();
+    Meldung(QStringLiteral("Die Sicherung ") + ShowPfad(pfad, 100) +
+            QStringLiteral(" konnte nicht vollständig übernommen werden") + kNichtsVerändert);
     return Übernahme::Unverändert;
   }
-  // The file channel asks each target's guard: a month its own lock, any other file its
-  // own lock, or while the step does not hold that, the step's first month lock, which
-  // another workstation takes over together with the rest.
-  switch (Umstellen(liste)) {
-    case Umgestellt::Fertig:
-      return Übernahme::Ersetzt;
-    case Umgestellt::Übernommen:
-      return Übernahme::Übernommen;
-    case Umgestellt::Halb:
-      return Übernahme::Inkonsistent;
-    case Umgestellt::Zurückgenommen:
-      break;
-  }
-  Meldung(QStringLiteral("Die Sicherung ") + ShowPfad(pfad, 100) +
-          QStringLiteral(" konnte nicht vollständig übernommen werden") + kein);
-  return Übernahme::Unverändert;
+};
+
+Sicherungsübernahme::Sicherungsübernahme() = default;
+Sicherungsübernahme::Sicherungsübernahme(std::unique_ptr<Stand> stand) : mStand(std::move(stand)) {}
+Sicherungsübernahme::Sicherungsübernahme(Sicherungsübernahme&&) noexcept = default;
+Sicherungsübernahme& Sicherungsübernahme::operator=(Sicherungsübernahme&&) noexcept = default;
+Sicherungsübernahme::~Sicherungsübernahme() = default;
+
+bool Sicherungsübernahme::geprüft() const { return mStand && mStand->geprüft; }
+
+bool Sicherungsübernahme::vorbereiten() {
+  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
+                  [&]() -> bool { return mStand && mStand->vorbereiten(); });
+}
+
+Übernahme Sicherungsübernahme::umstellen() {
+  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
+                  [&]() -> Übernahme { return mStand ? mStand->umstellen() : Übernahme::Unverändert; });
+}
+
+namespace {
+
+// The backup checked for the filter, under the caller's month locks when it gives them.
+Sicherungsübernahme Geprüft(const QString& sicherung, const QString& filter, bool ersetzen,
+                            const Monatssperren* sperren) {
+  auto stand = std::make_unique<Sicherungsübernahme::Stand>();
+  stand->pfad = sicherung.isEmpty() ? Neueste_Sicherung() : sicherung;
+  stand->filter = filter;
+  stand->ersetzen = ersetzen;
+  stand->sperren = sperren;
+  stand->prüfen();
+  return Sicherungsübernahme(std::move(stand));
+}
+
+Übernahme Zurückschreiben(const QString& sicherung, const QString& filter, bool ersetzen,
+                          const Monatssperren* sperren = nullptr) {
+  Sicherungsübernahme ü = Geprüft(sicherung, filter, ersetzen, sperren);
+  if (!ü.geprüft() || !ü.vorbereiten()) return Übernahme::Unverändert;
+  return ü.umstellen();
 }
 }  // namespace
 
@@ -910,22 +991,29 @@ bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter) {
                   [&]() -> bool { return Zurückschreiben(sicherung, filter, false) == Übernahme::Ersetzt; });
 }
 
-Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren,
-                               const std::function<bool()>& beginnen, const std::function<void()>& vor_dem_Ersetzen) {
+Übernahme Sicherung_zurückschreiben(const QString& sicherung, const QString& filter) {
+  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
+                  [&]() -> Übernahme { return Zurückschreiben(sicherung, filter, false); });
+}
+
+Sicherungsübernahme Sicherung_prüfen(const QString& sicherung, const Monatssperren& sperren) {
+  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Sicherungsübernahme {
+    if (!sperren.gehalten()) return Sicherungsübernahme();
+    return Geprüft(sicherung, QString(), true, &sperren);
+  });
+}
+
+Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren) {
   return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
     if (!sperren.gehalten()) return Übernahme::Unverändert;
-    const auto ersetzen = [&]() -> bool {
-      if (vor_dem_Ersetzen) vor_dem_Ersetzen();
-      return true;
-    };
-    return Zurückschreiben(sicherung, QString(), true, ersetzen, &sperren, beginnen);
+    return Zurückschreiben(sicherung, QString(), true, &sperren);
   });
 }
 
 Übernahme Sicherung_zurücknehmen(const QString& sicherung, const Monatssperren& sperren) {
   return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
     if (!sperren.gehalten()) return Übernahme::Unverändert;
-    return Zurückschreiben(sicherung, QStringLiteral("NoLogs"), true, {}, &sperren);
+    return Zurückschreiben(sicherung, QStringLiteral("NoLogs"), true, &sperren);
   });
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Monatssperren;
@@ -52,31 +53,66 @@ bool Backup_erstellen_wenn_fehlend(const QString& art, const QStringList& muster
 // holds it); false, with nothing said, when a lock was lost on the way (Übernommen).
 bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter);
 enum class Übernahme { Ersetzt, Unverändert, Inkonsistent, Übernommen };
-// The whole restore of an import or of a backup point. It first checks the backup:
-// every name is a file of the data or log folder (matched regardless of letter case
-// and written in its own form), none twice, no month version dated after today, the
-// files the start needs are there; of a month with several versions only the newest
-// is written. The data files and logbooks the backup does not hold go in the same
-// step. Inkonsistent when putting the files in place failed and so did going back
-// (nothing said yet). Übernommen when a lock this step held was taken over by another
-// workstation while it put the files in place (it stalled longer than the stale
-// period): every rename, link and deletion asks its lock right before it (a month its
-// month's lock, any other file the first lock held), and from the first no on nothing
-// more was changed, the way back included; the other workstation completes or undoes
-// the step. Nothing said yet: the caller says "… wurde an einem anderen Arbeitsplatz
-// übernommen; an diesem Arbeitsplatz wurde nichts mehr verändert." Going back removes
-// only files this process itself put in place. It replaces and removes month versions, so it runs only under
-// every month's lock, held by the caller (`sperren`); without them nothing is changed.
-// `vor_dem_Ersetzen` runs once the backup has passed every check and every file is
-// prepared beside its target, right before the first one is put in place: what has to
-// stop the other workstations belongs there, so that a restore refused before it stops
-// none. `beginnen` runs once the backup has passed its checks, before the first file is
-// prepared beside its target: the step's record goes there, so that a kill from then on
-// leaves a folder the next start completes from the same file (and removes what was
-// prepared). False from it stops the restore with nothing changed.
-Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren,
-                               const std::function<bool()>& beginnen = {},
-                               const std::function<void()>& vor_dem_Ersetzen = {});
+// The same restore with how it ended: Ersetzt when every file went in; Übernommen when
+// a lock was lost on the way (nothing said: the caller's step was taken over);
+// Inkonsistent when putting the files in place failed and so did going back; otherwise
+// Unverändert, after the message.
+Übernahme Sicherung_zurückschreiben(const QString& sicherung, const QString& filter);
+
+// The whole restore of an import or of a backup point, in three calls, so that the step
+// that runs it writes its record and its program lock between them, in its own code:
+//   - Sicherung_prüfen reads and checks the backup: every name is a file of the data or
+//     log folder (matched regardless of letter case and written in its own form), none
+//     twice, no month version dated after today, the files the start needs are there;
+//     of a month with several versions only the newest is written. Every target is
+//     checked, and the lock of a month only the backup knows is taken. Nothing is
+//     written. The step's record goes after it: a backup that fails a check records
+//     nothing, and from the record on a kill leaves a folder the next start completes
+//     from the same file.
+//   - vorbereiten writes every file beside its target and reads it back, and lists the
+//     data files and logbooks the backup does not hold, which go in the same step. A
+//     start elsewhere keeps the temporary files of a process it cannot see while a
+//     step is recorded: they are written only once the record stands. The program lock,
+//     which stops the other workstations, goes after it: a restore refused before stops
+//     none.
+//   - umstellen puts them in place together. Inkonsistent when that failed and so did
+//     going back (nothing said yet). Übernommen when a lock this step held was taken
+//     over by another workstation while it put the files in place (it stalled longer
+//     than the stale period): every rename, link and deletion asks its lock right before
+//     it (a month its month's lock, any other file the first lock held), and from the
+//     first no on nothing more was changed, the way back included; the other
+//     workstation completes or undoes the step. Nothing said yet: the caller says "…
+//     wurde an einem anderen Arbeitsplatz übernommen; an diesem Arbeitsplatz wurde
+//     nichts mehr verändert." Going back removes only files this process itself put in
+//     place.
+// It replaces and removes month versions, so it runs only under every month's lock,
+// held by the caller (`sperren`); without them nothing is changed. The locks it took
+// itself are held until the object goes; so are the temporary files prepared and not
+// put in place, which then go (after umstellen, whatever is left stays as it ended).
+class Sicherungsübernahme {
+ public:
+  struct Stand;
+  Sicherungsübernahme();
+  explicit Sicherungsübernahme(std::unique_ptr<Stand> stand);
+  Sicherungsübernahme(Sicherungsübernahme&&) noexcept;
+  Sicherungsübernahme& operator=(Sicherungsübernahme&&) noexcept;
+  ~Sicherungsübernahme();
+  // Whether the backup passed every check (false: the user was told why, or there was
+  // nothing to restore).
+  bool geprüft() const;
+  // False, after the message, when a file could not be prepared or the lock of a month
+  // to remove could not be had: nothing changed, nothing prepared is left.
+  bool vorbereiten();
+  // Puts the prepared files in place; Unverändert, after the message, when that failed
+  // and everything was put back.
+  Übernahme umstellen();
+
+ private:
+  std::unique_ptr<Stand> mStand;
+};
+Sicherungsübernahme Sicherung_prüfen(const QString& sicherung, const Monatssperren& sperren);
+// The three together, for a caller whose record stands already.
+Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren);
 // The data files as the backup holds them, and no other (a month version written since
 // goes), the logbooks left as they are: the way back for a step on the whole folder that
 // made the backup first and was killed half-way. Checked and put in place as

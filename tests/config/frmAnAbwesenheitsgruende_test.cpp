@@ -202,6 +202,34 @@ TEST_F(KnopfeditorTest, UnveraenderteZeilenSchreibenNichtsUndFarbenAlleinBrauche
                   .contains(QStringLiteral("&H000000:&H000001:0:Z:Zeitausgleich")));
 }
 
+// A change that keeps every button's number (here a colour) rewrites the configuration
+// alone, under its short lock: no program lock stands meanwhile, so no other
+// workstation's save is ended by it; an administrator's lock that stands stays as it is.
+TEST_F(KnopfeditorTest, EineFarbeAlleinSperrtKeinenAnderenArbeitsplatz) {
+  const QString sperrdatei = gDatenordner + QStringLiteral("Lockfile.txt");
+  for (const QByteArray& vorher : {QByteArray(), QByteArray("Umzug|tester\r\n")}) {
+    SCOPED_TRACE(vorher.constData());
+    if (!vorher.isEmpty()) schreiben(sperrdatei, vorher);
+    int gelesen = 0;
+    const qint32 farbe = gSFHintergrundfarben[3];
+    gSicherung_vor_dem_Lesen = [&](const QString&) {
+      ++gelesen;
+      EXPECT_EQ(Datei_vorhanden(sperrdatei) ? lesen(sperrdatei) : QByteArray(), vorher);
+    };
+    skript = &dialoge::skript();
+    skript->antworte(dialoge::kOK, vorher.isEmpty() ? QStringLiteral("#000000") : QStringLiteral("#000080"));
+    öffnen();
+    QTest::mouseClick(editor->cmdFarbe[24 + 3], Qt::LeftButton);
+    ok();
+    gSicherung_vor_dem_Lesen = nullptr;
+    EXPECT_GT(gelesen, 0);
+    EXPECT_EQ(Datei_vorhanden(sperrdatei) ? lesen(sperrdatei) : QByteArray(), vorher);
+    EXPECT_NE(gSFHintergrundfarben[3], farbe);
+    for (const QString& t : skript->texte())
+      if (!t.isEmpty()) ADD_FAILURE() << qPrintable(t);
+  }
+}
+
 TEST_F(KnopfeditorTest, AbgebrocheneFarbwahlBehaeltDieFarbe) {
   öffnen();
   QTest::mouseClick(editor->cmdFarbe[1], Qt::LeftButton);  // the script cancels
@@ -342,7 +370,7 @@ TEST_F(KnopfeditorTest, MisslungenesBackupOderWiederherstellenLaesstDateienUndTa
   EXPECT_FALSE(Datei_vorhanden(gDatenordner + QStringLiteral("Lockfile.txt")));
 
   gSicherungsordner = unterordner(QStringLiteral("Data/Backups"));
-  gKnopfRestore = [](const QString&, const QString&) { return false; };
+  gKnopfRestore = [](const QString&, const QString&) { return Übernahme::Unverändert; };
   skript = &dialoge::skript();
   skript->antworte(dialoge::kJa);
   öffnen();
@@ -522,7 +550,7 @@ TEST_F(KnopfeditorTest, ProgrammsperreHaeltAndereVomBackupBisZumWiederherstellen
   gKnopfRestore = [&](const QString& sicherung, const QString& filter) {
     // Its first line: a step's lock carries the step's identity further down.
     währenddessen = cp1252::dekodieren(lesen(sperrdatei)).section(QStringLiteral("\r\n"), 0, 0);
-    return Restore_aus_Backupdatei(sicherung, filter);
+    return Sicherung_zurückschreiben(sicherung, filter);
   };
   skript->antworte(dialoge::kJa);
   öffnen();

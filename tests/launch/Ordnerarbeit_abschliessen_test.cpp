@@ -257,7 +257,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
     anderer.vorgang = QStringLiteral("Der Datenimport");
     anderer.art = Ordnerart::Vollenden;
     const auto übernehmen = [&](Ordnerkontext& k) {
-      return Sicherung_übernehmen(ganz, k.monate(), [&] { return k.beginnen(ganz); }) == Übernahme::Ersetzt
+      return k.beginnen(ganz) && Sicherung_übernehmen(ganz, k.monate()) == Übernahme::Ersetzt
                  ? Ordnerergebnis::Erledigt
                  : Ordnerergebnis::Unverändert;
     };
@@ -760,9 +760,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAdministratorKommtAnJederUnlesbarenAufzeichn
     wiederherstellen.überUnvollendbar = true;
     EXPECT_EQ(Ordnerarbeit_ausführen(wiederherstellen,
                                      [&](Ordnerkontext& k) {
-                                       return Sicherung_übernehmen(ganz, k.monate(),
-                                                                   [&] { return k.beginnen(ganz); }) ==
-                                                      Übernahme::Ersetzt
+                                       return k.beginnen(ganz) &&
+                                                      Sicherung_übernehmen(ganz, k.monate()) == Übernahme::Ersetzt
                                                   ? Ordnerergebnis::Erledigt
                                                   : Ordnerergebnis::Unverändert;
                                      }),

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -469,6 +470,64 @@ TEST_F(AbgebrocheneOrdnerarbeitTest, WiederherstellenGetoetetAnJederDateiaenderu
                                       kRestorepunkt;
                              },
                              true});
+}
+
+// A restore on a share so slow that preparing its files beside their targets takes
+// longer than the stale period (every sync a second), while another workstation starts
+// beside it as soon as the first of them stands: that start's clean-up of what others
+// left removes none of them, since the step's record stands before the first is
+// written, and the restore completes.
+TEST_F(AbgebrocheneOrdnerarbeitTest, LangsamVorbereitetesWiederherstellenNebenEinemStart) {
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
+  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, gSicherungsordner + kRestorepunkt));
+  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben(true));
+  ASSERT_NO_FATAL_FAILURE(Ablegen());
+  const QString platz = Platz(1);
+  Frische_Kopie(platz);
+  const QString d = platz + QStringLiteral("Daten/Data/");
+  const Bedeutung davor = Bedeutung_lesen(d);
+
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
+  env.insert(QStringLiteral("VELKORA_LANGSAM"), QStringLiteral("1000"));
+  env.insert(QStringLiteral("VELKORA_TOT_GESCHALTET"), QStringLiteral("1"));
+  Arbeitsplatz anna(QStringLiteral("anna"), platz, QStringLiteral("150426"), {}, env);
+  ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
+  const QStringList monate = QDir(d).entryList({QStringLiteral("* Data.dat")}, QDir::Files);
+  ASSERT_GE(monate.size(), 36);
+  anna.senden(QStringLiteral("restore ") + d + QStringLiteral("Backups/") + kRestorepunkt);
+  const auto vorbereitet = [&] {
+    return QDir(d).entryList({QStringLiteral("~* Data.dat.*.vktmp")}, QDir::Files | QDir::Hidden).size();
+  };
+  // (The command reaches the workstation through this test's event loop.)
+  for (int i = 0; i < 6000 && vorbereitet() == 0; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+  ASSERT_GT(vorbereitet(), 0) << anna.fehlerausgabe();
+
+  Arbeitsplatz berta(QStringLiteral("berta"), platz, QStringLiteral("150426"));
+  QString antwort;
+  for (int i = 0; i < 4 && antwort.isEmpty(); ++i) antwort = anna.zeile();
+  EXPECT_EQ(antwort, u"ok") << anna.fehlerausgabe();
+  const QString meldungen = anna.befehl(QStringLiteral("prompts"));
+  EXPECT_FALSE(meldungen.contains(QStringLiteral("nicht"))) << meldungen.toStdString();
+  EXPECT_EQ(anna.beenden(), 0);
+  // The other start: opened once the restore was done, or told that it ran.
+  const QString bereit = berta.zeile();
+  if (bereit == u"ready 2604") {
+    EXPECT_EQ(berta.beenden(), 0);
+  }
+
+  // Every month as the backup point holds it, and nothing of the step left.
+  const Bedeutung jetzt = Bedeutung_lesen(d);
+  EXPECT_EQ(Abweichende_Monate(davor, jetzt).size(), davor.size());
+  EXPECT_TRUE(QDir(d).entryList({QStringLiteral("*.vktmp")}, QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_FALSE(QFile::exists(d + QStringLiteral("Lockfile.txt")));
+  const QString art = Aufgezeichnete_Art(d);
+  EXPECT_TRUE(art.isEmpty() || art == u"frei") << art.toStdString();
 }
 
 TEST_F(AbgebrocheneOrdnerarbeitTest, UmbenennenEinesMitarbeitersGetoetetAnJederDateiaenderung) {

@@ -329,10 +329,13 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
       }
     }
     const QString quelle = qEnvironmentVariable("VELKORA_SICHERUNG");
-    std::function<bool()> beginnen;
+    // With VELKORA_AUFZEICHNEN the step's record goes between the check and the files
+    // prepared beside their targets, as the program's restore writes it.
     bool aufgezeichnet = false;
-    if (!qEnvironmentVariableIsEmpty("VELKORA_AUFZEICHNEN"))
-      beginnen = [&] {
+    const Übernahme e = [&] {
+      Sicherungsübernahme ü = Sicherung_prüfen(quelle, sperren);
+      if (!ü.geprüft()) return Übernahme::Unverändert;
+      if (!qEnvironmentVariableIsEmpty("VELKORA_AUFZEICHNEN")) {
         Ordnerarbeit a;
         a.art = Ordnerart::Vollenden;
         a.vorgang = QStringLiteral("Die Wiederherstellung");
@@ -341,9 +344,11 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
         a.prozess = Eigener_Prozessteil();
         a.kennung = QStringLiteral("schritt%1").arg(QCoreApplication::applicationPid());
         aufgezeichnet = Ordnerarbeit_beginnen(a);
-        return aufgezeichnet;
-      };
-    const Übernahme e = Sicherung_übernehmen(quelle, sperren, beginnen);
+        if (!aufgezeichnet) return Übernahme::Unverändert;
+      }
+      if (!ü.vorbereiten()) return Übernahme::Unverändert;
+      return ü.umstellen();
+    }();
     if (aufgezeichnet) Ordnerarbeit_beenden(e == Übernahme::Ersetzt);
     std::printf("ergebnis %d\n", static_cast<int>(e));
     std::fflush(stdout);

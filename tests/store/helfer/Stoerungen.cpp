@@ -18,7 +18,8 @@
 //
 // and a slow network:
 //   VELKORA_LANGSAM=<ms>           every sync of a file (fsync, fdatasync) takes that
-//                                  many milliseconds longer;
+//                                  many milliseconds longer (with VELKORA_TOT_GESCHALTET
+//                                  only while VELKORA_TOT_ZAEHLEN is set);
 //   VELKORA_LANGSAM_UMBENENNEN=<ms>  every rename takes that many milliseconds longer
 //                                  (the wait comes before the rename is made), and
 //                                  "Stoerung: umbenennen" goes to stderr before each;
@@ -406,7 +407,8 @@ void Langsam() {
     const char* e = std::getenv("VELKORA_LANGSAM");
     return e ? std::atol(e) : 0L;
   }();
-  if (ms > 0) ::usleep(static_cast<useconds_t>(ms) * 1000);
+  if (ms <= 0 || (Geschaltet() && !Umgebung("VELKORA_TOT_ZAEHLEN"))) return;
+  ::usleep(static_cast<useconds_t>(ms) * 1000);
 }
 
 // The wait of a slow network at a rename (VELKORA_LANGSAM_UMBENENNEN).

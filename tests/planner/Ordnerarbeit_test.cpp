@@ -215,6 +215,14 @@ class AbgebrocheneOrdnerarbeitTest : public VelkoraTest {
     }
   }
 
+  // The backup point holds the first entries; every month has others since.
+  void Wiederherstellung_vorbereiten() {
+    ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
+    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+    ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, gSicherungsordner + kRestorepunkt));
+    ASSERT_NO_FATAL_FAILURE(Einträge_schreiben(true));
+    ASSERT_NO_FATAL_FAILURE(Ablegen());
+  }
   // Keeps the prepared folder as "Ablage"; each run works on a copy of it.
   void Ablegen() {
     ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), basis + QStringLiteral("Daten"),
@@ -458,12 +466,7 @@ TEST_F(AbgebrocheneOrdnerarbeitTest, VerschiebenEinerSchaltflaecheGetoetetAnJede
 
 TEST_F(AbgebrocheneOrdnerarbeitTest, WiederherstellenGetoetetAnJederDateiaenderung) {
   if (HasFatalFailure()) return;
-  // The backup point holds the first entries; every month has others since.
-  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-  ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, gSicherungsordner + kRestorepunkt));
-  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben(true));
-  ASSERT_NO_FATAL_FAILURE(Ablegen());
+  ASSERT_NO_FATAL_FAILURE(Wiederherstellung_vorbereiten());
   Getötet_an_jeder_Änderung({"restore",
                              [](const QString& platz) {
                                return QStringLiteral("restore ") + platz + QStringLiteral("Daten/Data/Backups/") +
@@ -479,11 +482,7 @@ TEST_F(AbgebrocheneOrdnerarbeitTest, WiederherstellenGetoetetAnJederDateiaenderu
 // written, and the restore completes.
 TEST_F(AbgebrocheneOrdnerarbeitTest, LangsamVorbereitetesWiederherstellenNebenEinemStart) {
   if (HasFatalFailure()) return;
-  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-  ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, gSicherungsordner + kRestorepunkt));
-  ASSERT_NO_FATAL_FAILURE(Einträge_schreiben(true));
-  ASSERT_NO_FATAL_FAILURE(Ablegen());
+  ASSERT_NO_FATAL_FAILURE(Wiederherstellung_vorbereiten());
   const QString platz = Platz(1);
   Frische_Kopie(platz);
   const QString d = platz + QStringLiteral("Daten/Data/");
@@ -926,13 +925,6 @@ class VollendungGetoetetTest : public AbgebrocheneOrdnerarbeitTest {
   // stopped while it writes a file, after its record; the rest in the test below.
   void Angehalten_übernommen(const QString& befehl, const QString& vorgang, bool prüfeMeldung);
 
-  void Wiederherstellung_vorbereiten() {
-    ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-    ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, gSicherungsordner + kRestorepunkt));
-    ASSERT_NO_FATAL_FAILURE(Einträge_schreiben(true));
-    ASSERT_NO_FATAL_FAILURE(Ablegen());
-  }
 
   static Schritt Wiederherstellen() {
     return {"restore",

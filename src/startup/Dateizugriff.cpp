@@ -46,11 +46,9 @@ std::function<bool(const QString& pfad)> gVorDemErsetzen;
 std::function<void(const QString& pfad)> gVorDerWache;
 
 namespace {
+
 // The logbook whose line the appender puts in without its lock just now (empty when none).
 QString sLogbuchOhneSperre;
-}  // namespace
-
-namespace {
 
 const QString kZwischenEndung = QStringLiteral(".vktmp");
 

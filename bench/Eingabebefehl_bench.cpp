@@ -38,6 +38,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsstand.h"
+#include "store/Stammdatensperre.h"
 #include "widgets/Rasteransicht.h"
 
 namespace {
@@ -100,7 +101,11 @@ struct Vorlage {
       gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
       gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
     }
-    Mitarbeiterdaten_schreiben();
+    {
+      // Under the file's short lock, as the program writes it.
+      const Stammdatensperre sperre(QStringLiteral("Mitarbeiterdaten.dat"));
+      Mitarbeiterdaten_schreiben();
+    }
     märz = Märzdatei();
     ordner = gDatenordner;
     Programm_beenden(f);

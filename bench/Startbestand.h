@@ -13,6 +13,7 @@
 #include "store/Feiertage.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Stammdatensperre.h"
 
 inline constexpr int kStartbestandMitarbeiter = 1000;
 
@@ -47,7 +48,11 @@ inline void Startbestand_füllen(
     gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
     gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
   }
-  Mitarbeiterdaten_schreiben();
+  {
+    // Under the file's short lock, as the program writes it.
+    const Stammdatensperre sperre(QStringLiteral("Mitarbeiterdaten.dat"));
+    Mitarbeiterdaten_schreiben();
+  }
   for (int jahr = 2025; jahr <= 2027; ++jahr)
     for (int m = 1; m <= 12; ++m) {
       const QString schlüssel = QStringLiteral("%1%2").arg(jahr % 100, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0'));

@@ -30,6 +30,7 @@
 #include "store/Mitarbeiterdaten.h"
 #include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
+#include "store/Stammdatensperre.h"
 #include "store/Velkoraini.h"
 
 namespace {
@@ -48,7 +49,11 @@ void Ordner_sicherstellen(const QString& ordner) {
 void Alte_Anzeigedatei_löschen(const QString& name) {
   const QString pfad = gDatenordner + name;
   const QDateTime zeit = Dateizeit(pfad);
-  if (zeit.isValid() && zeit.date().daysTo(gHeute) > 1) Löschen(pfad);
+  if (!zeit.isValid() || zeit.date().daysTo(gHeute) <= 1) return;
+  // Under the file's short lock, as every writer of it; while another workstation holds
+  // it, the file goes at another start.
+  const Stammdatensperre sperre(name, 1.0);
+  if (sperre.gehalten()) Löschen(pfad);
 }
 
 void Hauptablauf() {

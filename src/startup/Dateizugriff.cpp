@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/Cp1252.h"
 #include "platform/Laufzeitfehler.h"
@@ -44,6 +45,9 @@ std::function<bool(const QString& pfad)> gOrdnerAnlegen = [](const QString& pfad
 std::function<void(const QString& pfad)> gVorDerWache;
 
 namespace {
+
+// The logbook whose line the appender puts in without its lock just now (empty when none).
+QString sLogbuchOhneSperre;
 
 const QString kZwischenEndung = QStringLiteral(".vktmp");
 
@@ -816,13 +820,16 @@ bool Wache_fragen(const QString& pfad) {
   // A step on the whole folder that writes a file without that file's own lock is asked
   // by its own locks, which a start that completes it takes over together.
   if (const QString schritt = Erste_Schrittsperre(); !schritt.isEmpty()) return Dateisperre_noch_eigen(schritt);
-  // A logbook line is appended without the lock when it cannot be had in time: a line
-  // lost is worse than one a clean-up running that long may miss.
-  if (w.art == Wachart::Logbuch) return true;
-  // A writer that takes no guard: named, so that it is found.
-  std::fprintf(stderr, "Velkora: %s ohne ihre Sperre geändert\n", QFile::encodeName(pfad).constData());
-  return true;
+  // The logbook appender's one exception (Logbuchzeile_ohne_Sperre): its line for this
+  // logbook goes in though the lock could not be had in time.
+  if (w.art == Wachart::Logbuch && sLogbuchOhneSperre == pfad) return true;
+  // A writer that takes no guard: a programming error, named by the file.
+  throw Laufzeitfehler(fehler::kDateiOhneSperre, Datei_ohne_Sperre_Text(pfad));
 }
+
+Logbuchzeile_ohne_Sperre::Logbuchzeile_ohne_Sperre(const QString& pfad)
+    : mVorher(std::exchange(sLogbuchOhneSperre, pfad)) {}
+Logbuchzeile_ohne_Sperre::~Logbuchzeile_ohne_Sperre() { sLogbuchOhneSperre = mVorher; }
 
 int Datei_umbenennen(const QString& von, const QString& nach) {
   if (!Wache_fragen(von) || !Wache_fragen(nach)) return kSperreVerloren;
@@ -850,6 +857,10 @@ int Datei_exklusiv_anlegen(const QString& pfad, int modus) {
 
 QString Monatsdatei_ohne_Sperre_Text(const QString& pfad) {
   return QStringLiteral("Monatsdatei ohne ihre Monatssperre gelöscht oder ersetzt: ") + pfad;
+}
+
+QString Datei_ohne_Sperre_Text(const QString& pfad) {
+  return QStringLiteral("Datei ohne ihre Sperre angelegt, geändert oder gelöscht: ") + pfad;
 }
 
 bool Löschen(const QString& pfad) {

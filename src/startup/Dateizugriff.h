@@ -116,11 +116,27 @@ QString Logbuchsperre(const QString& pfad);
 // was found taken over (Verlorene_Dateisperre, which names it for the writer's message),
 // every further change of a guarded file but a logbook's is refused as well, until that
 // lock is released. A backup made while this program holds a step's locks asks those
-// too. A guard not held at all is a
-// programming error: for a month version and the files of a step the run-time error
-// kMonatsdateiOhneSperre (Monatsdatei_ohne_Sperre_Text names the file); for the other
-// kinds it is reported on the error output, naming the file, and the change is made.
+// too. A guard not held at all is a programming error, the run-time error
+// kDateiOhneSperre naming the file: for a month version with Monatsdatei_ohne_Sperre_Text,
+// for every other kind with Datei_ohne_Sperre_Text. While a step on the whole folder is
+// under way, a file whose own lock it does not hold is asked by the step's locks instead.
+// The one file changed without its guard is a logbook whose line the appender puts in
+// though its lock could not be had (Logbuchzeile_ohne_Sperre).
 bool Wache_fragen(const QString& pfad);
+// For its lifetime lets the lines appended to the logbook `pfad` go in without its lock:
+// taken by the logbook appender alone, when the lock could not be had in time (a lost
+// logbook line is worse than one a clean-up running that long may miss). Every other
+// change of that logbook, and of every other file, still asks its guard.
+class Logbuchzeile_ohne_Sperre {
+ public:
+  explicit Logbuchzeile_ohne_Sperre(const QString& pfad);
+  ~Logbuchzeile_ohne_Sperre();
+  Logbuchzeile_ohne_Sperre(const Logbuchzeile_ohne_Sperre&) = delete;
+  Logbuchzeile_ohne_Sperre& operator=(const Logbuchzeile_ohne_Sperre&) = delete;
+
+ private:
+  QString mVorher;
+};
 // Called with the file's path at the start of every Wache_fragen, before the locks are
 // freshened and the guard looked at: empty, unless a test stops the process there (as a
 // workstation stalls right before a change) to see that the look then finds the lock
@@ -140,14 +156,18 @@ int Datei_exklusiv_anlegen(const QString& pfad, int modus = 0666);
 
 // Removes a file, a link (never its target) or an empty folder; nothing when the path is
 // not there. A guarded file (Wache_der_Datei) only after its guard was asked: false, and
-// nothing removed, when its lock was lost; a month version without its month lock is a
-// programming error, raised as the run-time error kMonatsdateiOhneSperre with
-// Monatsdatei_ohne_Sperre_Text.
+// nothing removed, when its lock was lost; a guarded file without its lock held is a
+// programming error, raised as the run-time error kDateiOhneSperre (for a month version
+// with Monatsdatei_ohne_Sperre_Text).
 bool Löschen(const QString& pfad);
 namespace fehler {
-inline constexpr int kMonatsdateiOhneSperre = 5;
-}
+// A guarded file created, changed or removed without its guard held at all.
+inline constexpr int kDateiOhneSperre = 5;
+// The same error, as a month version's writers know it.
+inline constexpr int kMonatsdateiOhneSperre = kDateiOhneSperre;
+}  // namespace fehler
 QString Monatsdatei_ohne_Sperre_Text(const QString& pfad);
+QString Datei_ohne_Sperre_Text(const QString& pfad);
 // How Löschen removes one file and Verzeichnis_anlegen makes one folder: QFile::remove
 // and QDir::mkdir, unless a test puts an operation in their place that fails as the
 // file system would (no folder permission stops root).

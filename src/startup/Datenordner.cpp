@@ -560,6 +560,20 @@ bool Unterordner_leeren(const QString& ordner, const QString& muster, bool* verl
       verloren);
 }
 
+namespace {
+// A folder once it is empty; for the data folder also the readme in its parent.
+void Leeren_Ordner_löschen(const QString& o) {
+  Löschen(o);
+  if (o.compare(gDatenordner, Qt::CaseInsensitive) == 0) {
+    const QString eltern = ParentDir(o);
+    if (!eltern.isEmpty()) {
+      if (Datei_vorhanden(eltern + kLiesmich)) Löschen(eltern + kLiesmich);
+      if (eltern.endsWith(QStringLiteral("/AnAbwesenheitsdaten/"), Qt::CaseInsensitive)) Löschen(eltern);
+    }
+  }
+}
+}  // namespace
+
 bool Verzeichnis_löschen(const QString& ordner, const QString& muster) {
   return Prozedur(QStringLiteral("modOrdner - Verzeichnis_löschen"), [&]() -> bool {
     if (ordner.isEmpty()) return true;
@@ -569,14 +583,7 @@ bool Verzeichnis_löschen(const QString& ordner, const QString& muster) {
       if (!Löschen(o + name)) return false;
       Ereignisse_bei_langsamem_Netz();
     }
-    Löschen(o);
-    if (o.compare(gDatenordner, Qt::CaseInsensitive) == 0) {
-      const QString eltern = ParentDir(o);
-      if (!eltern.isEmpty()) {
-        if (Datei_vorhanden(eltern + kLiesmich)) Löschen(eltern + kLiesmich);
-        if (eltern.endsWith(QStringLiteral("/AnAbwesenheitsdaten/"), Qt::CaseInsensitive)) Löschen(eltern);
-      }
-    }
+    Leeren_Ordner_löschen(o);
     return true;
   });
 }
@@ -594,8 +601,10 @@ void Datenverzeichnis_löschen(bool fragen) {
         return;
     }
     if (!gOrdnerdienste.daten_leeren(fragen)) return;
-    // The locks' own files kept the data folder until now.
-    if (Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+    // The locks' own files kept the data folder until now. A data file still there was
+    // not deleted by the step under its lock (or was written since): it stays, and the
+    // user is told so below.
+    if (Verzeichnis_vorhanden(gDatenordner)) Leeren_Ordner_löschen(umgebung::mitSchrägstrich(gDatenordner));
     if (!fragen) return;
     Velkoradat_löschen(false);
     if (Verzeichnis_vorhanden(gDatenordner)) Reste_löschen();

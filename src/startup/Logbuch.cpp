@@ -66,11 +66,15 @@ constexpr double kLogbuchsperreWartezeit = 3.0;
 // Appends lines to a file in one opening; false when it could not be opened. A
 // logbook of the log folder is appended under its lock; when the lock cannot be had
 // in time the line is appended all the same (a lost logbook line is worse than one
-// that a clean-up running that long may miss).
+// that a clean-up running that long may miss): the file layer's one exception to its
+// guards, made here alone and for this logbook alone.
 bool Anhängen(const QString& pfad, const QStringList& zeilen) {
   std::optional<Dateisperre> sperre;
-  if (pfad.startsWith(gLogordner) && pfad.endsWith(QStringLiteral(" Velkora.log")))
+  std::optional<Logbuchzeile_ohne_Sperre> ohneSperre;
+  if (Wache_der_Datei(pfad).art == Wachart::Logbuch) {
     sperre.emplace(Logbuchsperre(pfad), kLogbuchsperreWartezeit);
+    if (!sperre->gehalten()) ohneSperre.emplace(pfad);
+  }
   return Alle_Zeilen_schreiben_wie(pfad, zeilen, {.modus = QStringLiteral("Append"), .fehlerIgnorieren = true});
 }
 

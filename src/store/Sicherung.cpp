@@ -1100,7 +1100,15 @@ void Alte_Dateien_löschen(const QString& ordner, const QString& muster, int beh
       // Only files named by a date must be more than six days old; the monthly
       // logbooks ("yymm Velkora.log") go by the count alone.
       const QDate datum = Datum_des_Namens(namen[i]);
-      if ((behalten == 0 || !datum.isValid() || datum.daysTo(gHeute) > 6) && !Löschen(o + namen[i])) return;
+      if (behalten != 0 && datum.isValid() && datum.daysTo(gHeute) <= 6) continue;
+      // A logbook goes only under its own lock, so that no line appended to it just now
+      // goes with it; without the lock it goes another time.
+      std::optional<Dateisperre> logbuch;
+      if (Wache_der_Datei(o + namen[i]).art == Wachart::Logbuch) {
+        logbuch.emplace(Logbuchsperre(o + namen[i]), 1.0);
+        if (!logbuch->gehalten()) continue;
+      }
+      if (!Löschen(o + namen[i])) return;
     }
   });
 }

@@ -60,6 +60,8 @@ class AnzeigeTest : public planer::PlanerTest {
   }
   // Settings position 1 at 2 with the given permission lines, as a start reads them.
   void berechtigungen(const QStringList& zeilen) {
+    // Written as the permission dialog writes both, under their short locks.
+    const Stammdatensperren_halten sperren;
     SetSetting(1, 2);
     Konfigdaten_schreiben();
     gKonfigdatenZeit = Dateizeit(konfigpfad());

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <string>
 
+#include "common/Testumgebung.h"
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
@@ -139,7 +140,7 @@ inline void Mitarbeiter_schreiben(const QList<std::pair<QString, QString>>& leut
     gUrlaubsdaten[i] = person ? QStringLiteral("000,0:030,0:030,0:030,0:030,0") : QString();
     gSonderurlaubsanspruch[i] = person ? QStringLiteral("000,0") : QString();
   }
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   Mitarbeiterdaten_lesen();
 }
 

@@ -17,6 +17,8 @@
 #include "startup/Zeilencodierung.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
+#include "store/Stammdatensperre.h"
 
 void VelkoraTest::SetUp() {
   ASSERT_TRUE(mTmp.isValid());
@@ -108,6 +110,19 @@ void Zeit_setzen(const QString& pfad, int sekunden) {
   EXPECT_TRUE(f.open(QIODevice::ReadWrite)) << qPrintable(pfad);
   EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(sekunden), QFileDevice::FileModificationTime));
 }
+
+Stammdatensperren_halten::Stammdatensperren_halten() : mSperren(std::make_unique<Alle_Stammdatensperren>()) {
+  EXPECT_TRUE(mSperren->gehalten()) << "the short lock of " << mSperren->fehlend().toStdString();
+}
+Stammdatensperren_halten::~Stammdatensperren_halten() = default;
+
+Monatssperren_halten::Monatssperren_halten() : mSperren(std::make_unique<Alle_Monatssperren>()) {
+  EXPECT_TRUE(mSperren->gehalten()) << "the lock of month " << mSperren->fehlend().toStdString();
+  // A folder with no month and no planning year has no month locks, which a step never
+  // meets: the program's window always has its months.
+  EXPECT_FALSE(mSperren->schlüssel().isEmpty()) << "no month to lock: the planning year is not set";
+}
+Monatssperren_halten::~Monatssperren_halten() = default;
 
 qint64 Beendeter_Prozess() {
   QProcess p;

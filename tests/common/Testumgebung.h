@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,52 @@ void echteWartezeiten();
 // workstation still at work freshens its lock file `sperrdatei`: that lock never counts
 // as left behind, however long the program waits.
 void Sperre_lebendig_halten(uhr::Testuhr& uhr, const QString& sperrdatei);
+
+// The locks the program's own writers hold, for a test that writes shared files itself
+// (a fixture that lays out a data folder through the program's writers, or a test that
+// stands in for another workstation): the file layer refuses every change of a guarded
+// file whose lock this process does not hold (startup/Dateizugriff.h). The locks of one
+// process are shared, so these may be taken inside locks the test holds already; none
+// may be held across a point where another process of the test waits for it.
+class Alle_Stammdatensperren;
+class Alle_Monatssperren;
+// The short lock of every master file, in their one order, as a step, the set-up or a
+// dialog's OK holds them for the configuration, the employee file, the holidays and the
+// display files; a test fails when one cannot be had.
+class Stammdatensperren_halten {
+ public:
+  Stammdatensperren_halten();
+  ~Stammdatensperren_halten();
+  Stammdatensperren_halten(const Stammdatensperren_halten&) = delete;
+  Stammdatensperren_halten& operator=(const Stammdatensperren_halten&) = delete;
+
+ private:
+  std::unique_ptr<Alle_Stammdatensperren> mSperren;
+};
+// Every month's lock, as a step on the whole folder holds them around its record
+// (store/Ordnerarbeit.h) and its import copy or remap file; a test fails when one cannot
+// be had.
+class Monatssperren_halten {
+ public:
+  Monatssperren_halten();
+  ~Monatssperren_halten();
+  Monatssperren_halten(const Monatssperren_halten&) = delete;
+  Monatssperren_halten& operator=(const Monatssperren_halten&) = delete;
+
+ private:
+  std::unique_ptr<Alle_Monatssperren> mSperren;
+};
+// `schreibe()` under those locks, with its result.
+template <class F>
+decltype(auto) Unter_Stammdatensperren(F&& schreibe) {
+  const Stammdatensperren_halten sperren;
+  return std::forward<F>(schreibe)();
+}
+template <class F>
+decltype(auto) Unter_Monatssperren(F&& schreibe) {
+  const Monatssperren_halten sperren;
+  return std::forward<F>(schreibe)();
+}
 
 // A name under a month's pattern that is no version of the month, as a case of a table:
 // `ziel` is the target of a link, empty for a plain file.

@@ -51,7 +51,7 @@ class OkNebenSchritt : public VelkoraTest {
                                                    {QStringLiteral("Beispiel Berta"), QStringLiteral("berta")},
                                                    {QStringLiteral("Muster Carl"), QStringLiteral("carl")}}));
     gAdministratoren << QStringLiteral("A:Beispiel Berta:berta");
-    Konfigdaten_schreiben();
+    Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
     const QString vorher = einstellungen();
     Arbeitsplatz berta(QStringLiteral("berta"), basis, QStringLiteral("150426"));
     ASSERT_EQ(berta.zeile(), u"ready 2604") << berta.fehlerausgabe();

@@ -42,7 +42,7 @@ class VerschiebungTest : public PlanerTest {
       gSFNurAdmins << 0;
       gSFVerbergen << 0;
     }
-    Konfigdaten_schreiben();
+    Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
     Konfigdaten_lesen();
   }
   QStringList schaltflächenzeilen() const {
@@ -114,7 +114,7 @@ TEST_F(VerschiebungTest, JederMonatWirdUmgeschluesseltUndNurDieTagescodesAendern
 
 TEST_F(VerschiebungTest, TabelleUndVerbergenZiffernWerdenUmgestellt) {
   gSFVerbergenText = QStringLiteral("0000100");  // "Krank" hidden
-  Konfigdaten_schreiben();
+  Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   Konfigdaten_lesen();
   gKonfigdatenZeit = Dateizeit(konfigpfad());
   ASSERT_EQ(gSFUrlaubHalb, 2);

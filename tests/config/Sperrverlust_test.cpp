@@ -50,7 +50,7 @@ class Sperrverlust : public VelkoraTest {
                                                       {QStringLiteral("Beispiel Berta"), QStringLiteral("berta")}};
     ASSERT_NO_FATAL_FAILURE(Mitarbeiter_schreiben(leute));
     SetSetting(1, 2);
-    Konfigdaten_schreiben();
+    Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
     gBenutzerstufe = 2;
   }
 

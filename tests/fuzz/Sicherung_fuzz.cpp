@@ -22,6 +22,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Sicherung.h"
+#include "store/Stammdatensperre.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz_beginnen(argc, argv);
@@ -42,8 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t größe) {
     for (const Sicherungsblock& b : blöcke) (void)Kopie_lesbar(b.name, b.zeilen);
     (void)Kopie_in_Sicherung(pfad, QStringLiteral("Konfigdaten.dat"));
     (void)Kopie_in_Sicherung(pfad, QStringLiteral("2603 260301 Data.dat"));
-    // One file written back: never a name outside the two folders.
-    if (gelesen) (void)Restore_aus_Backupdatei(pfad, QStringLiteral("Konfigdaten.dat"));
+    // One file written back, under its short lock as the program writes it: never a
+    // name outside the two folders.
+    if (gelesen) {
+      const Stammdatensperre sperre(QStringLiteral("Konfigdaten.dat"));
+      (void)Restore_aus_Backupdatei(pfad, QStringLiteral("Konfigdaten.dat"));
+    }
     const QStringList außerhalb = QDir(Fuzzordner()->path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     if (!außerhalb.isEmpty()) std::abort();
   } catch (const ProgrammBeendet&) {

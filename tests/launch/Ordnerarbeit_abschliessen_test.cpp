@@ -137,7 +137,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
     a.quelle = f.art == Ordnerart::Rückgängig ? rückweg : ziel;
     a.neueTabellen = true;
     a.programmsperre = true;
-    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
     if (!f.quelleDa) QFile::remove(a.quelle);
     schreiben(daten + QStringLiteral("Lockfile.txt"),
               Schrittsperre("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|admin2"));
@@ -224,7 +224,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
     a.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
     a.quelle = rückweg;
     a.neueTabellen = true;
-    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
     schreiben(daten + QStringLiteral("Lockfile.txt"),
               Schrittsperre("Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich|admin2"));
     f.beschädigen(rückweg, ordner() + QStringLiteral("anderswo.dat"));
@@ -287,7 +287,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EineLoeschaufzeichnungOhneBeginnLoeschtNichts) 
   Ordnerarbeit a;
   a.art = Ordnerart::Löschen;
   a.vorgang = QStringLiteral("Das Löschen aller Daten");
-  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
 
   ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
   EXPECT_EQ(codes(), QStringLiteral("111111"));
@@ -662,7 +662,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenesLoeschenWirdZuEndeGefuehrt) {
   a.art = Ordnerart::Löschen;
   a.vorgang = QStringLiteral("Das Löschen aller Daten");
   a.programmsperre = true;
-  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
   for (const QString& name :
        QDir(daten).entryList({QStringLiteral("2601*Data.dat"), QStringLiteral("2602*Data.dat")}, QDir::Files))
     ASSERT_TRUE(QFile::remove(daten + name));

@@ -314,7 +314,7 @@ TEST_F(OrdnerschrittTest, WasNachEinemNichtAbschliessbarenSchrittZuTunIstNachDer
     a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");  // not there
     a.benutzer = QStringLiteral("chefin");
     QFile::remove(Ordnerarbeit_Datei());
-    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
     Ordnerarbeit_loslassen();
     beobachter->blicke.clear();
     gAdministratoren = f.stufeBekannt ? QStringList{QStringLiteral("A:Chefin:chefin")} : QStringList();

@@ -132,7 +132,7 @@ TEST_F(Anzeigedateien, DerAnzeigegruppendialogBeginntMitDerGespeichertenMitarbei
   skript = &dialoge::skript();
   gAnzeigeberechtigung = QStringLiteral("AllGroups");
   const QString mitarbeiterdatei = gDatenordner + QStringLiteral("Mitarbeiterdaten.dat");
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   Zeit_setzen(mitarbeiterdatei, 5);
   ASSERT_NE(gMitarbeiterdatenZeit, Dateizeit(mitarbeiterdatei));
   auto d = anzeigegruppenÖffnen();

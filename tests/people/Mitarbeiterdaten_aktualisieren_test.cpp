@@ -40,7 +40,7 @@ class Anwenden : public Mitarbeitereditor {
       gUrlaubsdaten[i] = person ? QStringLiteral("000,0:030,0:030,0:000,0:000,0") : QString();
       gSonderurlaubsanspruch[i] = person ? QStringLiteral("000,0") : QString();
     }
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
     Mitarbeiterdaten_lesen();
   }
 

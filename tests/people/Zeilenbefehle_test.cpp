@@ -371,7 +371,7 @@ TEST_F(Suche, SucheWaehrendDerEingabeBehaeltDenGetipptenTextUndHaeltBeiFalschemD
 
 TEST_F(Zeilenbefehle, ZeilenaenderungenErreichenDieDateiErstBeimAnwenden) {
   mitarbeiter(5);
-  Mitarbeiterdaten_schreiben();
+  Unter_Stammdatensperren([] { Mitarbeiterdaten_schreiben(); });
   const QByteArray vorher = lesen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
   frmMitarbeiter& f = öffnen();
   fokus(f.txtName[2]);

@@ -417,7 +417,7 @@ TEST_F(AdminlistenTest, AbbrechenVerwirftDieAenderungen) {
 // dialog shows its lists; after, the dialog's save would undo its change and is refused.
 TEST_F(AdminlistenTest, EineAnAndererStelleGeschriebeneKonfigurationWirdNichtUeberschrieben) {
   konfiguration(kZweiAdmins, 0, 0);
-  Feiertage_schreiben();  // what a reload of the configuration reads besides it
+  Unter_Stammdatensperren(Feiertage_schreiben);  // what a reload of the configuration reads besides it
   // The other process replaces the file whole, as a workstation's write does.
   const auto fremdSchreiben = [](const QStringList& z) {
     const QString quelle = konfigpfad() + QStringLiteral(".fremd");

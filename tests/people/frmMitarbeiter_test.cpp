@@ -282,7 +282,7 @@ TEST_P(Wiedergabe, GetipptGespeichertWiederGezeigt) {
     SetSetting(30, f.pos30);
     gSFUrlaubHalb = f.halbtag ? 2 : 0;
     mitarbeiter(3);
-    Mitarbeiterdaten_schreiben();
+    Unter_Stammdatensperren([] { Mitarbeiterdaten_schreiben(); });
     frmMitarbeiter* e = &öffnen();
     QLineEdit* box = e->Feld(f.spalte, 2);
     eingeben(box, f.getippt);
@@ -585,7 +585,7 @@ TEST_F(Mitarbeitereditor, AbInDerLetztenZeileAmEndeFuegtEinenSatzAn) {
 
 TEST_F(Mitarbeitereditor, AbbrechenLaesstJedeDateiWieSieWar) {
   mitarbeiter(5);
-  Mitarbeiterdaten_schreiben();
+  Unter_Stammdatensperren([] { Mitarbeiterdaten_schreiben(); });
   const QStringList vorher = QDir(gDatenordner).entryList(QDir::Files);
   const QByteArray inhalt = lesen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
   frmMitarbeiter& f = öffnen();

@@ -28,7 +28,7 @@ class AbgleichTest : public PlanerFensterTest {
  protected:
   void SetUp() override {
     PlanerFensterTest::SetUp();
-    Mitarbeiterdaten_schreiben();
+    Unter_Stammdatensperren([] { Mitarbeiterdaten_schreiben(); });
     gMitarbeiterdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
   }
   frmVelkora& laden() {

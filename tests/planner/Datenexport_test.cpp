@@ -361,7 +361,7 @@ TEST_F(AusgangszustandTest, EinZweiterLogbucheintragBeendetDenAusgangszustand) {
 TEST_F(AusgangszustandTest, EinEintragBeendetDenAusgangszustand) {
   // The default employee gets a Windows user name, so that an entry can be his.
   gBenutzerIDs[1] = QStringLiteral("max");
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   ASSERT_TRUE(Check_ob_Ausgangszustand());
   const QStringList dateien = Dateiliste(gDatenordner, QStringLiteral("2603*Data.dat"));
   ASSERT_EQ(dateien.size(), 1);
@@ -845,7 +845,7 @@ class FensterImportTest : public PlanerFensterTest {
       gUrlaubsdaten[i] = person ? QStringLiteral("000,0:030,0:030,0:030,0:030,0") : QString();
       gSonderurlaubsanspruch[i] = person ? QStringLiteral("000,0") : QString();
     }
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
     gBenutzerstufe = 2;
   }
 };
@@ -908,7 +908,7 @@ TEST_F(FensterImportTest, ZweiterImportOhneZwischenzeitlichesSchreibenMachtKeine
   EXPECT_TRUE(tagessicherungen().isEmpty()) << qPrintable(tagessicherungen().join(u' '));
 
   // A change of data in between calls for one again.
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   importieren();
   EXPECT_EQ(tagessicherungen().size(), 1);
 }

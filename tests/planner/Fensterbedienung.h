@@ -18,7 +18,7 @@ namespace planer {
 class FensterbedienungTest : public PlanerFensterTest {
  protected:
   frmVelkora& laden() {
-    Mitarbeiterdaten_schreiben();
+    Unter_Stammdatensperren([] { Mitarbeiterdaten_schreiben(); });
     gMitarbeiterdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
     fensterLaden();
     fenster->änderungsprüfung().zustand = [] { return Tickzustand{}; };

@@ -65,7 +65,7 @@ class GewaehlteSchaltflaecheTest : public VelkoraTest {
     SetSetting(4, 1);
     SetSetting(8, 0);
     SetSetting(32, 1);
-    Konfigdaten_schreiben();
+    Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   }
 
   // Berta's last line in the newest version of April; empty without one.

@@ -220,7 +220,7 @@ TEST_F(InfoTest, DatumstasteReihumUndAdministratorTastenNurFuerAdministratoren) 
 TEST_F(InfoTest, AdministratorTastenSchreibenUnterDerKurzenSperre) {
   gBenutzerstufe = 2;
   const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
-  Konfigdaten_schreiben();
+  Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   gKonfigdatenZeit = Dateizeit(konfig);
   const QByteArray vorher = lesen(konfig);
   const QString verbergen = gSFVerbergenText;

@@ -42,7 +42,7 @@ class JahreswechselZweiArbeitsplaetzeTest : public VelkoraTest {
       gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
       gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
     }
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   }
 
   // The newest version of a month, decoded; empty when the month has no file.

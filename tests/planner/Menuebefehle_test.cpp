@@ -71,7 +71,7 @@ class MenuebefehleTest : public FensterbedienungTest {
     FensterbedienungTest::SetUp();
     // A confirmed country: the holidays item goes straight to its dialog.
     gLand = QStringLiteral("Deutschland");
-    Feiertage_schreiben();
+    Unter_Stammdatensperren(Feiertage_schreiben);
     gBenutzerstufe = 2;
     gIstMitarbeiter = true;
     // Display groups and permissions, privileged users and special leave in use.

@@ -163,7 +163,7 @@ TEST_F(MenuepunkteTest, FuerDieStufeGesperrterPunktBleibtGesperrtWennDieStufeSte
 // Another workstation switches the polling off and on again in the shared configuration;
 // each reload also empties the clipboard and the undo history.
 TEST_F(MenuepunkteTest, NeuGeleseneStelleZweiunddreissigSchaltetDieAbfrage) {
-  Feiertage_schreiben();
+  Unter_Stammdatensperren(Feiertage_schreiben);
   gBenutzerstufe = 2;
   frmVelkora& f = laden();
   ASSERT_TRUE(f.änderungsprüfung().tmrTimer1()->isActive());
@@ -176,7 +176,7 @@ TEST_F(MenuepunkteTest, NeuGeleseneStelleZweiunddreissigSchaltetDieAbfrage) {
     const QString pfad = gDatenordner + QStringLiteral("Konfigdaten.dat");
     const QDateTime zeit = QFileInfo(pfad).lastModified();
     SetSetting(32, wert);
-    Konfigdaten_schreiben();
+    Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
     QFile datei(pfad);
     ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
     ASSERT_TRUE(datei.setFileTime(zeit.addSecs(60 * (tag - 15)), QFileDevice::FileModificationTime));

@@ -178,7 +178,7 @@ class AbgebrocheneOrdnerarbeitTest : public VelkoraTest {
       gUrlaubsdaten[i] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
       gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
     }
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
     krank = Knopf(QStringLiteral("Krank"));
     ASSERT_GT(krank, 2);
     anzahl = Schaltflächen_Anzahl() - 1;

@@ -51,7 +51,7 @@ class RueckblickFensterTest : public PlanerFensterTest {};
 TEST_F(RueckblickFensterTest, KeinWegTraegtEinOderSchreibtNeu) {
   gRückblick = true;
   gBenutzerstufe = 2;
-  Mitarbeiterdaten_schreiben();
+  Unter_Stammdatensperren([] { Mitarbeiterdaten_schreiben(); });
   gMitarbeiterdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
   const Bestand vorher = Bestand_von(ordner());
   frmVelkora& f = fensterLaden();
@@ -119,7 +119,7 @@ class RueckblickLaufTest : public VelkoraTest {
       gUrlaubsdaten[i] = QStringLiteral("002,0:030,0:030,0:030,0:030,0");
       gSonderurlaubsanspruch[i] = QStringLiteral("000,0");
     }
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
     {
       Arbeitsplatz april(QStringLiteral("anna"), basis, QStringLiteral("150426"));
       ASSERT_EQ(april.zeile(), u"ready 2604") << april.fehlerausgabe();

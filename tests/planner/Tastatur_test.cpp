@@ -28,7 +28,7 @@ class TastaturTest : public FensterbedienungTest {
  protected:
   void SetUp() override {
     FensterbedienungTest::SetUp();
-    Feiertage_schreiben();
+    Unter_Stammdatensperren(Feiertage_schreiben);
     gBenutzerstufe = 2;
     gIstMitarbeiter = true;
   }

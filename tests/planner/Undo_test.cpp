@@ -251,7 +251,7 @@ TEST_F(UndoTest, WiederherstellenNachNeuemEintragPiept) {
 // may name other buttons or rows now.
 TEST_F(UndoTest, VerlaufUndZwischenablageEntfallenBeimNeuenLesenVonKonfigurationOderMitarbeitern) {
   // What a reload of the configuration reads besides it.
-  Feiertage_schreiben();
+  Unter_Stammdatensperren(Feiertage_schreiben);
   int tag = 16;
   for (const char16_t* datei : {u"Konfigdaten.dat", u"Mitarbeiterdaten.dat"}) {
     SCOPED_TRACE(QString::fromUtf16(datei).toStdString());

@@ -85,6 +85,8 @@ TEST_F(Dateischutz, GanzesSchreibenErsetztDenVerweisNichtSeinZiel) {
   schreiben(außen, "fremd\r\n");
   const QString verweis = gDatenordner + QStringLiteral("Feiertage.dat");
   ASSERT_TRUE(verweisen(außen, verweis));
+  const Dateisperre sperre(Stammdateisperre_Pfad(QStringLiteral("Feiertage.dat")), 0.0);
+  ASSERT_TRUE(sperre.gehalten());
   ASSERT_TRUE(FOpen(verweis, QStringLiteral("Output")));
   LineOut(QStringLiteral("[Feiertage]"));
   FClose();

@@ -414,16 +414,119 @@ TEST_F(Dateizugriff, MonatsdateiNurUnterIhrerSperreGeloeschtOderErsetzt) {
       a.tun(monat);
     }
     EXPECT_EQ(QFile::exists(monat), a.danachDa);
-    // Not a month version of the data folder: no lock asked for.
+    // Not a guarded file: no lock asked for.
     for (const QString& pfad :
-         {gDatenordner + QStringLiteral("Konfigdaten.dat"), gDatenordner + QStringLiteral("2603 kopie Data.dat"),
-          gSicherungsordner + QStringLiteral("2603 260310 Data.dat"),
-          ordner() + QStringLiteral("2603 260310 Data.dat")}) {
+         {gDatenordner + QStringLiteral("2603 kopie Data.dat"), ordner() + QStringLiteral("2603 260310 Data.dat")}) {
       schreiben(pfad, "alt\r\n");
       EXPECT_NO_THROW(a.tun(pfad)) << pfad.toStdString();
     }
     QFile::remove(monat);
   }
+}
+
+// Every other file the table guards is changed by the channel only while this program
+// holds its lock: a master file, the display groups, a backup, a logbook, a step's record
+// and its import copy. Without the lock, deleting, a whole-file write and an append stop
+// with the programming error naming the file, and the file stays as it was; under the
+// lock each is made.
+TEST_F(Dateizugriff, JedeBewachteDateiNurUnterIhrerSperre) {
+  QDir().mkpath(gSicherungsordner);
+  QDir().mkpath(gLogordner);
+  const QString monatssperre = gDatenordner + QStringLiteral("~2603.vklock");
+  const struct {
+    const char* art;
+    QString pfad;
+    QString sperre;
+  } dateien[] = {
+      {"a master file", gDatenordner + QStringLiteral("Konfigdaten.dat"),
+       gDatenordner + QStringLiteral("~Konfigdaten.dat.vklock")},
+      {"the display groups", gDatenordner + QStringLiteral("Mitarbeiteranzgru.dat"),
+       gDatenordner + QStringLiteral("~Mitarbeiteranzgru.vklock")},
+      {"a backup", gSicherungsordner + QStringLiteral("260310 120000 T.dat"),
+       gSicherungsordner + QStringLiteral("Velkora Sicherung.lock")},
+      {"a month version in the backups", gSicherungsordner + QStringLiteral("2603 260310 Data.dat"),
+       gSicherungsordner + QStringLiteral("Velkora Sicherung.lock")},
+      {"a logbook", gLogordner + QStringLiteral("2603 Velkora.log"),
+       gLogordner + QStringLiteral("~2603 Velkora.log.vklock")},
+      {"a step's record", gDatenordner + QStringLiteral("~Ordnerarbeit.vkstand"), monatssperre},
+      {"an import copy", gSicherungsordner + QStringLiteral("260310 120000 I.dat"), monatssperre},
+  };
+  const struct {
+    const char* was;
+    std::function<void(const QString&)> tun;
+    QByteArray danach;  // the file's content after the step ("" for removed)
+  } arten[] = {
+      {"delete", [](const QString& p) { Löschen(p); }, QByteArray()},
+      {"whole-file write",
+       [](const QString& p) {
+         FOpen(p, QStringLiteral("Output"));
+         LineOutPlain(QStringLiteral("neu"));
+         FClose();
+       },
+       "neu\r\n"},
+      {"append",
+       [](const QString& p) {
+         FOpen(p, QStringLiteral("Append"));
+         LineOutPlain(QStringLiteral("neu"));
+         FClose();
+       },
+       "alt\r\nneu\r\n"},
+  };
+  for (const auto& d : dateien) {
+    SCOPED_TRACE(d.art);
+    if (d.sperre != monatssperre) {
+      EXPECT_EQ(Wache_der_Datei(d.pfad).sperre, d.sperre) << "the lock of the table";
+    }
+    for (const auto& a : arten) {
+      SCOPED_TRACE(a.was);
+      schreiben(d.pfad, "alt\r\n");
+      try {
+        a.tun(d.pfad);
+        ADD_FAILURE() << "no error";
+      } catch (const Laufzeitfehler& e) {
+        EXPECT_EQ(e.nummer(), fehler::kDateiOhneSperre);
+        EXPECT_EQ(e.beschreibung(), Datei_ohne_Sperre_Text(d.pfad));
+      }
+      FVerwerfen();
+      EXPECT_EQ(lesen(d.pfad), "alt\r\n");
+      for (const QString& o : {gDatenordner, gSicherungsordner, gLogordner})
+        EXPECT_EQ(QDir(o).entryList({QStringLiteral("*.vktmp")}, QDir::Files | QDir::Hidden), QStringList());
+      {
+        const Dateisperre gehalten(d.sperre, 0.0);
+        ASSERT_TRUE(gehalten.gehalten());
+        a.tun(d.pfad);
+      }
+      EXPECT_EQ(QFile::exists(d.pfad) ? lesen(d.pfad) : QByteArray(), a.danach);
+      QFile::remove(d.pfad);
+    }
+  }
+}
+
+// The logbook appender's one exception: while it appends without the lock it could not
+// have in time, a line goes into that logbook, and into no other; no other change of it
+// goes unasked.
+TEST_F(Dateizugriff, EineLogbuchzeileOhneSperreNurVomAnhaengen) {
+  QDir().mkpath(gLogordner);
+  const QString logbuch = gLogordner + QStringLiteral("2603 Velkora.log");
+  const QString anderes = gLogordner + QStringLiteral("2603 ÜStunden.log");
+  const auto anhängen = [](const QString& p) {
+    FOpen(p, QStringLiteral("Append"));
+    LineOutPlain(QStringLiteral("Zeile"));
+    FClose();
+  };
+  schreiben(anderes, "alt\r\n");
+  {
+    const Logbuchzeile_ohne_Sperre ohne(logbuch);
+    anhängen(logbuch);
+    EXPECT_THROW(anhängen(anderes), Laufzeitfehler);
+    FVerwerfen();
+  }
+  EXPECT_EQ(lesen(logbuch), "Zeile\r\n");
+  EXPECT_EQ(lesen(anderes), "alt\r\n");
+  EXPECT_THROW(anhängen(logbuch), Laufzeitfehler);
+  FVerwerfen();
+  EXPECT_THROW(Löschen(logbuch), Laufzeitfehler);
+  EXPECT_EQ(lesen(logbuch), "Zeile\r\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
+#include <functional>
 
 #include "common/Testnamen.h"
 #include "common/Testumgebung.h"
@@ -116,6 +117,34 @@ TEST_F(LogbuchTest, UeberstundenlogbuchHatEigenesFormatUndUtf8Dateinamen) {
   bool gefunden = false;
   for (const QString& n : QDir(gLogordner).entryList(QDir::Files)) gefunden |= n.toUtf8() == roh;
   EXPECT_TRUE(gefunden);
+}
+
+// Another workstation holds a logbook's lock all the while (a clean-up that hangs): the
+// line still goes in once the lock could not be had in time, the one change the file
+// layer makes without the file's lock held, and the other's lock stays as it is.
+TEST_F(LogbuchTest, ZeileGehtOhneSperreEinWennSieNichtZuHabenIst) {
+  const struct {
+    const char* logbuch;
+    std::function<void()> ergänzen;
+  } fälle[] = {
+      {"2603 Velkora.log", [] { Logbuch_ergänzen(1, QStringLiteral("Eintrag")); }},
+      {"2603 ÜStunden.log", [] { Logbuch_ÜStd_ergänzen(1, QStringLiteral("Eintrag")); }},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.logbuch);
+    const QString pfad = gLogordner + QString::fromUtf8(f.logbuch);
+    const QString sperre = gLogordner + u'~' + QString::fromUtf8(f.logbuch) + QStringLiteral(".vklock");
+    ASSERT_EQ(Wache_der_Datei(pfad).sperre, sperre);
+    schreiben(sperre, kFremdeSperre);
+    Sperre_lebendig_halten(uhr, sperre);
+    const double vorher = uhr.sekunden;
+    f.ergänzen();
+    EXPECT_GE(uhr.sekunden - vorher, 3.0) << "waited for the lock first";
+    const QStringList zeilen = dekodierteZeilen(pfad);
+    ASSERT_EQ(zeilen.size(), 1);
+    EXPECT_TRUE(zeilen[0].endsWith(QStringLiteral("|tester|Eintrag"))) << qPrintable(zeilen[0]);
+    EXPECT_EQ(lesen(sperre), kFremdeSperre);
+  }
 }
 
 TEST_F(LogbuchTest, NichtOeffnbaresLogbuchWirdStillUebergangen) {

@@ -158,7 +158,7 @@ TEST_F(AnzeigeTest, BenutzerOhneBerechtigungBekommtDenStartfehler) {
 TEST_F(AnzeigeTest, BerechtigungsdateiHinUndZurueck) {
   gAnzeigeberechtigungen =
       liste({QStringLiteral("Verwaltung|Verwaltung:Lager:"), QString(), QStringLiteral("Lager|Lager:Technik:")});
-  Mitarbeiteranzber_schreiben();
+  Unter_Stammdatensperren(Mitarbeiteranzber_schreiben);
   EXPECT_EQ(dekodierteZeilen(anzber()),
             (QStringList{QStringLiteral("[Mitarbeiteranzber]"), kKennzeile,
                          QStringLiteral("Verwaltung|Verwaltung:Lager:"), QStringLiteral("Lager|Lager:Technik:")}));
@@ -167,7 +167,7 @@ TEST_F(AnzeigeTest, BerechtigungsdateiHinUndZurueck) {
 
   // An empty list removes the file.
   gAnzeigeberechtigungen = liste({QString(), QString()});
-  Mitarbeiteranzber_schreiben();
+  Unter_Stammdatensperren(Mitarbeiteranzber_schreiben);
   EXPECT_FALSE(QFileInfo::exists(anzber()));
   EXPECT_EQ(gAnzeigeberechtigungen, liste({QStringLiteral("NoGroups")}));
 }
@@ -350,11 +350,13 @@ TEST_F(AnzeigeTest, SpeichernWirdVerweigertWennDieSperreBelegtBleibt) {
 TEST_F(AnzeigeTest, SpeichernWirdVerweigertSolangeEinSchrittWartet) {
   gruppen({QStringLiteral("[vera]"), QStringLiteral("Veras|Verwaltung:")});
   const QByteArray vorher = lesen(anzgru());
+  // The planning year whose window's months the step locks.
+  gPlanungsjahr = 2025;
   Ordnerarbeit a;
   a.art = Ordnerart::Rückgängig;
   a.vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
   a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
-  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
   // As another workstation's step: this program no longer counts it its own.
   Ordnerarbeit_loslassen();
   gAnzeigegruppen = liste({QStringLiteral("Neu|Lager:")});

@@ -35,15 +35,13 @@ TEST_F(EinrichtungTest, VomAnderenArbeitsplatzInzwischenGeschriebeneStandarddate
   const QByteArray anderer = kodiert({QStringLiteral("[Mitarbeiterdaten]"), QStringLiteral("Kennung B"),
                                       QStringLiteral("2025"), QStringLiteral("NoNames")});
   bool geschrieben = false;
-  uhr::Quellen q;
-  q.monoton = [&] {
-    // The moment this one's file is closed.
-    if (!geschrieben) schreiben(pfad, anderer);
+  // The moment this one's file is written and about to be put in place.
+  gVorDerWache = [&](const QString& p) {
+    if (p != pfad || geschrieben) return;
+    schreiben(pfad, anderer);
     geschrieben = true;
-    return 0.0;
   };
-  uhr::setze(q);
-  Inst_Mitarbeiterdaten_schreiben();
+  Unter_Stammdatensperren(Inst_Mitarbeiterdaten_schreiben);
   EXPECT_TRUE(geschrieben);
   EXPECT_EQ(lesen(pfad), anderer);
   EXPECT_EQ(QDir(gDatenordner).entryList(QDir::Files), QStringList{QStringLiteral("Mitarbeiterdaten.dat")});
@@ -51,7 +49,7 @@ TEST_F(EinrichtungTest, VomAnderenArbeitsplatzInzwischenGeschriebeneStandarddate
 
 TEST_F(EinrichtungTest, StandarddateiWirdGanzGeschrieben) {
   const QString pfad = gDatenordner + QStringLiteral("Mitarbeiterdaten.dat");
-  Inst_Mitarbeiterdaten_schreiben();
+  Unter_Stammdatensperren(Inst_Mitarbeiterdaten_schreiben);
   EXPECT_EQ(dekodierteZeilen(pfad), (QStringList{QStringLiteral("[Mitarbeiterdaten]"), QStringLiteral("Kennung A"),
                                                  QStringLiteral("2025"), QStringLiteral("NoNames")}));
   EXPECT_EQ(QDir(gDatenordner).entryList(QDir::Files), QStringList{QStringLiteral("Mitarbeiterdaten.dat")});

@@ -223,7 +223,7 @@ TEST_F(FeiertageTest, SchreibenUndWiederLesen) {
   gKennzeile = QStringLiteral("KZ");
   gLand = QStringLiteral("France");
   gFeiertagsdefinitionen = Definitionen({QStringLiteral("1:14.07.:Fête nationale")}, {QStringLiteral("02.01.")});
-  Feiertage_schreiben();
+  Unter_Stammdatensperren(Feiertage_schreiben);
   const QStringList z = dekodierteZeilen(feiertagsdatei());
   ASSERT_EQ(z.size(), 3 + 17);
   EXPECT_EQ(z.mid(0, 4), (QStringList{"[Feiertage]", "KZ", "France", "1:14.07.:Fête nationale"}));

@@ -82,7 +82,7 @@ class JahreswechselTest : public VelkoraTest {
     gFeiertagsdefinitionen = QStringList{QString()};
     for (int i = 1; i <= 16; ++i) gFeiertagsdefinitionen << kLeereFeiertagsdefinition;
     gFeiertagsdefinitionen << QStringLiteral("24.12.");
-    Feiertage_schreiben();
+    Unter_Stammdatensperren(Feiertage_schreiben);
     Feiertage_lesen();
   }
   void heute(const QDate& d) {
@@ -92,7 +92,7 @@ class JahreswechselTest : public VelkoraTest {
   void einstellungen(int beginn, int verfall) {
     SetSetting(31, beginn);
     SetSetting(38, verfall);
-    Konfigdaten_schreiben();
+    Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
     Konfigdaten_lesen();
   }
   void mitarbeiter(const QStringList& zeilen) {
@@ -369,7 +369,7 @@ TEST_F(JahreswechselTest, Von2024Nach2025WandernMonatsdateienUndLogbuecher) {
   mitarbeiter({Mitarbeiterzeile(QStringLiteral("Meier Anna"), QStringLiteral("ameier"),
                                 QStringLiteral("000,0:030,0:030,0:030,0:030,0"))});
   SetSetting(13, 1);
-  Konfigdaten_schreiben();
+  Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   const QString kennzeile = gKennzeile;
   heute(QDate(2026, 1, 10));
   ASSERT_EQ(monatsdateien(QStringLiteral("24")).size(), 12);
@@ -495,7 +495,7 @@ TEST_F(JahreswechselTest, VollendenSchreibtDieFehlendenZeilenNachDemStand) {
     // The employee file and the months as the change leaves them at its commit.
     for (const QString& name : monatsdateien(QStringLiteral("24"))) ASSERT_TRUE(QFile::remove(gDatenordner + name));
     gPlanungsjahr = 2025;
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
     if (f.durchgeführt) Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel durchgeführt, aktuelles Jahr 2026"));
     schreiben(gDatenordner + QStringLiteral("Velkora Jahreswechsel.stand"),
               kodiert(QStringList{QStringLiteral("[Jahreswechsel]")} + f.stand));
@@ -1032,7 +1032,7 @@ TEST_F(FrueherGestartet, EinAngehaltenerWechselSchreibtNachDerUebernahmeNichtsMe
   const int p0 = zeileVon(QStringLiteral("p0"));
   ASSERT_GT(p0, 0);
   gBenutzerIDs[p0] = QStringLiteral("q0");
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   const QByteArray umbenannt = lesen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
 
   ::kill(static_cast<pid_t>(b.processId()), SIGCONT);

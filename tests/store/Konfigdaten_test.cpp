@@ -154,7 +154,7 @@ TEST_F(KonfigdatenTest, StandardDateiWirdGelesenUndByteGleichZurueckgeschrieben)
   EXPECT_EQ(gPrivilegierte, QStringList{u"NoAdmins"_qs});
   EXPECT_EQ(gKonfigdatenZeit, Dateizeit(pfad));
 
-  Konfigdaten_schreiben();
+  Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   EXPECT_EQ(lesen(pfad), original);
   EXPECT_EQ(dekodierteZeilen(pfad), standardZeilen());
 }
@@ -246,14 +246,14 @@ TEST_F(KonfigdatenTest, ListenWerdenGetrenntUndNoAdminsZurueckgeschrieben) {
   Konfigdaten_lesen();
   EXPECT_EQ(gAdministratoren, QStringList{u"NoAdmins"_qs});
   EXPECT_EQ(gPrivilegierte, QStringList{u"NoAdmins"_qs});
-  Konfigdaten_schreiben();
+  Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   EXPECT_EQ(dekodierteZeilen(pfad).mid(kAdminKopf), (QStringList{u"[Administratoren]"_qs, u"NoAdmins"_qs}));
 
   ablegen(mitAdmins({u"P:Muster Max:max"_qs, u"A:Chef Hans:chef"_qs, u"P:Frau Eva:eva"_qs}));
   Konfigdaten_lesen();
   EXPECT_EQ(gAdministratoren, QStringList{u"A:Chef Hans:chef"_qs});
   EXPECT_EQ(gPrivilegierte, (QStringList{u"P:Muster Max:max"_qs, u"P:Frau Eva:eva"_qs}));
-  Konfigdaten_schreiben();
+  Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   EXPECT_EQ(dekodierteZeilen(pfad).mid(kAdminKopf + 1),
             (QStringList{u"A:Chef Hans:chef"_qs, u"P:Muster Max:max"_qs, u"P:Frau Eva:eva"_qs}));
 }
@@ -397,7 +397,7 @@ TEST_F(KonfigdatenTest, KennzeileWirdNurGenommenSolangeSieLeerIst) {
   ablegen(z);
   Konfigdaten_lesen();
   EXPECT_EQ(gKennzeile, u"Velkora:0123456789AB");
-  Konfigdaten_schreiben();
+  Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   EXPECT_EQ(dekodierteZeilen(pfad)[1], u"Velkora:0123456789AB");
 
   const QString neu = Kennzeile_neu();
@@ -586,7 +586,7 @@ TEST_F(KonfigdatenTest, SchreibenVerweigertMehrAls25Knoepfe) {
     gSFTexte.insert(1, u"Mehr"_qs);
     gSFVerbergen.insert(1, 0);
   }
-  ERWARTE_PROGRAMMENDE(Konfigdaten_schreiben());
+  ERWARTE_PROGRAMMENDE(Unter_Stammdatensperren([] { Konfigdaten_schreiben(); }));
   EXPECT_EQ(lesen(pfad), vorher);
 }
 

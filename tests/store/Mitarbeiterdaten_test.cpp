@@ -107,7 +107,7 @@ TEST_F(MitarbeiterdatenTest, BeideFormateWerdenBytegenauZurueckgeschrieben) {
     datei(*inhalt);
     Mitarbeiterdaten_lesen();
     QFile::remove(pfad());
-    EXPECT_TRUE(Mitarbeiterdaten_schreiben());
+    EXPECT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
     EXPECT_EQ(lesen(pfad()), kodiert(*inhalt)) << qPrintable(inhalt->join(u'\n'));
   }
 }
@@ -118,13 +118,13 @@ TEST_F(MitarbeiterdatenTest, PunktGebietsschemaLiestMitPunktUndSpeichertKomma) {
   Mitarbeiterdaten_lesen();
   EXPECT_EQ(gUrlaubsdaten[3], u"002.5:027.5:030.0:028.0:030.0");
   EXPECT_EQ(gSonderurlaubsanspruch[3], u"003.0");
-  EXPECT_TRUE(Mitarbeiterdaten_schreiben());
+  EXPECT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   EXPECT_EQ(lesen(pfad()), kodiert(kLang));
 
   datei(kKurz);
   Mitarbeiterdaten_lesen();
   EXPECT_EQ(gSonderurlaubsanspruch[2], u"000.0");
-  EXPECT_TRUE(Mitarbeiterdaten_schreiben());
+  EXPECT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   EXPECT_EQ(lesen(pfad()), kodiert(kKurz));
 }
 
@@ -142,7 +142,7 @@ TEST_F(MitarbeiterdatenTest, EinDezimalerAnspruchOderSonderurlaubMachtJedeZeileL
     (*f.feld)[3] = f.wert;
     const QStringList vorher[] = {gMitarbeiterNamen, gBenutzerIDs,  gEintrittsdaten,
                                   gAustrittsdaten,   gUrlaubsdaten, gSonderurlaubsanspruch};
-    ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+    ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
     const QStringList zeilen = dekodierteZeilen(pfad());
     ASSERT_EQ(zeilen.size(), kKurz.size());
     for (int i : {4, 5, 7}) {
@@ -161,7 +161,7 @@ TEST_F(MitarbeiterdatenTest, DezimalerResturlaubBehaeltDasKurzeFormat) {
   datei(kKurz);
   Mitarbeiterdaten_lesen();
   gUrlaubsdaten[2] = QStringLiteral("012,5:000,0:030,0:030,0:030,0");
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   EXPECT_EQ(dekodierteZeilen(pfad())[4], u"000000:999999:012,5:000:030:030:030:Müller Hans:HMueller");
 }
 
@@ -170,7 +170,7 @@ TEST_F(MitarbeiterdatenTest, MitarbeiterOhneBenutzernamenWirdAlsUeberschriftGesc
   Mitarbeiterdaten_lesen();
   gBenutzerIDs[3].clear();
   gMitarbeiterNamen[3] = QStringLiteral("Vertrieb");
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   EXPECT_EQ(dekodierteZeilen(pfad())[5], u"Vertrieb");
   Mitarbeiterdaten_lesen();
   EXPECT_EQ(gMitarbeiterNamen[3], u"Vertrieb");
@@ -182,7 +182,7 @@ TEST_F(MitarbeiterdatenTest, PlanungsjahrWirdAlsZahlGeschrieben) {
   datei(kKurz);
   Mitarbeiterdaten_lesen();
   gPlanungsjahr = 2026;
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   EXPECT_EQ(dekodierteZeilen(pfad())[2], u"2026");
   gPlanungsjahr = 0;
   Mitarbeiterdaten_lesen();
@@ -205,7 +205,7 @@ TEST_F(MitarbeiterdatenTest, NoNamesIstDieLeereListe) {
                                                       "den Menüpunkt 'Bearbeiten - Mitarbeiter' auf.")});
   }
   // The empty list is stored as in the default data of a new folder.
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   EXPECT_EQ(lesen(pfad()), kodiert(nurKopf + QStringList{QStringLiteral("NoNames")}));
 
   skript->protokoll.clear();
@@ -432,12 +432,12 @@ TEST_F(MitarbeiterdatenTest, PruefungTutNichtsWennAbgeschaltetOderZeitUnveraende
 TEST_F(MitarbeiterdatenTest, SchreibenErsetztDieDateiGanzOhneZwischendatei) {
   datei(kKurz);
   Mitarbeiterdaten_lesen();
-  ASSERT_TRUE(Mitarbeiterdaten_schreiben());
+  ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   EXPECT_EQ(QDir(gDatenordner).entryList(QDir::Files), QStringList{QStringLiteral("Mitarbeiterdaten.dat")});
 
   // Arrays out of step: nothing is written and the file stays as it was.
   gUrlaubsdaten.removeLast();
-  ERWARTE_PROGRAMMENDE(Mitarbeiterdaten_schreiben());
+  ERWARTE_PROGRAMMENDE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   EXPECT_EQ(lesen(pfad()), kodiert(kKurz));
   EXPECT_EQ(QDir(gDatenordner).entryList(QDir::Files), QStringList{QStringLiteral("Mitarbeiterdaten.dat")});
 }
@@ -447,9 +447,9 @@ TEST_F(MitarbeiterdatenTest, OeffnungsfehlerGibtMitIgnoreErrorsFalschSonstEndeDe
   Mitarbeiterdaten_lesen();
   QFile::remove(pfad());
   ASSERT_TRUE(QDir().mkdir(pfad()));  // a folder where the file belongs cannot be written
-  EXPECT_FALSE(Mitarbeiterdaten_schreiben(QStringLiteral("IgnoreErrors")));
+  EXPECT_FALSE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(QStringLiteral("IgnoreErrors")); }));
   EXPECT_TRUE(skript->texte().empty());
-  ERWARTE_PROGRAMMENDE(Mitarbeiterdaten_schreiben());
+  ERWARTE_PROGRAMMENDE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
 }
 
 TEST_F(MitarbeiterdatenTest, DimensionierenHaeltAlleSechsFelderGleich) {

@@ -17,6 +17,7 @@
 #include "platform/Cp1252.h"
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
+#include "store/Mitarbeiterdaten.h"
 #include "store/Ordnerarbeit.h"
 
 namespace {
@@ -305,13 +306,18 @@ TEST_F(OrdnerarbeitEingabeTest, EinVerweisAnDerStelleDerNeuenDateiWirdNichtVerfo
   // A link to a file that does not exist yet is not made either.
   const QString ungeboren = ordner() + QStringLiteral("ungeboren.txt");
 
+  // The planning year whose window's months the step locks.
+  gPlanungsjahr = 2025;
   Ordnerarbeit a;
   a.art = Ordnerart::Rückgängig;
   a.vorgang = QStringLiteral("Das Verschieben der Schaltflächen");
   a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
-  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
-  ASSERT_EQ(::symlink(QFile::encodeName(ungeboren).constData(), QFile::encodeName(neu).constData()), 0);
-  ASSERT_TRUE(Ordnerarbeit_beenden());
+  {
+    const Monatssperren_halten sperren;
+    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    ASSERT_EQ(::symlink(QFile::encodeName(ungeboren).constData(), QFile::encodeName(neu).constData()), 0);
+    ASSERT_TRUE(Ordnerarbeit_beenden());
+  }
 
   EXPECT_EQ(lesen(ziel), QByteArray("nur fuer mich\n"));
   struct stat st {};
@@ -331,11 +337,13 @@ TEST_F(OrdnerarbeitEingabeTest, EinVerweisAnDerStelleDerNeuenDateiWirdNichtVerfo
 // The record names its source relative to the data folder: a workstation that reaches
 // the folder under another path reads the same backup of its own folder.
 TEST_F(OrdnerarbeitEingabeTest, DieQuelleStehtRelativZumDatenordner) {
+  // The planning year whose window's months the step locks.
+  gPlanungsjahr = 2025;
   Ordnerarbeit a;
   a.art = Ordnerart::Vollenden;
   a.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
   a.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
-  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
   const QStringList zeilen = QString::fromLatin1(lesen(Ordnerarbeit_Datei())).split(QStringLiteral("\r\n"));
   ASSERT_GT(zeilen.size(), 4);
   EXPECT_EQ(zeilen[4], QStringLiteral("Backups/260310 120000 T.dat"));

@@ -41,10 +41,11 @@ class OrdnerarbeitTest : public VelkoraTest {
     a.benutzer = QStringLiteral("anderer");
     if (art == Ordnerart::Rückgängig || art == Ordnerart::Vollenden)
       a.quelle = gDatenordner + QStringLiteral("Backups/260310 120000 A.dat");
-    ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+    // Under the step's locks, as that workstation held them.
+    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
     if (!beenden) return;
     // The end as the other workstation writes it; what this one noted stays its own.
-    ASSERT_TRUE(Ordnerarbeit_beenden());
+    ASSERT_TRUE(Unter_Monatssperren([] { return Ordnerarbeit_beenden(); }));
     const QByteArray danach = lesen(Ordnerarbeit_Datei());
     if (gelesen.isEmpty())
       QFile::remove(Ordnerarbeit_Datei());
@@ -133,13 +134,14 @@ TEST_F(OrdnerarbeitTest, EinLaufenderJahreswechselSchliesstNurDieWegfallendenMon
   EXPECT_TRUE(speichern());
   EXPECT_TRUE(skript->texte().empty());
 
-  ASSERT_TRUE(Ordnerarbeit_beenden());
+  ASSERT_TRUE(Unter_Monatssperren([] { return Ordnerarbeit_beenden(); }));
   EXPECT_TRUE(speichern());
 }
 
 // The record is written whole and read back; the generation goes on only after a step
 // that gave new tables, and a deletion of all data takes the record with it.
 TEST_F(OrdnerarbeitTest, GenerationZaehltNurNeueTabellen) {
+  const Monatssperren_halten sperren;
   Ordnerarbeit a;
   a.art = Ordnerart::Rückgängig;
   a.vorgang = QStringLiteral("Das Verschieben der Schaltflächen");
@@ -187,7 +189,7 @@ TEST_F(OrdnerarbeitTest, EinAbgebrochenerVorgangWirdNichtUeberschrieben) {
   wiederherstellen.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
   wiederherstellen.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
   wiederherstellen.benutzer = QStringLiteral("anderer");
-  ASSERT_TRUE(Ordnerarbeit_beginnen(wiederherstellen));
+  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(wiederherstellen); }));
   const QByteArray aufgezeichnet = lesen(Ordnerarbeit_Datei());
   // Killed: this program is not the one that began it.
   zustand::alleZurücksetzen();
@@ -214,10 +216,13 @@ TEST_F(OrdnerarbeitTest, EinAbgebrochenerVorgangWirdNichtUeberschrieben) {
   const std::optional<Ordnerarbeit> stand = Ordnerarbeit_lesen();
   ASSERT_TRUE(stand);
   EXPECT_FALSE(Ordnerarbeit_im_Weg(*stand));
-  EXPECT_TRUE(Ordnerarbeit_beginnen(*stand));
-  EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufgezeichnet);
-  EXPECT_EQ(Ordnerarbeit_eigene()->benutzer, QStringLiteral("anderer"));
-  EXPECT_TRUE(Ordnerarbeit_beenden());
+  {
+    const Monatssperren_halten sperren;
+    EXPECT_TRUE(Ordnerarbeit_beginnen(*stand));
+    EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufgezeichnet);
+    EXPECT_EQ(Ordnerarbeit_eigene()->benutzer, QStringLiteral("anderer"));
+    EXPECT_TRUE(Ordnerarbeit_beenden());
+  }
   EXPECT_FALSE(Ordnerarbeit_im_Weg(knöpfe));
 }
 
@@ -247,6 +252,8 @@ TEST_F(OrdnerarbeitTest, EineErledigteKopieGehtNurAusDemSicherungsordner) {
     a.art = Ordnerart::Vollenden;
     a.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
     a.quelle = kopie;
+    // Under the step's locks, as the restore and the start that removes its copy hold them.
+    const Monatssperren_halten sperren;
     ASSERT_TRUE(Ordnerarbeit_beginnen(a));
     ASSERT_TRUE(Ordnerarbeit_beenden(true, kopie));
     const std::optional<Ordnerarbeit> erledigt = Ordnerarbeit_lesen();

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "common/Echter_Start.h"
@@ -108,6 +109,9 @@ TEST_F(Sicherung, NamenNachArt) {
       {"T", "260310 070511 T.dat"},
   };
   for (const auto& f : fälle) {
+    // An import copy is made by a step on the whole folder, under its locks.
+    std::optional<Monatssperren_halten> schritt;
+    if (QByteArray(f.art) == "I") schritt.emplace();
     ASSERT_TRUE(Backup_erstellen(QString::fromLatin1(f.art))) << f.art;
     EXPECT_EQ(gSicherungsdatei, QString::fromLatin1(f.name));
     EXPECT_TRUE(QFile::exists(gSicherungsordner + QString::fromLatin1(f.name))) << f.name;
@@ -650,13 +654,13 @@ TEST_F(Sicherung, AlteBackupsBehaltenDieQuelleEinesWartendenSchritts) {
   a.vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
   a.quelle = gSicherungsordner + QStringLiteral("260301 090000 A.dat");
   a.benutzer = gBenutzername;
-  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
   Alte_Dateien_löschen(gSicherungsordner, QStringLiteral("*A.dat"), 5);
   EXPECT_EQ(Dateiliste(gSicherungsordner, QStringLiteral("*A.dat")),
             (QStringList{"260301 090000 A.dat", "260303 090000 A.dat", "260304 090000 A.dat", "260305 090000 A.dat",
                          "260306 090000 A.dat", "260307 090000 A.dat"}));
   // Once the step is done, it goes like any other.
-  ASSERT_TRUE(Ordnerarbeit_beenden(false));
+  ASSERT_TRUE(Unter_Monatssperren([] { return Ordnerarbeit_beenden(false); }));
   Alte_Dateien_löschen(gSicherungsordner, QStringLiteral("*A.dat"), 5);
   EXPECT_EQ(Dateiliste(gSicherungsordner, QStringLiteral("*A.dat")).size(), 5);
   EXPECT_FALSE(QFile::exists(gSicherungsordner + QStringLiteral("260301 090000 A.dat")));
@@ -811,17 +815,18 @@ TEST_F(Sicherung, ResteNebenEinemWartendenSchritt) {
   a.vorgang = QStringLiteral("Der Datenimport");
   a.quelle = quelle;
   a.benutzer = gBenutzername;
-  ASSERT_TRUE(Ordnerarbeit_beginnen(a));
+  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
   Reste_aufräumen(false);
   EXPECT_FALSE(QFile::exists(toterHier)) << "a write of a process known gone";
   uhr.sekunden += 2 * kDateisperreVeraltet;
   Nachschau_jetzt();
   for (const QString& p : {fremd, quelle, umbau}) EXPECT_TRUE(QFile::exists(p)) << qPrintable(p);
-  Reste_aufräumen(true);
+  // Under every month's lock, as the start that completes a step clears up.
+  Unter_Monatssperren([] { Reste_aufräumen(true); });
   EXPECT_TRUE(QFile::exists(quelle));
   EXPECT_FALSE(QFile::exists(umbau));
-  ASSERT_TRUE(Ordnerarbeit_beenden(false));
-  Reste_aufräumen(true);
+  ASSERT_TRUE(Unter_Monatssperren([] { return Ordnerarbeit_beenden(false); }));
+  Unter_Monatssperren([] { Reste_aufräumen(true); });
   EXPECT_FALSE(QFile::exists(quelle));
 }
 
@@ -860,7 +865,7 @@ TEST_F(Sicherung, ResteDurchEinenVerweisBleiben) {
     Reste_aufräumen(false);
     uhr.sekunden += 2 * kDateisperreVeraltet;
     Nachschau_jetzt();
-    Reste_aufräumen(true);
+    Unter_Monatssperren([] { Reste_aufräumen(true); });
     for (const QString& k : kanarien) {
       EXPECT_TRUE(QFile::exists(k)) << qPrintable(k);
       EXPECT_EQ(lesen(k), QByteArray("kanarie"));

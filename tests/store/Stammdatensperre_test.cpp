@@ -168,7 +168,7 @@ TEST_F(Stammdatensperren, KonfigurationsschreibenPrueftInDerSperre) {
   gSFNurAdmins = QList<int>(n, 0);
   gSFVerbergen = QList<int>(n, 0);
   gSFKennbuchstaben = QStringList(n, QStringLiteral("U"));
-  Konfigdaten_schreiben();
+  Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   Konfigdaten_lesen();
   const Stammdatenstand stand;
   const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");

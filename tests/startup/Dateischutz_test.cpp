@@ -419,9 +419,14 @@ TEST_F(Dateischutz, EineVerloreneSperreLaesstKeineAndereAenderungMehrZu) {
     EXPECT_EQ(Verlorene_Dateisperre(), verloren);
     EXPECT_EQ(Datei_entfernen(konfig), kSperreVerloren);
     EXPECT_TRUE(QFile::exists(konfig));
-    FOpen(logbuch, QStringLiteral("Append"));
-    LineOutPlain(QStringLiteral("Zeile"));
-    FClose();
+    {
+      // A logbook line under its own lock is no part of the work that lost its lock.
+      const Dateisperre logbuchsperre(Logbuchsperre(logbuch), 0);
+      ASSERT_TRUE(logbuchsperre.gehalten());
+      FOpen(logbuch, QStringLiteral("Append"));
+      LineOutPlain(QStringLiteral("Zeile"));
+      FClose();
+    }
     EXPECT_EQ(lesen(logbuch), QByteArray("Zeile\r\n"));
     EXPECT_EQ(lesen(verloren), kFremdeSperre) << "the other's lock stands";
   }

@@ -214,12 +214,27 @@ const QString& Rechnername() {
 // Opens a file for appending; a file this call creates takes the mode and group of its
 // neighbours in a shared folder. -1 when it cannot be opened. Without `anlegen` a
 // missing file is not made (-1 with ENOENT).
+// A file the channel is about to make for an append: a guarded one only while its guard
+// is held (or a step's locks or the logbook appender's exception stand in), else the
+// run-time error, before anything is made. No file call: the look at the lock itself
+// comes right before the appended lines go in.
+void Anlegen_nur_bewacht(const QString& pfad) {
+  const Wache w = Wache_der_Datei(pfad);
+  if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre) return;
+  if (!w.sperre.isEmpty() && Dateisperre_gehalten(w.sperre)) return;
+  if (w.art == Wachart::Monat) throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
+  if (!Erste_Schrittsperre().isEmpty()) return;
+  if (w.art == Wachart::Logbuch && sLogbuchOhneSperre == pfad) return;
+  throw Laufzeitfehler(fehler::kDateiOhneSperre, Datei_ohne_Sperre_Text(pfad));
+}
+
 int Zum_Anhängen_öffnen(const QString& pfad, bool anlegen) {
   const QByteArray p = QFile::encodeName(pfad);
   constexpr int kArt = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
   for (int versuch = 0; versuch < 3; ++versuch) {
     int fd = ::open(p.constData(), kArt);
     if (fd >= 0 || errno != ENOENT || !anlegen) return fd;
+    Anlegen_nur_bewacht(pfad);
     fd = ::open(p.constData(), kArt | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       Rechte_wie_Nachbarn(fd, pfad);
@@ -612,8 +627,11 @@ bool FOpen(const QString& pfad, const QString& modus, const QString& option) {
     }
     if (art != Modus::Lesen) gDateiGeschrieben = true;
     return true;
-  } catch (const Laufzeitfehler&) {
+  } catch (const Laufzeitfehler& e) {
     FVerwerfen();
+    // A guarded file about to be made without its guard is a programming error, not a
+    // failure of the opening: it goes to the central handler as it is.
+    if (e.nummer() == fehler::kDateiOhneSperre) throw;
     if (option.compare(u"IgnoreErrors", Qt::CaseInsensitive) == 0) return false;
     Öffnungsabbruch(pfad, modus);
   }

@@ -454,7 +454,8 @@ TEST_F(Dateizugriff, JedeBewachteDateiNurUnterIhrerSperre) {
   const struct {
     const char* was;
     std::function<void(const QString&)> tun;
-    QByteArray danach;  // the file's content after the step ("" for removed)
+    QByteArray danach;       // the file's content after the step ("" for removed)
+    bool ohneDatei = false;  // the step begins with the file not there
   } arten[] = {
       {"delete", [](const QString& p) { Löschen(p); }, QByteArray()},
       {"whole-file write",
@@ -471,6 +472,15 @@ TEST_F(Dateizugriff, JedeBewachteDateiNurUnterIhrerSperre) {
          FClose();
        },
        "alt\r\nneu\r\n"},
+      // An append that finds no file makes none without its guard either.
+      {"append to a file not there",
+       [](const QString& p) {
+         QFile::remove(p);
+         FOpen(p, QStringLiteral("Append"));
+         LineOutPlain(QStringLiteral("neu"));
+         FClose();
+       },
+       "neu\r\n", true},
   };
   for (const auto& d : dateien) {
     SCOPED_TRACE(d.art);
@@ -488,7 +498,11 @@ TEST_F(Dateizugriff, JedeBewachteDateiNurUnterIhrerSperre) {
         EXPECT_EQ(e.beschreibung(), Datei_ohne_Sperre_Text(d.pfad));
       }
       FVerwerfen();
-      EXPECT_EQ(lesen(d.pfad), "alt\r\n");
+      if (a.ohneDatei) {
+        EXPECT_FALSE(QFile::exists(d.pfad)) << "nothing made";
+      } else {
+        EXPECT_EQ(lesen(d.pfad), "alt\r\n");
+      }
       for (const QString& o : {gDatenordner, gSicherungsordner, gLogordner})
         EXPECT_EQ(QDir(o).entryList({QStringLiteral("*.vktmp")}, QDir::Files | QDir::Hidden), QStringList());
       {

@@ -925,7 +925,6 @@ class VollendungGetoetetTest : public AbgebrocheneOrdnerarbeitTest {
   // stopped while it writes a file, after its record; the rest in the test below.
   void Angehalten_übernommen(const QString& befehl, const QString& vorgang, bool prüfeMeldung);
 
-
   static Schritt Wiederherstellen() {
     return {"restore",
             [](const QString& platz) {

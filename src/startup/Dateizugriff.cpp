@@ -214,6 +214,16 @@ const QString& Rechnername() {
 // Opens a file for appending; a file this call creates takes the mode and group of its
 // neighbours in a shared folder. -1 when it cannot be opened. Without `anlegen` a
 // missing file is not made (-1 with ENOENT).
+// A guarded file whose guard this program does not hold: a programming error, raised
+// naming the file, unless a step's locks stand in for it (not for a month version) or
+// it is the logbook the appender writes without its lock (Logbuchzeile_ohne_Sperre).
+void Ohne_Wache_verbieten(const Wache& w, const QString& pfad) {
+  if (w.art == Wachart::Monat) throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
+  if (!Erste_Schrittsperre().isEmpty()) return;
+  if (w.art == Wachart::Logbuch && sLogbuchOhneSperre == pfad) return;
+  throw Laufzeitfehler(fehler::kDateiOhneSperre, Datei_ohne_Sperre_Text(pfad));
+}
+
 // A file the channel is about to make for an append: a guarded one only while its guard
 // is held (or a step's locks or the logbook appender's exception stand in), else the
 // run-time error, before anything is made. No file call: the look at the lock itself
@@ -222,10 +232,7 @@ void Anlegen_nur_bewacht(const QString& pfad) {
   const Wache w = Wache_der_Datei(pfad);
   if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre) return;
   if (!w.sperre.isEmpty() && Dateisperre_gehalten(w.sperre)) return;
-  if (w.art == Wachart::Monat) throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
-  if (!Erste_Schrittsperre().isEmpty()) return;
-  if (w.art == Wachart::Logbuch && sLogbuchOhneSperre == pfad) return;
-  throw Laufzeitfehler(fehler::kDateiOhneSperre, Datei_ohne_Sperre_Text(pfad));
+  Ohne_Wache_verbieten(w, pfad);
 }
 
 int Zum_Anhängen_öffnen(const QString& pfad, bool anlegen) {
@@ -566,13 +573,6 @@ bool Sperrdatei_Rechte(const QString& pfad, Sperrdateirechte& rechte) {
   return true;
 }
 
-void Sperrdatei_Rechte_setzen(int fd, const Sperrdateirechte& rechte) {
-  struct stat neu {};
-  if (::fstat(fd, &neu) != 0) return;
-  if (neu.st_gid != rechte.gruppe) (void)!::fchown(fd, static_cast<uid_t>(-1), rechte.gruppe);
-  if ((neu.st_mode & 07777) != rechte.modus) (void)!::fchmod(fd, rechte.modus);
-}
-
 void Rechte_Vorbild_vormerken(const QString& ziel, const QString& vorbild) { sVorbild = Vorgemerkt{ziel, vorbild}; }
 
 [[noreturn]] void Öffnungsabbruch(const QString& pfad, const QString& modus);
@@ -595,8 +595,8 @@ bool FOpen_anhängen_ohne_Anlegen(const QString& pfad) {
 }
 
 bool FOpen(const QString& pfad, const QString& modus, const QString& option) {
-  // Every call of the channel keeps the locks this program holds fresh (at most once a
-  // second, see Dateisperre.h): a long step made of file work cannot forget them.
+  // Every call of the channel keeps the locks this program holds fresh (each every
+  // kDateisperreAuffrischen seconds, see Dateisperre.h): a long step made of file work cannot forget them.
   Dateisperren_frisch_halten();
   gOffeneDatei = pfad;
   sAusschreibfehler = false;
@@ -833,16 +833,13 @@ bool Wache_fragen(const QString& pfad) {
     return true;
   }
   // A month version's writers rely on no one else touching it: a programming error.
-  if (w.art == Wachart::Monat) throw Laufzeitfehler(fehler::kMonatsdateiOhneSperre, Monatsdatei_ohne_Sperre_Text(pfad));
+  if (w.art == Wachart::Monat) Ohne_Wache_verbieten(w, pfad);
   if (verloren) return false;
+  Ohne_Wache_verbieten(w, pfad);
   // A step on the whole folder that writes a file without that file's own lock is asked
   // by its own locks, which a start that completes it takes over together.
   if (const QString schritt = Erste_Schrittsperre(); !schritt.isEmpty()) return Dateisperre_noch_eigen(schritt);
-  // The logbook appender's one exception (Logbuchzeile_ohne_Sperre): its line for this
-  // logbook goes in though the lock could not be had in time.
-  if (w.art == Wachart::Logbuch && sLogbuchOhneSperre == pfad) return true;
-  // A writer that takes no guard: a programming error, named by the file.
-  throw Laufzeitfehler(fehler::kDateiOhneSperre, Datei_ohne_Sperre_Text(pfad));
+  return true;
 }
 
 Logbuchzeile_ohne_Sperre::Logbuchzeile_ohne_Sperre(const QString& pfad)

@@ -242,9 +242,6 @@ struct Sperrdateirechte {
   unsigned gruppe = 0;
 };
 bool Sperrdatei_Rechte(const QString& pfad, Sperrdateirechte& rechte);
-// Gives a lock file just created the rights looked up for it, where the create did not
-// (a umask that cut the mode, a group the folder does not pass on).
-void Sperrdatei_Rechte_setzen(int fd, const Sperrdateirechte& rechte);
 // The file whose mode and group the next whole-file write of `ziel` gives it when it
 // makes `ziel` new, for a caller that knows it (a month writer: the version it read,
 // the newest other version of the month), so that no listing looks for it. Holds for

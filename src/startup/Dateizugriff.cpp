@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <algorithm>
@@ -315,6 +317,7 @@ int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
 
 QByteArray Datei_lesen(const QString& pfad) {
   sZuletzt = Gelesene_Datei{};
+  Vor_dem_ganzen_Lesen(pfad);
   const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Öffnungsfehler(pfad, false);
   struct stat st {};
@@ -368,8 +371,15 @@ void Öffnen(const QString& pfad, Modus modus, bool anlegen = true) {
     }
     k.anhängen = fd;
   } else {
-    const QFileInfo fi(pfad);
-    if (fi.exists() && (fi.isDir() || !fi.isWritable())) Öffnungsfehler(pfad, true);
+    // A folder or a read-only file in the target's place is not replaced. A target that
+    // a share's cached attributes still show after another workstation removed it asks
+    // the server for its rights and learns it is gone: it is no obstacle, the write
+    // makes it anew.
+    const QByteArray p = QFile::encodeName(pfad);
+    struct stat st {};
+    if (::stat(p.constData(), &st) == 0 &&
+        (S_ISDIR(st.st_mode) || (::access(p.constData(), W_OK) != 0 && errno != ENOENT)))
+      Öffnungsfehler(pfad, true);
     k.datei = std::make_unique<QFile>(Zwischenname(pfad));
     if (!k.datei->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) Öffnungsfehler(pfad, true);
   }
@@ -1115,6 +1125,49 @@ bool Attribute_vom_Server(int fd, struct stat* st) {
   st->st_mtim = {x.stx_mtime.tv_sec, x.stx_mtime.tv_nsec};
   st->st_ctim = {x.stx_ctime.tv_sec, x.stx_ctime.tv_nsec};
   return true;
+}
+
+namespace {
+
+// Whether a folder lies on a network file system (a share, or one mounted through
+// FUSE, as sshfs), asked once per folder.
+bool Auf_Netzlaufwerk(const QString& ordner) {
+  static QHash<QString, bool> bekannt;
+  const auto it = bekannt.constFind(ordner);
+  if (it != bekannt.cend()) return *it;
+  struct statfs f {};
+  bool netz = false;
+  if (::statfs(QFile::encodeName(ordner).constData(), &f) == 0) {
+    switch (static_cast<unsigned long>(f.f_type)) {
+      case 0x65735546UL:  // FUSE
+      case 0x6969UL:      // NFS
+      case 0xFF534D42UL:  // CIFS
+      case 0xFE534D42UL:  // SMB2
+      case 0x517BUL:      // SMB
+      case 0x01021997UL:  // 9P
+      case 0x00C36400UL:  // Ceph
+      case 0x5346414FUL:  // AFS
+        netz = true;
+        break;
+      default:
+        break;
+    }
+  }
+  bekannt.insert(ordner, netz);
+  return netz;
+}
+
+}  // namespace
+
+void Vor_dem_ganzen_Lesen(const QString& pfad) {
+  const Wache w = Wache_der_Datei(pfad);
+  if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre || w.sperre.isEmpty() ||
+      !Dateisperre_gehalten(w.sperre) || !Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath()))
+    return;
+  // A link changes the file as the client sees it (its link count), so the client drops
+  // what it cached of it; the file's content and times stay as they are.
+  const QByteArray zwischen = QFile::encodeName(Eigener_Zwischenname(pfad));
+  if (::link(QFile::encodeName(pfad).constData(), zwischen.constData()) == 0) ::unlink(zwischen.constData());
 }
 
 bool Ganz_lesen(int fd, qint64 attributgröße, QByteArray& r) {

@@ -251,9 +251,18 @@ void Rechte_Vorbild_vormerken(const QString& ziel, const QString& vorbild);
 // they cannot be had). A share may answer a plain fstat from attributes it cached a
 // moment ago, and a FUSE client such as sshfs ends every read at the size it cached:
 // a file another machine appended to just now would be read short, and a rewrite made
-// from it would drop those lines. Asking afresh makes the client fetch the attributes,
-// and with them the size its reads end at.
+// from it would drop those lines. Asking afresh makes the kernel fetch the attributes,
+// and with them the size its reads end at; a client that keeps a cache of its own (as
+// sshfs does) still answers from it, which Vor_dem_ganzen_Lesen has it forget first.
 bool Attribute_vom_Server(int fd, struct stat* st);
+// Right before a file of the data folder is opened to be read whole: when this program
+// holds the lock that guards it (so that what it reads is the basis of what it writes
+// back) and the folder lies on a network file system, the client is made to forget
+// what it cached of the file, by a link of the file to a private name and the removal
+// of that name. A client keeps a file's attributes for seconds after another
+// workstation replaced or extended the file, and its reads end at the size it
+// remembers: the lines at the end would be missing. Nothing on a local disk.
+void Vor_dem_ganzen_Lesen(const QString& pfad);
 // Reads all of an open file. The read asks for one byte more than the file's
 // attributes give: a shorter answer past that size is the end, so a file costs one
 // read, and one larger than its (cached) attributes say is read on to its end. False

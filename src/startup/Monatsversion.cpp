@@ -1,7 +1,12 @@
 #include "startup/Monatsversion.h"
 
-#include <QDate>
+#include <sys/stat.h>
 
+#include <QDate>
+#include <QFile>
+#include <cerrno>
+
+#include "platform/Umgebung.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 
@@ -53,7 +58,23 @@ bool Ist_Monatsdateiname(const QString& name) {
 
 QList<Monatsversion> Monatsversionen(const QString& ordner, const QString& muster, QStringList* andere) {
   QList<Monatsversion> r;
-  for (const QString& name : Dateiliste(ordner, muster, Listenart::NurDateien, andere)) {
+  QStringList übrige;
+  const QStringList dateien = Dateiliste(ordner, muster, Listenart::NurDateien, &übrige);
+  // A version's name that the listing showed but that is gone when looked at (a share's
+  // cached listing still names a version another workstation has replaced since, and
+  // may not name the new one yet) still stands for its month: whoever reads it finds it
+  // gone and looks at the folder afresh. Counted as no version, the month would seem to
+  // have none, and a save would write it anew from nothing.
+  const QString basis = umgebung::mitSchrägstrich(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+  for (const QString& name : übrige) {
+    std::optional<Monatsversion> v = Monatsversion::aus_Name(name);
+    struct stat st {};
+    if (v && ::lstat(QFile::encodeName(basis + name).constData(), &st) != 0 && errno == ENOENT)
+      r << std::move(*v);
+    else if (andere)
+      *andere << name;
+  }
+  for (const QString& name : dateien) {
     if (std::optional<Monatsversion> v = Monatsversion::aus_Name(name))
       r << std::move(*v);
     else if (andere)

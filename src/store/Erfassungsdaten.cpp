@@ -246,6 +246,12 @@ bool Versionen_unter_Sperre_löschen(const QString& schlüssel, const std::optio
   for (const Monatsversion& v : versionen) weg << v.name();
   weg << andere;
   weg.removeIf([&](const QString& name) { return name.compare(neueste->name(), Qt::CaseInsensitive) == 0; });
+  if (weg.isEmpty()) return true;
+  // The version that stays is asked of the server by opening it: a share's listing cached
+  // before another workstation replaced the month's version (one still in flight when
+  // this lock was made is cached after it) names a version that is gone, and the real
+  // one beside it would go.
+  if (!Datei_öffnenbar(gDatenordner + neueste->name(), false)) return false;
   return Monatsnamen_löschen(sperre, weg);
 }
 

@@ -211,6 +211,7 @@ QStringList Zeilen_zusammenführen(const std::vector<QStringView>& einträge, co
 // end (cut short, or edited by hand) gets one, so the appended line is not glued to it.
 // The file is never made here: false when it is gone.
 bool Zeilenende_sichern(const QString& pfad) {
+  Vor_dem_ganzen_Lesen(pfad);
   QFile f(pfad);
   if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return f.exists();
   // The end as the server holds it: the last line may be another machine's.

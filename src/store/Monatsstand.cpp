@@ -162,6 +162,7 @@ bool Monatsstand_der_Version(const QString& monatsschlüssel, const QString& nam
   s.bekannt = true;
   s.name = name;
   if (name.isEmpty()) return true;
+  if (inhalt) Vor_dem_ganzen_Lesen(gDatenordner + name);
   const int fd = ::open(QFile::encodeName(gDatenordner + name).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   if (!inhalt) {

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -411,6 +412,49 @@ TEST_F(Netzfreigabe, TageAuseinanderMitStartsAufBeidenMaschinen) {
   ASSERT_NO_FATAL_FAILURE(schleifen_beenden("midnight"));
   ASSERT_NO_FATAL_FAILURE(prüfen("midnight"));
   kopf_in_jeder_Version("midnight");
+}
+
+// Machine 1 has looked at the month (its client keeps the attributes for seconds) when
+// machine 2 appends a line to it; machine 1 then compacts the month under its lock while
+// it writes elsewhere on the share all the time (a write while a file is opened keeps
+// sshfs from taking the attributes it fetched then). The compaction reads the month
+// whole: machine 2's line stays.
+TEST_F(Netzfreigabe, EineUmschreibungLiestWasDieAndereMaschineEbenAnhaengte) {
+  const QString daten = mFreigabe + QStringLiteral("Data/");
+  QDir().mkpath(daten);
+  const QString m1 = mMount[0] + QStringLiteral("Data/");
+  const QString m2 = mMount[1] + QStringLiteral("Data/");
+  const QString name = QStringLiteral("2603 260310 Data.dat");
+  auto laufend = starten(
+      1, QStringLiteral("sh"),
+      {QStringLiteral("-c"), QStringLiteral("exec 3>>'%1laufend.txt'; while :; do printf x >&3; done").arg(mMount[0])});
+  for (int runde = 0; runde < 5; ++runde) {
+    schreiben(daten + name, kodiert({QStringLiteral("[2603]"), QStringLiteral("Kennung"), QStringLiteral("NoEx:NoEx"),
+                                     QStringLiteral("A:w0u1:") + Codes(1)}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(m1 + name).constData(), &st), 0);
+    QString aus;
+    ASSERT_EQ(Ausführen(Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+                        {m2, QStringLiteral("anhaengen"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
+                         QStringLiteral("260310")},
+                        &aus),
+              0)
+        << qPrintable(aus);
+    ASSERT_EQ(Ausführen(Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+                        {m1, QStringLiteral("kompaktieren"), QStringLiteral("0"), QStringLiteral("2"),
+                         QStringLiteral("1"), QStringLiteral("260310")},
+                        &aus),
+              0)
+        << qPrintable(aus);
+    const QStringList versionen = Dateiliste(daten, QStringLiteral("2603*Data.dat"));
+    ASSERT_EQ(versionen, QStringList{name});
+    const QStringList zeilen = dekodierteZeilen(daten + name);
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("A:w1u0:") + Codes(0)))
+        << "round " << runde << ": " << qPrintable(zeilen.join(u'|'));
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("A:w0u1:") + Codes(1))) << "round " << runde;
+  }
+  laufend->kill();
+  laufend->waitForFinished(5000);
 }
 
 // Workstations' clocks differ from the share's: machine 2 runs 90 s behind, and a

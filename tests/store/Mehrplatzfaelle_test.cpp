@@ -8,6 +8,8 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Helferprozess.h"
@@ -326,6 +328,62 @@ void ListeOhneNeuere(Mehrplatzfall& t) {
   }
 }
 
+// The month as another workstation left it: it replaced version 260310 by 260311 (its
+// date a day later). A share's listing cached before that, for the first `bis` listings
+// (0: all), still names 260310, and with `neueVerborgen` not 260311; with `ohneAttribute`
+// the attributes of 260310 are no longer cached either, so that looking at it finds it
+// gone.
+QStringList Ersetzt_gecacht(Mehrplatzfall& t, int bis, bool ohneAttribute, bool neueVerborgen = true) {
+  for (const QString& n : Dateiliste(gDatenordner, QStringLiteral("2603*Data.dat"))) QFile::remove(gDatenordner + n);
+  t.monat(QStringLiteral("260311"), {QStringLiteral("A:w1u0:") + tage(QStringLiteral("2")),
+                                     QStringLiteral("A:w1u1:") + tage(QStringLiteral("3"))});
+  QStringList env = Zwischenspeicher("VELKORA_LISTE_ALT", QStringLiteral("2603 260310 Data.dat"), bis);
+  if (neueVerborgen) env << QStringLiteral("VELKORA_LISTE_OHNE=2603 260311 Data.dat");
+  if (ohneAttribute) env << QStringLiteral("VELKORA_LISTE_ALT_OHNE_ATTRIBUTE=1");
+  return env;
+}
+
+// The listing names only the version that was replaced, and looking at it finds it
+// gone: that is no month without a version. A save, a compaction and a backup each
+// find the month's real version, however many listings are still the cached one;
+// nothing is written afresh from nothing, nothing is lost, no backup lacks the month.
+void ListeNenntNurErsetzte(Mehrplatzfall& t) {
+  struct Lauf {
+    const char* modus;
+    const char* heute;
+  };
+  for (const Lauf& l : {Lauf{"anhaengen", "260312"}, Lauf{"anhaengen", "260310"}, Lauf{"kompaktieren", "260312"},
+                        Lauf{"sichern", "260312"}})
+    for (int bis = 1; bis <= 4; ++bis) {
+      const QStringList env = Ersetzt_gecacht(t, bis, true);
+      const Ergebnis e = t.lauf(Argumente(l.modus, 1, QString::fromLatin1(l.heute)), env);
+      const std::string fall = std::string(l.modus) + " " + l.heute + ", listings cached: " + std::to_string(bis);
+      EXPECT_EQ(e.code, 0) << fall << ": " << qPrintable(e.fehler) << qPrintable(e.aus);
+      if (std::string_view(l.modus) == "sichern") {
+        EXPECT_EQ(e.aus, QStringLiteral("gesichert 1 ohne Monat 0\n")) << fall;
+      }
+      const QStringList zeilen = t.monatszeilen();
+      EXPECT_EQ(Mehrplatzfall::letzte(zeilen, QStringLiteral("w1u0")), tage(QStringLiteral("2"))) << fall;
+      EXPECT_EQ(Mehrplatzfall::letzte(zeilen, QStringLiteral("w1u1")), tage(QStringLiteral("3"))) << fall;
+      if (std::string_view(l.modus) == "anhaengen") {
+        EXPECT_EQ(Mehrplatzfall::letzte(zeilen, QStringLiteral("w0u0")), Codes(0)) << fall;
+      }
+    }
+}
+
+// The listing still names today's version, which another workstation replaced by one of
+// the next day, and its attributes are still cached, but the server knows it no more:
+// the save writes today's version afresh from the newer one instead of stopping at the
+// rights of a file that is gone.
+void ListeNenntErsetzteHeutige(Mehrplatzfall& t) {
+  const Ergebnis e = t.lauf(Argumente("anhaengen", 1, QStringLiteral("260310")), Ersetzt_gecacht(t, 0, false, false));
+  EXPECT_EQ(e.code, 0) << qPrintable(e.fehler);
+  const QStringList zeilen = t.monatszeilen();
+  EXPECT_EQ(Mehrplatzfall::letzte(zeilen, QStringLiteral("w1u0")), tage(QStringLiteral("2")));
+  EXPECT_EQ(Mehrplatzfall::letzte(zeilen, QStringLiteral("w1u1")), tage(QStringLiteral("3")));
+  EXPECT_EQ(Mehrplatzfall::letzte(zeilen, QStringLiteral("w0u0")), Codes(0));
+}
+
 TEST_P(Mehrplatzfall, VerliertNichtsUndHaeltKeinenArbeitsplatzAuf) { GetParam().ablauf(*this); }
 
 // A workstation on a slow network (every sync takes a quarter of a second longer)
@@ -352,14 +410,15 @@ void LangsamesNetz(Mehrplatzfall& t) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Mehrplatzfall,
-    ::testing::Values(Fall{"GleicheZeileImSelbenMoment", GleicheZeile}, Fall{"UhrVorgestellt", Uhrversatz},
-                      Fall{"LetzteZeileOhneZeilenende", OhneZeilenende},
-                      Fall{"VolleFestplatteBeimSperren", VolleFestplatte}, Fall{"KeineRechteBeimSperren", KeineRechte},
-                      Fall{"InDerSperreBeendet", Beenden}, Fall{"ProgrammabbruchInDerSperre", Programmabbruch},
-                      Fall{"InDerSperreGetoetet", Getoetet}, Fall{"SperreBesetztMitEperm", ExklusivMitEperm},
-                      Fall{"ListeNenntGeloeschteVersion", ListeNenntGeloeschte},
-                      Fall{"ListeOhneHeutigeVersion", ListeOhneHeutige},
-                      Fall{"ListeOhneNeuereVersion", ListeOhneNeuere}, Fall{"LangsamesNetz", LangsamesNetz}),
+    ::testing::Values(
+        Fall{"GleicheZeileImSelbenMoment", GleicheZeile}, Fall{"UhrVorgestellt", Uhrversatz},
+        Fall{"LetzteZeileOhneZeilenende", OhneZeilenende}, Fall{"VolleFestplatteBeimSperren", VolleFestplatte},
+        Fall{"KeineRechteBeimSperren", KeineRechte}, Fall{"InDerSperreBeendet", Beenden},
+        Fall{"ProgrammabbruchInDerSperre", Programmabbruch}, Fall{"InDerSperreGetoetet", Getoetet},
+        Fall{"SperreBesetztMitEperm", ExklusivMitEperm}, Fall{"ListeNenntGeloeschteVersion", ListeNenntGeloeschte},
+        Fall{"ListeOhneHeutigeVersion", ListeOhneHeutige}, Fall{"ListeOhneNeuereVersion", ListeOhneNeuere},
+        Fall{"ListeNenntNurDieErsetzteVersion", ListeNenntNurErsetzte},
+        Fall{"ListeNenntDieErsetzteHeutigeVersion", ListeNenntErsetzteHeutige}, Fall{"LangsamesNetz", LangsamesNetz}),
     NachName{});
 
 }  // namespace

@@ -13,8 +13,13 @@
 // and a share whose folder listings and file attributes are cached: for the first
 // VELKORA_LISTE_BIS listings (all when unset) of the folder VELKORA_LISTE_ORDNER,
 //   VELKORA_LISTE_ALT=<name>       a file gone is still listed and its attributes still
-//                                  read, but opening it fails (ENOENT);
+//                                  read, but opening it or asking the server for its
+//                                  rights (access) fails (ENOENT);
+//   VELKORA_LISTE_ALT_OHNE_ATTRIBUTE=1  ... and its attributes are no longer cached:
+//                                  looking at it fails (ENOENT) too;
 //   VELKORA_LISTE_OHNE=<name>      a file there is missing from the listing.
+// A cached listing gives no kinds (DT_UNKNOWN) for what it shows; a listing read by
+// getdents64 through syscall() is cached as one read by readdir.
 //
 // and a slow network:
 //   VELKORA_LANGSAM=<ms>           every sync of a file (fsync, fdatasync) takes that
@@ -108,6 +113,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -177,6 +183,9 @@ bool Alt(const char* pfad) {
   const char* alt = Umgebung("VELKORA_LISTE_ALT");
   return alt && pfad && Zwischengespeichert() && std::strcmp(Name_von(pfad), alt) == 0;
 }
+
+// Whether looking at that file still gives its cached attributes.
+bool Alte_Attribute_da() { return !Umgebung("VELKORA_LISTE_ALT_OHNE_ATTRIBUTE"); }
 
 // VELKORA_WEG_BEIM_SCHREIBEN: removes (or renames) the file before its first opening
 // for writing.
@@ -298,6 +307,10 @@ bool Gecachter_Ordner(const char* pfad) {
 
 // Attributes of the file that is gone, as the cache still has them.
 int Alte_Attribute(struct stat* st) {
+  if (!Alte_Attribute_da()) {
+    errno = ENOENT;
+    return -1;
+  }
   std::memset(st, 0, sizeof *st);
   st->st_mode = S_IFREG | 0644;
   st->st_nlink = 1;
@@ -720,9 +733,87 @@ int lstat(const char* pfad, struct stat* st) {
   return Alt(pfad) ? Alte_Attribute(st) : f(pfad, st);
 }
 
+int access(const char* pfad, int art) {
+  static auto f = Original<int (*)(const char*, int)>("access");
+  if (Alt(pfad)) {
+    errno = ENOENT;
+    return -1;
+  }
+  return f(pfad, art);
+}
+
+// The program's own listing: getdents64 through syscall(). A listing of the cached
+// folder is counted when it begins (the folder read from its start); what it gives is
+// filtered as readdir's, and the file that is gone comes at its end, of unknown kind.
+long syscall(long nummer, ...) {
+  va_list ap;
+  va_start(ap, nummer);
+  long a[6];
+  for (long& x : a) x = va_arg(ap, long);
+  va_end(ap);
+  using F = long (*)(long, ...);
+  static F f = Original<F>("syscall");
+  if (nummer != SYS_getdents64 || !Umgebung("VELKORA_LISTE_ORDNER"))
+    return f(nummer, a[0], a[1], a[2], a[3], a[4], a[5]);
+  const int fd = static_cast<int>(a[0]);
+  char* puffer = reinterpret_cast<char*>(a[1]);
+  const size_t größe = static_cast<size_t>(a[2]);
+  char verweis[64], ziel[4096];
+  std::snprintf(verweis, sizeof verweis, "/proc/self/fd/%d", fd);
+  const ssize_t l = ::readlink(verweis, ziel, sizeof ziel - 1);
+  if (l <= 0) return f(nummer, a[0], a[1], a[2], a[3], a[4], a[5]);
+  ziel[l] = 0;
+  if (!Gecachter_Ordner(ziel)) return f(nummer, a[0], a[1], a[2], a[3], a[4], a[5]);
+  static int sFd = -1;
+  if (::lseek(fd, 0, SEEK_CUR) == 0) {
+    ++sListungen;
+    sFd = fd;
+    sAltGegeben = false;
+  }
+  long n = f(nummer, a[0], a[1], a[2], a[3], a[4], a[5]);
+  if (n < 0 || fd != sFd || !Zwischengespeichert()) return n;
+  const char* ohne = Umgebung("VELKORA_LISTE_OHNE");
+  const char* alt = Umgebung("VELKORA_LISTE_ALT");
+  // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+  long behalten = 0;
+  for (long pos = 0; pos < n;) {
+    char* e = puffer + pos;
+    unsigned short länge = 0;
+    std::memcpy(&länge, e + 16, sizeof länge);
+    if (länge == 0) break;
+    pos += länge;
+    const char* name = e + 19;
+    if ((ohne && std::strcmp(name, ohne) == 0) || (alt && std::strcmp(name, alt) == 0)) continue;
+    e[18] = static_cast<char>(DT_UNKNOWN);
+    std::memmove(puffer + behalten, e, länge);
+    behalten += länge;
+  }
+  if (n == 0 && alt && !sAltGegeben) {
+    const size_t namenslänge = std::strlen(alt) + 1;
+    const unsigned short länge = static_cast<unsigned short>((19 + namenslänge + 7) & ~size_t{7});
+    if (länge <= größe) {
+      sAltGegeben = true;
+      std::memset(puffer, 0, länge);
+      const unsigned long long inode = 4711;
+      const long long weiter = 0x7fffffffLL;
+      std::memcpy(puffer, &inode, sizeof inode);
+      std::memcpy(puffer + 8, &weiter, sizeof weiter);
+      std::memcpy(puffer + 16, &länge, sizeof länge);
+      puffer[18] = static_cast<char>(DT_UNKNOWN);
+      std::memcpy(puffer + 19, alt, namenslänge);
+      return länge;
+    }
+  }
+  return behalten;
+}
+
 int statx(int dirfd, const char* pfad, int flags, unsigned int maske, struct statx* st) {
   static auto f = Original<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
   Sperre_gesehen(pfad);
+  if (Alt(pfad) && !Alte_Attribute_da()) {
+    errno = ENOENT;
+    return -1;
+  }
   if (Alt(pfad)) {
     std::memset(st, 0, sizeof *st);
     st->stx_mask = STATX_BASIC_STATS;

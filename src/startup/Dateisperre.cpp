@@ -342,19 +342,23 @@ void Frisch_machen(const QString& pfad, Gehalten& g) {
   g.abdruck = Abdruck_lesen(pfad);
 }
 
-// Freshens every held lock that is due at `jetzt`: its file time, when the file still
-// holds our identity (a lock taken over from us is another's now and stays as it is).
+// Freshens a held lock that is due at `jetzt`: its file time, when the file still holds
+// our identity; a lock taken over from us is another's now, stays as it is and is
+// marked lost.
+void Fällige_auffrischen(const QString& pfad, Gehalten& g, double jetzt) {
+  g.aufgefrischt = jetzt;
+  if (g.verloren) return;
+  if (Noch_unsere(pfad, g))
+    Frisch_machen(pfad, g);
+  else
+    g.verloren = true;
+}
+
+// Freshens every held lock that is due at `jetzt`.
 void Fällige_auffrischen(double jetzt) {
   sFällig = std::numeric_limits<double>::infinity();
   for (auto it = Gehaltene().begin(); it != Gehaltene().end(); ++it) {
-    if (jetzt - it->aufgefrischt >= kDateisperreAuffrischen) {
-      it->aufgefrischt = jetzt;
-      if (it->verloren) continue;
-      if (Noch_unsere(it.key(), *it))
-        Frisch_machen(it.key(), *it);
-      else
-        it->verloren = true;
-    }
+    if (jetzt - it->aufgefrischt >= kDateisperreAuffrischen) Fällige_auffrischen(it.key(), *it, jetzt);
     sFällig = std::min(sFällig, it->aufgefrischt + kDateisperreAuffrischen);
   }
 }
@@ -517,12 +521,7 @@ void Dateisperre::auffrischen() {
   if (!mGehalten || it == Gehaltene().end()) return;
   const double jetzt = uhr::monoton();
   if (jetzt - it->aufgefrischt < kDateisperreAuffrischen) return;
-  it->aufgefrischt = jetzt;
-  if (it->verloren) return;
-  if (Noch_unsere(mPfad, *it))
-    Frisch_machen(mPfad, *it);
-  else
-    it->verloren = true;
+  Fällige_auffrischen(mPfad, *it, jetzt);
 }
 
 void Dateisperren_freigeben() { Alle_freigeben(); }

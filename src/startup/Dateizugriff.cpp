@@ -213,9 +213,9 @@ const QString& Rechnername() {
   return n;
 }
 
-// Opens a file for appending; a file this call creates takes the mode and group of its
-// neighbours in a shared folder. -1 when it cannot be opened. Without `anlegen` a
-// missing file is not made (-1 with ENOENT).
+// Whether this program holds the lock that guards a file (an unguarded file has none).
+bool Wachsperre_gehalten(const Wache& w) { return !w.sperre.isEmpty() && Dateisperre_gehalten(w.sperre); }
+
 // A guarded file whose guard this program does not hold: a programming error, raised
 // naming the file, unless a step's locks stand in for it (not for a month version) or
 // it is the logbook the appender writes without its lock (Logbuchzeile_ohne_Sperre).
@@ -232,11 +232,13 @@ void Ohne_Wache_verbieten(const Wache& w, const QString& pfad) {
 // comes right before the appended lines go in.
 void Anlegen_nur_bewacht(const QString& pfad) {
   const Wache w = Wache_der_Datei(pfad);
-  if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre) return;
-  if (!w.sperre.isEmpty() && Dateisperre_gehalten(w.sperre)) return;
+  if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre || Wachsperre_gehalten(w)) return;
   Ohne_Wache_verbieten(w, pfad);
 }
 
+// Opens a file for appending; a file this call creates takes the mode and group of its
+// neighbours in a shared folder. -1 when it cannot be opened. Without `anlegen` a
+// missing file is not made (-1 with ENOENT).
 int Zum_Anhängen_öffnen(const QString& pfad, bool anlegen) {
   const QByteArray p = QFile::encodeName(pfad);
   constexpr int kArt = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
@@ -834,7 +836,7 @@ bool Wache_fragen(const QString& pfad) {
   // Once any lock this program holds was found taken over, the work under it changes
   // nothing more, whatever file it comes to next (a logbook line is no part of it).
   const bool verloren = w.art != Wachart::Logbuch && !Verlorene_Dateisperre().isEmpty();
-  if (!w.sperre.isEmpty() && Dateisperre_gehalten(w.sperre)) {
+  if (Wachsperre_gehalten(w)) {
     if (verloren || !Dateisperre_noch_eigen(w.sperre)) return false;
     // A backup a step makes (its "A" backup) goes in only while the step is still this
     // program's: one whose locks were taken over puts none in after the take-over.
@@ -1132,27 +1134,16 @@ namespace {
 // Whether a folder lies on a network file system (a share, or one mounted through
 // FUSE, as sshfs), asked once per folder.
 bool Auf_Netzlaufwerk(const QString& ordner) {
+  // FUSE, NFS, CIFS, SMB2, SMB, 9P, Ceph, AFS.
+  static constexpr unsigned long kNetz[] = {0x65735546, 0x6969,     0xFF534D42, 0xFE534D42,
+                                            0x517B,     0x01021997, 0x00C36400, 0x5346414F};
   static QHash<QString, bool> bekannt;
   const auto it = bekannt.constFind(ordner);
   if (it != bekannt.cend()) return *it;
   struct statfs f {};
-  bool netz = false;
-  if (::statfs(QFile::encodeName(ordner).constData(), &f) == 0) {
-    switch (static_cast<unsigned long>(f.f_type)) {
-      case 0x65735546UL:  // FUSE
-      case 0x6969UL:      // NFS
-      case 0xFF534D42UL:  // CIFS
-      case 0xFE534D42UL:  // SMB2
-      case 0x517BUL:      // SMB
-      case 0x01021997UL:  // 9P
-      case 0x00C36400UL:  // Ceph
-      case 0x5346414FUL:  // AFS
-        netz = true;
-        break;
-      default:
-        break;
-    }
-  }
+  const bool netz =
+      ::statfs(QFile::encodeName(ordner).constData(), &f) == 0 &&
+      std::find(std::begin(kNetz), std::end(kNetz), static_cast<unsigned long>(f.f_type)) != std::end(kNetz);
   bekannt.insert(ordner, netz);
   return netz;
 }
@@ -1160,10 +1151,7 @@ bool Auf_Netzlaufwerk(const QString& ordner) {
 }  // namespace
 
 void Vor_dem_ganzen_Lesen(const QString& pfad) {
-  const Wache w = Wache_der_Datei(pfad);
-  if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre || w.sperre.isEmpty() ||
-      !Dateisperre_gehalten(w.sperre) || !Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath()))
-    return;
+  if (!Wachsperre_gehalten(Wache_der_Datei(pfad)) || !Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath())) return;
   // A link changes the file as the client sees it (its link count), so the client drops
   // what it cached of it; the file's content and times stay as they are.
   const QByteArray zwischen = QFile::encodeName(Eigener_Zwischenname(pfad));

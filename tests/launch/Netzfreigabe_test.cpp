@@ -425,9 +425,11 @@ TEST_F(Netzfreigabe, EineUmschreibungLiestWasDieAndereMaschineEbenAnhaengte) {
   const QString m1 = mMount[0] + QStringLiteral("Data/");
   const QString m2 = mMount[1] + QStringLiteral("Data/");
   const QString name = QStringLiteral("2603 260310 Data.dat");
-  auto laufend = starten(
-      1, QStringLiteral("sh"),
-      {QStringLiteral("-c"), QStringLiteral("exec 3>>'%1laufend.txt'; while :; do printf x >&3; done").arg(mMount[0])});
+  // A loop like the others: the tear-down stops it however the test ends.
+  mSchleifen.push_back(
+      starten(1, QStringLiteral("sh"),
+              {QStringLiteral("-c"),
+               QStringLiteral("exec 3>>'%1laufend.txt'; while :; do printf x >&3; done").arg(mMount[0])}));
   for (int runde = 0; runde < 5; ++runde) {
     schreiben(daten + name, kodiert({QStringLiteral("[2603]"), QStringLiteral("Kennung"), QStringLiteral("NoEx:NoEx"),
                                      QStringLiteral("A:w0u1:") + Codes(1)}));
@@ -453,8 +455,6 @@ TEST_F(Netzfreigabe, EineUmschreibungLiestWasDieAndereMaschineEbenAnhaengte) {
         << "round " << runde << ": " << qPrintable(zeilen.join(u'|'));
     EXPECT_TRUE(zeilen.contains(QStringLiteral("A:w0u1:") + Codes(1))) << "round " << runde;
   }
-  laufend->kill();
-  laufend->waitForFinished(5000);
 }
 
 // Workstations' clocks differ from the share's: machine 2 runs 90 s behind, and a

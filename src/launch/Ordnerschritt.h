@@ -21,6 +21,7 @@
 // A step left by an error that ended it half-way, or kept (an inconsistent folder),
 // leaves its record and program lock for the next start, which finishes or undoes it in
 // a step of its own, in the same order: one that takes the record over.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -74,6 +75,9 @@ struct Ordnerschritt {
   // locks, taken after them, as long as any writer of those waits, up to `höchstens`.
   double wartezeit = kMonatssperreWartezeit;
   double höchstens = kMonatssperreÜbernahmezeit;
+  // The holder of the step the start completes (Ordnerarbeit::halter): one of its month
+  // locks seen freshened ends the wait for the locks at once.
+  QByteArray schrittHalter;
   // The start's completion of a step killed half-way: the step takes the record that
   // waits on the folder over (the step goes on under its own identity) instead of
   // writing one of its own. Nothing refuses it, it checks no stamps, makes no backup and

@@ -458,8 +458,15 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     // the program's end adds the last full stop.
     const QString läuft = Ordnerarbeit_Läuft_Satz(*gefunden) +
                           QStringLiteral("\r\rBitte starten Sie das Programm in einigen Minuten neu");
+    // Whether the record says that nothing runs any more: a step that ended meanwhile
+    // lets the start go on.
+    const auto zu_Ende = [] {
+      const std::optional<Ordnerarbeit> jetzt = Ordnerarbeit_lesen();
+      return !jetzt || jetzt->art == Ordnerart::Keine;
+    };
     // Its process at work on this kernel is known at once: no lock need be waited for.
-    if (Ordnerarbeit_Halter_am_Werk(*gefunden)) Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
+    if (Ordnerarbeit_Halter_am_Werk(*gefunden) && !zu_Ende())
+      Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
     // A step of its own that takes the record over. The locks tell: one of a process of
     // this kernel that is gone is taken at once; a holder at work on another machine
     // keeps its locks fresh, and the wait gives up as soon as one of them is seen
@@ -591,9 +598,9 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       // A move that did not take the data away leaves this folder in use.
       return a.art == Ordnerart::Umzug && umzugsziel.isEmpty() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Erledigt;
     });
-    // Every lock went with the step. Not had, or taken over by another start meanwhile:
-    // that start completes the step.
-    if (ergebnis == Ordnerergebnis::Abgelehnt || ergebnis == Ordnerergebnis::Verloren)
+    // Every lock went with the step. Not had (unless the step ended meanwhile), or taken
+    // over by another start meanwhile: that start completes the step.
+    if (ergebnis == Ordnerergebnis::Verloren || (ergebnis == Ordnerergebnis::Abgelehnt && !zu_Ende()))
       Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
     // Completed by another start before this one held the locks, or a record alone.
     if (text.isEmpty()) return;

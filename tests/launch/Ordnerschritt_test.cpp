@@ -464,13 +464,14 @@ TEST_F(OrdnerschrittTest, EineVollendungNebenEinemAnderenHalterBeendetDasProgram
 // started after the record now uses, and a holder that was stopped, are judged by the
 // locks, as a holder of another machine that went away: they stood unchanged, and the
 // start completes the step once they stood so for the stale period (a record of a
-// deletion that had not begun: its completion clears it, and the start goes on).
+// deletion that had not begun: its completion clears it, and the start goes on). A step
+// found ended when the wait gives up lets the start go on.
 TEST_F(OrdnerschrittTest, EinStartNebenEinemLaufendenSchrittSagtEsSogleich) {
   const QString läuft = QStringLiteral(
       "Das Löschen aller Daten wird gerade an einem anderen Arbeitsplatz ausgeführt.\r\rBitte starten Sie das "
       "Programm in einigen Minuten neu.\r\rDas Programm wird beendet.");
   const QByteArray anderer = "anderer|anderer-kern|4711";
-  enum class Halter { Lebend, Später_gestartet, Angehalten, Anderer_frisch, Anderer_verlassen };
+  enum class Halter { Lebend, Später_gestartet, Angehalten, Anderer_frisch, Anderer_fertig, Anderer_verlassen };
   struct Fall {
     const char* name;
     Halter halter;
@@ -481,6 +482,8 @@ TEST_F(OrdnerschrittTest, EinStartNebenEinemLaufendenSchrittSagtEsSogleich) {
       {"its process id used by a process started after the record", Halter::Später_gestartet, false},
       {"a stopped process of this kernel", Halter::Angehalten, false},
       {"another machine, its lock freshened", Halter::Anderer_frisch, true},
+      // It has cleared its record and is about to let its locks go.
+      {"another machine, its step ended as its lock is seen freshened", Halter::Anderer_fertig, false},
       {"another machine, its lock left behind", Halter::Anderer_verlassen, false},
   };
   int nr = 0;
@@ -492,7 +495,8 @@ TEST_F(OrdnerschrittTest, EinStartNebenEinemLaufendenSchrittSagtEsSogleich) {
     QProcess prozess;
     QByteArray halter = anderer;
     QByteArray sperre = anderer + "|x";
-    const bool hier = f.halter != Halter::Anderer_frisch && f.halter != Halter::Anderer_verlassen;
+    const bool hier =
+        f.halter == Halter::Lebend || f.halter == Halter::Später_gestartet || f.halter == Halter::Angehalten;
     if (hier) {
       prozess.start(QStringLiteral("sleep"), {QStringLiteral("120")});
       ASSERT_TRUE(prozess.waitForStarted(10000));
@@ -520,13 +524,16 @@ TEST_F(OrdnerschrittTest, EinStartNebenEinemLaufendenSchrittSagtEsSogleich) {
     if (f.halter == Halter::Später_gestartet) Zeit_setzen(Ordnerarbeit_Datei(), -60);
     schreiben(monatssperre, sperre);
     uhr.einsetzen();
-    if (f.halter == Halter::Anderer_frisch) {
+    if (f.halter == Halter::Anderer_frisch || f.halter == Halter::Anderer_fertig) {
       // The holder freshens its lock once a freshening period has passed, as it does.
       uhr::Quellen q;
-      q.schlafen = [this, monatssperre, anfang = uhr.sekunden, zuletzt = 0.0](double sekunden) mutable {
+      q.schlafen = [this, monatssperre, fertig = f.halter == Halter::Anderer_fertig, anfang = uhr.sekunden,
+                    zuletzt = 0.0](double sekunden) mutable {
         uhr.sekunden += sekunden;
         if (uhr.sekunden - anfang - zuletzt < kDateisperreAuffrischen) return;
         zuletzt = uhr.sekunden - anfang;
+        // A deletion's end removes its record.
+        if (fertig) QFile::remove(Ordnerarbeit_Datei());
         QFile d(monatssperre);
         if (d.open(QIODevice::ReadWrite))
           d.setFileTime(QDateTime::currentDateTime().addSecs(static_cast<qint64>(zuletzt)),
@@ -548,8 +555,12 @@ TEST_F(OrdnerschrittTest, EinStartNebenEinemLaufendenSchrittSagtEsSogleich) {
       EXPECT_LE(uhr.sekunden - anfang, f.halter == Halter::Lebend ? 1.0 : kDateisperreAuffrischen + 1.0);
     } else {
       EXPECT_NO_THROW(Abgebrochene_Ordnerarbeit_abschliessen());
+      EXPECT_TRUE(beobachter->blicke.empty());
       EXPECT_FALSE(Ordnerarbeit_lesen()) << "the record of a deletion that had not begun is cleared";
-      EXPECT_GE(uhr.sekunden - anfang, kDateisperreVeraltet);
+      if (f.halter == Halter::Anderer_fertig)
+        EXPECT_LE(uhr.sekunden - anfang, kDateisperreAuffrischen + 1.0);
+      else
+        EXPECT_GE(uhr.sekunden - anfang, kDateisperreVeraltet);
     }
     EXPECT_TRUE(Gehaltene_Dateisperren().isEmpty());
     if (hier) {

@@ -1,9 +1,13 @@
 // A cold start of an organisation of 1,000 employees with 36 months of entries, from
 // the start sequence to the first month shown in the main window, including the daily
-// backup of the data folder that the first start of a day makes; and the completion of
-// a step killed on this machine at the next start. Runs the program's start in this
-// process on the offscreen platform.
+// backup of the data folder that the first start of a day makes; the completion of a
+// step killed on this machine at the next start; and a start beside a step at work,
+// until it is told so. Runs the program's start in this process on the offscreen
+// platform.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,12 +16,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "Programmlauf.h"
 #include "Startbestand.h"
 #include "launch/Ordnerschritt.h"
 #include "planner/frmVelkora.h"
 #include "platform/Cp1252.h"
+#include "platform/Dialoge.h"
+#include "platform/Programmende.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "store/Feiertage.h"
@@ -193,6 +202,132 @@ static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Neustart_nach_lokal_getoetetem_Schritt)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A restore at work on the folder: its record and its 36 month locks stand. Its holder
+// is a live process of this machine (argument 0), or one of another machine that
+// freshens its locks every kDateisperreAuffrischen seconds as a holder at work does
+// (argument 1): the start begins right after a freshening, the longest it can take to
+// see the next. Measured: the start's completion until it tells that the step runs and
+// the program ends.
+static void BM_Start_neben_laufendem_Schritt(benchmark::State& state) {
+  static Vorlage vorlage;
+  if (!vorlage.ok) {
+    state.SkipWithError("the data folder could not be made");
+    return;
+  }
+  const bool anderer = state.range(0) == 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir tmp;
+    const QString basis = tmp.path() + u'/';
+    Kopieren(vorlage.basis, tmp.path());
+    qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
+    frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
+    if (!f || !Backup_erstellen(QStringLiteral("T"))) {
+      state.SkipWithError("the start or its backup failed");
+      if (f) Programm_beenden(f);
+      break;
+    }
+    const QString daten = gDatenordner;
+    const QString sicherung = gSicherungsdatei;
+    Programm_beenden(f);
+    // The holder: started before it wrote its record.
+    pid_t kind = 0;
+    QByteArray halter = "anderer-rechner|anderer-kern|4711";
+    QByteArray sperre = halter + "|abc";
+    if (!anderer) {
+      kind = ::fork();
+      if (kind == 0) {
+        ::sleep(600);
+        ::_exit(0);
+      }
+      halter = Dateisperre_Halter(kind);
+      sperre = Dateisperre_Kennung(kind);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),
+                             QStringLiteral("1"),
+                             QStringLiteral("vollenden"),
+                             QStringLiteral("Das Wiederherstellen des Datenordners"),
+                             QStringLiteral("Backups/") + sicherung,
+                             QStringLiteral("chefin"),
+                             QStringLiteral("1"),
+                             QStringLiteral("0"),
+                             QStringLiteral("1"),
+                             QString(),
+                             QStringLiteral("6f1c2a9e-0000-4000-8000-000000000010"),
+                             QString(),
+                             QString(),
+                             QString::fromUtf8(halter)};
+    QByteArray aufzeichnung;
+    for (const QString& z : zeilen) aufzeichnung += cp1252::kodieren(z) + "\r\n";
+    const auto ablegen = [](const QString& pfad, const QByteArray& inhalt) {
+      QFile d(pfad);
+      return d.open(QIODevice::WriteOnly) && d.write(inhalt) == inhalt.size();
+    };
+    bool ok = ablegen(daten + QStringLiteral("~Ordnerarbeit.vkstand"), aufzeichnung);
+    QList<QByteArray> sperren;
+    for (const QString& n : Dateiliste(daten, QStringLiteral("*Data.dat"))) {
+      sperren << QFile::encodeName(daten + u'~' + n.left(4) + QStringLiteral(".vklock"));
+      ok = ok && ablegen(QFile::decodeName(sperren.back()), sperre);
+    }
+    if (!ok) {
+      state.SkipWithError("the running step could not be laid out");
+      break;
+    }
+    // The other machine's holder freshens its locks as it works; it has just done so.
+    std::atomic<bool> halt{false};
+    std::thread auffrischen;
+    if (anderer)
+      auffrischen = std::thread([&] {
+        auto nächste = std::chrono::steady_clock::now();
+        while (!halt) {
+          nächste += std::chrono::milliseconds(static_cast<int>(kDateisperreAuffrischen * 1000));
+          while (!halt && std::chrono::steady_clock::now() < nächste)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          if (halt) break;
+          for (const QByteArray& p : sperren) ::utimensat(AT_FDCWD, p.constData(), nullptr, 0);
+        }
+      });
+    // What the user is told.
+    dialoge::Skript& skript = dialoge::skript();
+    programmende::setzeTestmodus(true);
+    state.ResumeTiming();
+
+    bool beendet = false;
+    try {
+      Abgebrochene_Ordnerarbeit_abschliessen();
+    } catch (const ProgrammBeendet&) {
+      beendet = true;
+    }
+
+    state.PauseTiming();
+    programmende::setzeTestmodus(false);
+    const std::vector<QString> texte = skript.texte();
+    const bool gesagt =
+        beendet && !texte.empty() &&
+        texte.back().startsWith(QStringLiteral(
+            "Das Wiederherstellen des Datenordners wird gerade an einem anderen Arbeitsplatz ausgeführt."));
+    halt = true;
+    if (auffrischen.joinable()) auffrischen.join();
+    if (kind > 0) {
+      ::kill(kind, SIGKILL);
+      ::waitpid(kind, nullptr, 0);
+    }
+    zustand::alleZurücksetzen();
+    state.ResumeTiming();
+    if (!gesagt) {
+      state.SkipWithError("the start was not told that the step runs");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_Start_neben_laufendem_Schritt)
+    ->ArgName("anderer_Rechner")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 static void BM_Kaltstart_1000_Mitarbeiter_36_Monate(benchmark::State& state) { Kaltstart(state, false); }
 BENCHMARK(BM_Kaltstart_1000_Mitarbeiter_36_Monate)->Unit(benchmark::kMillisecond)->Iterations(5);

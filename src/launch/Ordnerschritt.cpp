@@ -166,7 +166,7 @@ void Ordnerkontext::programm_sperren() {
 Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit) {
   // The master files' locks are watched from now on, together with the months' locks.
   Alle_Stammdatensperren::Beobachten();
-  mMonate = std::make_unique<Alle_Monatssperren>(mSchritt.wartezeit, mSchritt.höchstens);
+  mMonate = std::make_unique<Alle_Monatssperren>(mSchritt.wartezeit, mSchritt.höchstens, mSchritt.schrittHalter);
   if (!mMonate->gehalten()) {
     if (!mSchritt.übernehmen) melden(Monatssperre_Vorgang_Meldung(mSchritt.vorgang, mMonate->fehlend()));
     return Ordnerergebnis::Abgelehnt;
@@ -451,27 +451,39 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       // then the record alone keeps every save out. A step's program lock no record
       // names as one to complete goes, so that an administrator can start.
       Verwaiste_Programmsperre_aufheben();
-      QString t = Ordnerarbeit_Wartetext(*gefunden, zustand, QString())
-                      .replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"));
-      t.chop(Wiederherstellen_Hinweis().size());
-      Unvollendbar_melden(t);
+      Unvollendbar_melden(Ordnerarbeit_Unvollendbar_Satz(*gefunden) + QStringLiteral("\r\r"));
       return;
     }
-    // A holder at work (the step itself, or another start finishing it) is left to it.
-    const QString läuft = Ordnerarbeit_Wartetext(*gefunden, Ordnerzustand::Läuft, QString())
-                              .replace(QStringLiteral(". \r\r"), QStringLiteral(".\r\r"))
-                              .chopped(1);
+    // A holder at work (the step itself, or another start finishing it) is left to it;
+    // the program's end adds the last full stop.
+    const QString läuft = Ordnerarbeit_Läuft_Satz(*gefunden) +
+                          QStringLiteral("\r\rBitte starten Sie das Programm in einigen Minuten neu");
+    // Whether the record says that nothing runs any more: a step that ended meanwhile
+    // lets the start go on.
+    const auto zu_Ende = [] {
+      const std::optional<Ordnerarbeit> jetzt = Ordnerarbeit_lesen();
+      return !jetzt || jetzt->art == Ordnerart::Keine;
+    };
+    // Its process at work on this kernel is known at once: no lock need be waited for.
+    if (Ordnerarbeit_Halter_am_Werk(*gefunden) && !zu_Ende())
+      Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
     // A step of its own that takes the record over. The locks tell: one of a process of
-    // this kernel that is gone is taken at once; a holder at work keeps its locks fresh
-    // and the wait gives up after the usual time; locks left on another machine are
-    // taken once they stood unchanged for the stale period. The master files' locks
-    // too, taken after the months', as the step took them: its completion or undo may
-    // write any master file back.
+    // this kernel that is gone is taken at once; a holder at work on another machine
+    // keeps its locks fresh, and the wait gives up as soon as one of them is seen
+    // freshened (a record of an earlier version names no holder: its wait gives up after
+    // the usual time); locks left on another machine are taken once they stood unchanged
+    // for the stale period. The master files' locks too, taken after the months', as
+    // the step took them: its completion or undo may write any master file back.
     Ordnerschritt schritt;
     schritt.vorgang = gefunden->vorgang;
     schritt.art = gefunden->art;
     schritt.übernehmen = true;
     schritt.wartezeit = kMonatssperreÜbernahmezeit;
+    schritt.schrittHalter = gefunden->halter.toUtf8();
+    // What the start says of the step: its sentences, each without its full stop, which
+    // is added where the text is shown (the program's end adds its own); the text of a
+    // step it could not finish, whole.
+    QStringList sätze;
     QString text;
     bool unvollendbar = false;
     bool beenden = false;
@@ -544,20 +556,20 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           // Not begun: the move had only copied, and the old folder is whole.
           wie = QStringLiteral("beendet");
           if (!erreichbar) {
-            zusatz = QStringLiteral(" Der Ordner ") + neuEltern +
+            zusatz = QStringLiteral("Der Ordner ") + neuEltern +
                      QStringLiteral(
                          " ist an diesem Arbeitsplatz nicht erreichbar; dort kann eine unvollständige Kopie der "
-                         "Daten verblieben sein.");
+                         "Daten verblieben sein");
             break;
           }
           const Rücknahme r = Umzug_zurücknehmen(a.quelle, a.kennung);
           if (r.entfernt > 0)
             wie = QStringLiteral("rückgängig gemacht");
           else if (!r.liste)
-            zusatz = QStringLiteral(" Im Ordner ") + neuEltern +
+            zusatz = QStringLiteral("Im Ordner ") + neuEltern +
                      QStringLiteral(
                          " wurde nichts gelöscht, da er keine Liste der dorthin kopierten Dateien enthält; dort kann "
-                         "eine unvollständige Kopie der Daten verblieben sein.");
+                         "eine unvollständige Kopie der Daten verblieben sein");
           break;
         }
         case Ordnerart::Unlesbar:
@@ -568,41 +580,52 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       }
       if (!ok) {
         // Marked for an administrator's restore at the step's end.
-        text = a.vorgang +
-               QStringLiteral(
-                   " wurde an einem anderen Arbeitsplatz abgebrochen und konnte nicht abgeschlossen "
-                   "werden. ") +
-               grund + u' ';
+        text = Ordnerarbeit_Unvollendbar_Satz(a) + (grund.isEmpty() ? QString() : u' ' + grund) + u' ';
         unvollendbar = true;
         return Ordnerergebnis::Inkonsistent;
       }
-      text = a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
-             QStringLiteral("' abgebrochen und beim Programmstart ") + wie + u'.' + zusatz;
+      sätze << a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+                   QStringLiteral("' abgebrochen und beim Programmstart ") + wie;
+      if (!zusatz.isEmpty()) sätze << zusatz;
       if (!umzugsziel.isEmpty()) {
-        text += QStringLiteral(" Der Datenordner ist jetzt ") +
-                ShowPfad(ParentDir(umgebung::mitSchrägstrich(umzugsziel)), 100) + u'.';
+        sätze << QStringLiteral("Der Datenordner ist jetzt ") +
+                     ShowPfad(ParentDir(umgebung::mitSchrägstrich(umzugsziel)), 100);
         umgezogen = true;
       }
+      text = sätze.join(QStringLiteral(". ")) + u'.';
       // The data are gone, the logbooks with them: the program ends as the deletion does.
       beenden = a.art == Ordnerart::Löschen || umgezogen;
       // A move that did not take the data away leaves this folder in use.
       return a.art == Ordnerart::Umzug && umzugsziel.isEmpty() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Erledigt;
     });
-    // Every lock went with the step. Not had, or taken over by another start meanwhile:
-    // that start completes the step.
-    if (ergebnis == Ordnerergebnis::Abgelehnt || ergebnis == Ordnerergebnis::Verloren)
+    // Every lock went with the step. Not had (unless the step ended meanwhile), or taken
+    // over by another start meanwhile: that start completes the step.
+    if (ergebnis == Ordnerergebnis::Verloren || (ergebnis == Ordnerergebnis::Abgelehnt && !zu_Ende()))
       Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
     // Completed by another start before this one held the locks, or a record alone.
     if (text.isEmpty()) return;
     // The locks' own files kept the old folder until now.
     if (umgezogen && Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
-    // A link in the place of a subfolder was left: the user is told where.
-    for (const QString& v : Verweismeldungen_abholen()) text += QStringLiteral("\r\r") + v + u'.';
-    if (beenden) Programmabbruch(QString(), text.chopped(1), QStringLiteral("NoLog"));
-    if (unvollendbar)
+    if (unvollendbar) {
+      // A link in the place of a subfolder was left: the user is told where.
+      for (const QString& v : Verweismeldungen_abholen()) text += QStringLiteral("\r\r") + v + u'.';
       Unvollendbar_melden(text);
-    else
-      Meldung(text);
+      return;
+    }
+    // A program lock without a step's identity stays (an administrator's, or one an
+    // earlier version's step left, which cannot be told apart): the user learns who
+    // bars the start now that the step is done.
+    if (!umgezogen)
+      if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen();
+          s && s->gültig && s->schritt.isEmpty() && s->störung.isEmpty())
+        sätze << QStringLiteral("Der Programmaufruf ist noch durch eine Sperre des Benutzers '") + s->inhaber +
+                     QStringLiteral("' gesperrt. Diese Sperre kann nur von Benutzer '") + s->inhaber +
+                     QStringLiteral("' über 'Bearbeiten - Einstellungen - Programmaufruf sperren' aufgehoben werden");
+    QString gesagt = sätze.join(QStringLiteral(". "));
+    // A link in the place of a subfolder was left: the user is told where.
+    for (const QString& v : Verweismeldungen_abholen()) gesagt += QStringLiteral(".\r\r") + v;
+    if (beenden) Programmabbruch(QString(), gesagt, QStringLiteral("NoLog"));
+    Meldung(gesagt + u'.');
   });
   danach.zeigen();
 }

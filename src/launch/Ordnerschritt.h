@@ -21,6 +21,7 @@
 // A step left by an error that ended it half-way, or kept (an inconsistent folder),
 // leaves its record and program lock for the next start, which finishes or undoes it in
 // a step of its own, in the same order: one that takes the record over.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -74,6 +75,9 @@ struct Ordnerschritt {
   // locks, taken after them, as long as any writer of those waits, up to `höchstens`.
   double wartezeit = kMonatssperreWartezeit;
   double höchstens = kMonatssperreÜbernahmezeit;
+  // The holder of the step the start completes (Ordnerarbeit::halter): one of its month
+  // locks seen freshened ends the wait for the locks at once.
+  QByteArray schrittHalter;
   // The start's completion of a step killed half-way: the step takes the record that
   // waits on the folder over (the step goes on under its own identity) instead of
   // writing one of its own. Nothing refuses it, it checks no stamps, makes no backup and
@@ -177,14 +181,17 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren);
 // once more, a deletion of all data completed, a move completed or undone) or undone
 // (the backup it made first written back), as a step that takes its record over
 // (Ordnerschritt::übernehmen), in the steps' order; then its program lock goes, and the
-// user and the administrator logbook are told what was done, once every lock went; a
-// step at work, or one another start took over meanwhile, ends the program. A move
+// user and the administrator logbook are told what was done, once every lock went (the
+// user also who still bars the start, when a program lock without a step's identity
+// stands). A step at work, or one another start took over meanwhile, ends the program:
+// at once when its holder is a process of this kernel at work
+// (Ordnerarbeit_Halter_am_Werk), as soon as one of its locks is seen freshened when it
+// is one of another machine; a step found ended meanwhile lets the start go on. A move
 // is completed only when its new folder holds every file of the move's list, and taken
-// back only as far as that list names files there. A step
-// that cannot be finished (its backup gone or unreadable) is marked so for an
-// administrator's restore, and a step's program lock that no record names as one to
-// complete goes, so that an administrator can start. A year change is left to its own
-// completion.
+// back only as far as that list names files there. A step that cannot be finished (its
+// backup gone or unreadable) is marked so for an administrator's restore, and a step's
+// program lock that no record names as one to complete goes, so that an administrator
+// can start. A year change is left to its own completion.
 void Abgebrochene_Ordnerarbeit_abschliessen();
 // What the start's completion says of a step that no start could finish, when it came
 // before the user's level was known: shown once the configuration is read (the start

@@ -940,7 +940,8 @@ QString ShowDatei(const QString& pfad) {
 
 QString ShowPfad(const QString& pfad, int maxLaenge) {
   QString p = pfad;
-  if (p.endsWith(u'/')) p.chop(1);
+  // The root keeps its one slash: without it the path would read as no path at all.
+  if (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
   if (p.size() > maxLaenge) {
     const int h = std::max(0, (maxLaenge - 10) / 2);
     p = p.left(h) + QStringLiteral(" ... ") + p.right(h);

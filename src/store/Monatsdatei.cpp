@@ -512,7 +512,8 @@ bool Monatssperre::noch_eigen() const {
   return Sperre_noch_eigen(mSchlüssel);
 }
 
-Monatssperren::Monatssperren(QStringList monatsschlüssel, double wartezeit, double höchstens) {
+Monatssperren::Monatssperren(QStringList monatsschlüssel, double wartezeit, double höchstens,
+                             const QByteArray& schrittHalter) {
   std::sort(monatsschlüssel.begin(), monatsschlüssel.end());
   monatsschlüssel.removeDuplicates();
   const qsizetype anzahl = monatsschlüssel.size();
@@ -523,9 +524,13 @@ Monatssperren::Monatssperren(QStringList monatsschlüssel, double wartezeit, dou
   // freshened or taken anew during this wait: another workstation is at work there.
   QHash<QString, Sperrstand> zuletzt;
   QSet<QString> lebendig;
+  // A lock of the step named seen freshened: the step is at work.
+  bool schrittAmWerk = false;
   const auto sehen = [&](const QString& s, Sperrstand stand) {
     zuletzt.insert(s, stand);
-    if (stand == Sperrstand::Verändert) lebendig.insert(s);
+    if (stand != Sperrstand::Verändert) return;
+    lebendig.insert(s);
+    schrittAmWerk = schrittAmWerk || Dateisperre_von(Monatssperre_Datei(s), schrittHalter);
   };
   double rundschau = anfang;  // when the later locks are looked at next
   std::optional<Sperrwarten> warten;
@@ -557,7 +562,7 @@ Monatssperren::Monatssperren(QStringList monatsschlüssel, double wartezeit, dou
     for (qsizetype i = erste; i < anzahl && !amWerk; ++i)
       amWerk = lebendig.contains(monatsschlüssel[i]) && zuletzt.value(monatsschlüssel[i]) != Sperrstand::Frei;
     // A lock file that cannot be made (full disk, no rights) is no wait.
-    if (fehler != 0 || jetzt >= (amWerk ? ende : grenze)) {
+    if (fehler != 0 || schrittAmWerk || jetzt >= (amWerk ? ende : grenze)) {
       mFehlend = monatsschlüssel[erste];
       while (!mSperren.empty()) mSperren.pop_back();
       return;
@@ -607,8 +612,8 @@ QStringList Monate_des_Ordners() {
 }
 }  // namespace
 
-Alle_Monatssperren::Alle_Monatssperren(double wartezeit, double höchstens)
-    : Monatssperren(Monate_des_Ordners(), wartezeit, höchstens) {}
+Alle_Monatssperren::Alle_Monatssperren(double wartezeit, double höchstens, const QByteArray& schrittHalter)
+    : Monatssperren(Monate_des_Ordners(), wartezeit, höchstens, schrittHalter) {}
 
 bool Monatsnamen_löschen(const Monatssperre& sperre, const QStringList& namen) {
   if (!sperre.gehalten()) return false;

@@ -78,9 +78,12 @@ class Monatssperren {
   // missing month (its lock freshened or taken anew). While every missing lock has
   // stood unchanged since it was first seen, and so may have been left behind, it waits
   // up to `höchstens` seconds (never less than `wartezeit`): long enough for such locks
-  // to be taken over, when it is longer than the stale time. Nothing is held when it
-  // gives up.
-  explicit Monatssperren(QStringList monatsschlüssel, double wartezeit = kMonatssperreWartezeit, double höchstens = 0);
+  // to be taken over, when it is longer than the stale time. A missing lock that
+  // carries `schrittHalter` (the identity of a step's holder, Dateisperre_Halter) and is
+  // seen freshened ends the wait at once: that step is at work, and holds every lock it
+  // has until its end. Nothing is held when it gives up.
+  explicit Monatssperren(QStringList monatsschlüssel, double wartezeit = kMonatssperreWartezeit, double höchstens = 0,
+                         const QByteArray& schrittHalter = {});
   virtual ~Monatssperren();
   Monatssperren(const Monatssperren&) = delete;
   Monatssperren& operator=(const Monatssperren&) = delete;
@@ -107,7 +110,8 @@ class Monatssperren {
 // them again and again) are waited for until they are taken over.
 class Alle_Monatssperren : public Monatssperren {
  public:
-  explicit Alle_Monatssperren(double wartezeit = kMonatssperreWartezeit, double höchstens = kMonatssperreÜbernahmezeit);
+  explicit Alle_Monatssperren(double wartezeit = kMonatssperreWartezeit, double höchstens = kMonatssperreÜbernahmezeit,
+                              const QByteArray& schrittHalter = {});
 };
 
 // The one way names of a month's pattern leave the data folder: each of `namen` (file

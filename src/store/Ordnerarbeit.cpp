@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <limits>
 
 #include "platform/Cp1252.h"
@@ -394,6 +395,49 @@ void Fremdes_beiseite_stellen() {
   }
 }
 
+// When the process `pid` of this kernel started, in nanoseconds of the wall clock as it
+// stands now, and whether it is running (not stopped, not ended): from its line in
+// /proc, read as a stream (the file's size says 0). The start is counted from the boot
+// in clock ticks, and placed on the wall clock by the boot clock, so that a wall clock
+// set since moves it along.
+struct Prozessstand {
+  qint64 start = 0;
+  bool läuft = false;
+};
+std::optional<Prozessstand> Prozessstand_lesen(qint64 pid) {
+  const int fd = ::open(("/proc/" + QByteArray::number(pid) + "/stat").constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  QByteArray zeile;
+  char puffer[512];
+  for (;;) {
+    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    zeile.append(puffer, n);
+    if (zeile.size() > 4096) break;
+  }
+  ::close(fd);
+  // The name in parentheses may hold anything: the fields are counted after its end.
+  const qsizetype klammer = zeile.lastIndexOf(')');
+  if (klammer < 0) return std::nullopt;
+  const QList<QByteArray> felder = zeile.mid(klammer + 2).split(' ');
+  // From the state (field 3 of the line) on: the start time is field 22.
+  if (felder.size() < 20 || felder[0].isEmpty()) return std::nullopt;
+  bool ok = false;
+  const qint64 ticks = felder[19].toLongLong(&ok);
+  const long proSekunde = ::sysconf(_SC_CLK_TCK);
+  timespec wand{};
+  timespec boot{};
+  if (!ok || proSekunde <= 0 || ::clock_gettime(CLOCK_REALTIME, &wand) != 0 ||
+      ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+    return std::nullopt;
+  const qint64 bootAufWand =
+      (static_cast<qint64>(wand.tv_sec) - boot.tv_sec) * 1000000000 + (wand.tv_nsec - boot.tv_nsec);
+  const char zustand = felder[0].at(0);
+  const qint64 seitBoot = ticks / proSekunde * 1000000000 + ticks % proSekunde * 1000000000 / proSekunde;
+  return Prozessstand{bootAufWand + seitBoot, !QByteArrayView("TtZXx").contains(zustand)};
+}
+
 }  // namespace
 
 QString Eigener_Prozessteil() { return Eigener_Zwischenteil(); }
@@ -424,6 +468,27 @@ std::optional<Ordnerarbeit> Ordnerarbeit_lesen() {
   return a;
 }
 
+bool Ordnerarbeit_Halter_am_Werk(const Ordnerarbeit& a) {
+  const QList<QByteArray> teile = a.halter.toUtf8().split('|');
+  if (teile.size() != 3 || teile[1] != Rechnerkern()) return false;
+  bool ok = false;
+  const qint64 pid = teile[2].toLongLong(&ok);
+  // This program's own step is known to it (Ordnerarbeit_eigene); its own process id
+  // in a record it does not hold is one an earlier run left.
+  if (!ok || pid <= 0 || pid == ::getpid()) return false;
+  const std::optional<Prozessstand> p = Prozessstand_lesen(pid);
+  if (!p || !p->läuft) return false;
+  // The record's time as the share gives it, asked afresh; never through a link.
+  const int fd =
+      ::open(QFile::encodeName(Ordnerarbeit_Datei()).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool gelesen = Attribute_vom_Server(fd, &st);
+  ::close(fd);
+  if (!gelesen) return false;
+  return p->start < static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {
   if (a.art == Ordnerart::Unlesbar || a.unvollendbar) return Ordnerzustand::Unvollendbar;
   if (sEigene && sEigene->kennung == a.kennung) return Ordnerzustand::Läuft;
@@ -436,6 +501,9 @@ Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {
   if (!monate.isEmpty() && std::all_of(monate.begin(), monate.end(), Dateisperre_gehalten))
     return Ordnerzustand::Abgebrochen;
   if (!beobachten) return Ordnerzustand::Abgebrochen;
+  // Its process, on this kernel and in this namespace, is at work: no lock need be
+  // watched for that.
+  if (Ordnerarbeit_Halter_am_Werk(a)) return Ordnerzustand::Läuft;
   // The step's locks are those that carry its holder's identity (a record of an
   // earlier version names none: then the month locks); another workstation's save is
   // no sign of the step.
@@ -467,22 +535,30 @@ Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {
   return verlassen && noch_derselbe() ? Ordnerzustand::Abgebrochen : Ordnerzustand::Läuft;
 }
 
+QString Ordnerarbeit_Läuft_Satz(const Ordnerarbeit& a) {
+  return a.vorgang + QStringLiteral(" wird gerade an einem anderen Arbeitsplatz ausgeführt.");
+}
+
+QString Ordnerarbeit_Unvollendbar_Satz(const Ordnerarbeit& a) {
+  if (a.art == Ordnerart::Unlesbar) return a.schaden;
+  return a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+         QStringLiteral("' abgebrochen und konnte nicht abgeschlossen werden.");
+}
+
 QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, const QString& folge) {
+  const QString danach = folge.isEmpty() ? QString() : u' ' + folge;
   switch (zustand) {
     case Ordnerzustand::Läuft:
-      return a.vorgang + QStringLiteral(" wird gerade an einem anderen Arbeitsplatz ausgeführt. ") + folge +
+      return Ordnerarbeit_Läuft_Satz(a) + danach +
              QStringLiteral("\r\rBitte starten Sie das Programm in einigen Minuten neu.");
     case Ordnerzustand::Abgebrochen:
       return a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
-             QStringLiteral("' abgebrochen. ") + folge +
+             QStringLiteral("' abgebrochen.") + danach +
              QStringLiteral("\r\rEin Neustart des Programms schließt den Vorgang ab.");
     case Ordnerzustand::Unvollendbar:
       break;
   }
-  return (a.art == Ordnerart::Unlesbar ? a.schaden
-                                       : a.vorgang + QStringLiteral(" wurde an einem anderen Arbeitsplatz abgebrochen "
-                                                                    "und konnte nicht abgeschlossen werden.")) +
-         u' ' + folge + QStringLiteral("\r\r") + Wiederherstellen_Hinweis();
+  return Ordnerarbeit_Unvollendbar_Satz(a) + danach + QStringLiteral("\r\r") + Wiederherstellen_Hinweis();
 }
 
 QString Wiederherstellen_Hinweis() {
@@ -527,23 +603,15 @@ QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& 
   const QString nicht = vorgang + QStringLiteral(" wurde nicht durchgeführt: ");
   switch (Ordnerarbeit_zustand(im_Weg)) {
     case Ordnerzustand::Läuft:
-      return nicht + im_Weg.vorgang +
-             QStringLiteral(
-                 " wird gerade an einem anderen Arbeitsplatz ausgeführt.\r\rBitte versuchen Sie es in einigen "
-                 "Minuten erneut.");
+      return nicht + Ordnerarbeit_Läuft_Satz(im_Weg) +
+             QStringLiteral("\r\rBitte versuchen Sie es in einigen Minuten erneut.");
     case Ordnerzustand::Abgebrochen:
       return nicht + im_Weg.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + im_Weg.benutzer +
              QStringLiteral("' abgebrochen.\r\rEin Neustart des Programms schließt den Vorgang ab.");
     case Ordnerzustand::Unvollendbar:
       break;
   }
-  return nicht +
-         (im_Weg.art == Ordnerart::Unlesbar
-              ? im_Weg.schaden
-              : im_Weg.vorgang +
-                    QStringLiteral(" wurde an einem anderen Arbeitsplatz abgebrochen und konnte nicht abgeschlossen "
-                                   "werden.")) +
-         QStringLiteral("\r\r") + Wiederherstellen_Hinweis();
+  return nicht + Ordnerarbeit_Unvollendbar_Satz(im_Weg) + QStringLiteral("\r\r") + Wiederherstellen_Hinweis();
 }
 
 bool Ordnerarbeit_Sperre_verloren() { return sVerloren || !Verlorene_Dateisperre().isEmpty(); }
@@ -686,9 +754,8 @@ std::optional<QString> Ordnerarbeit_sperrt_Stammdaten() {
   const Ordnerzustand zustand = Ordnerarbeit_zustand(*a);
   // The dialog stays: the user may try again, and needs no new start for a step at work.
   if (zustand == Ordnerzustand::Läuft)
-    return a->vorgang +
+    return Ordnerarbeit_Läuft_Satz(*a) +
            QStringLiteral(
-               " wird gerade an einem anderen Arbeitsplatz ausgeführt. Die Änderung wurde nicht gespeichert.\r\rBitte "
-               "versuchen Sie es in einigen Minuten erneut.");
+               " Die Änderung wurde nicht gespeichert.\r\rBitte versuchen Sie es in einigen Minuten erneut.");
   return Ordnerarbeit_Wartetext(*a, zustand, QStringLiteral("Die Änderung wurde nicht gespeichert."));
 }

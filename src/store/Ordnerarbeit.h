@@ -105,17 +105,32 @@ QString Ordnerarbeit_Datei();
 // with the reason. A record of an earlier program (no identity) that named its backup by
 // another workstation's absolute path takes that name from this folder's "Backups/".
 std::optional<Ordnerarbeit> Ordnerarbeit_lesen();
+// Whether the step's holder is a process of this kernel and namespace that is at work:
+// its process id names a live process, not stopped, other than this one, that started
+// before the record was last written (its start time in /proc against the record's
+// file time). A process id used again by a process started since is not the holder.
+// One look at the process and at the record's attributes; nothing is waited for.
+bool Ordnerarbeit_Halter_am_Werk(const Ordnerarbeit& a);
 // How the step of a record stands. Killed (Abgebrochen) when its holder names a
 // process of this kernel and namespace that is gone, when this program itself holds
 // every month's lock while the record still names the step, when the step holds no
 // lock any more, or when this program has watched its locks unchanged for the stale
 // period (one look per call, the watch kept across calls: nothing waits here);
-// otherwise running. Without `beobachten` (a look from inside a month lock, which a
-// step at work would hold) a step that is not this program's own counts as gone.
+// otherwise running, and so at once when its holder is at work on this kernel
+// (Ordnerarbeit_Halter_am_Werk). Without `beobachten` (a look from inside a month lock,
+// which a step at work would hold) a step that is not this program's own counts as
+// gone.
 Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten = true);
+// The sentence that a step runs: "<Vorgang> wird gerade an einem anderen Arbeitsplatz
+// ausgeführt."
+QString Ordnerarbeit_Läuft_Satz(const Ordnerarbeit& a);
+// The sentence that a step could not be finished: the damage of a record that does not
+// read as one, else "<Vorgang> wurde an einem Arbeitsplatz des Benutzers '<Benutzer>'
+// abgebrochen und konnte nicht abgeschlossen werden."
+QString Ordnerarbeit_Unvollendbar_Satz(const Ordnerarbeit& a);
 // What a workstation is told of a waiting step: that it runs, was killed, or could not
 // be finished, and what to do; `folge` is the sentence of what did not happen ("Die
-// Eingabe wurde nicht gespeichert.").
+// Eingabe wurde nicht gespeichert."), left out when empty.
 QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, const QString& folge);
 // A step of another workstation that the record shows running, killed and not yet
 // completed, or left unfinishable, which the step `neu` must not write over. The same

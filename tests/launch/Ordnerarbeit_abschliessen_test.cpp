@@ -232,8 +232,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
     ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
     const QString gesagt = meldungen().join(u'|');
     EXPECT_TRUE(
-        gesagt.contains(QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem anderen "
-                                       "Arbeitsplatz abgebrochen und konnte nicht abgeschlossen werden.")))
+        gesagt.contains(QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem Arbeitsplatz des "
+                                       "Benutzers 'admin2' abgebrochen und konnte nicht abgeschlossen werden.")))
         << qPrintable(gesagt);
     EXPECT_TRUE(gesagt.contains(QString::fromUtf8(f.grund))) << qPrintable(gesagt);
     EXPECT_TRUE(gesagt.contains(kAdminHinweis)) << qPrintable(gesagt);
@@ -445,7 +445,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
       {"the folder above the data folder", false, [&] { return ordner() + QStringLiteral("Ablage/"); },
        Ausgang::Abgelehnt, ", der den Datenordner enthält."},
       {"a begun move to /", true, [&] { return QStringLiteral("/"); }, Ausgang::Abgelehnt,
-       ", der den Datenordner enthält."},
+       "nennt als neuen Datenordner '/', der den Datenordner enthält."},
       {"a begun move to a whole copy without its list", true,
        [&] {
          Kopie_anlegen(daten, neu, true);
@@ -804,6 +804,57 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinWartenderSchrittEinerFrueherenFassung) {
   ASSERT_TRUE(Ordnerarbeit_lesen());
   EXPECT_EQ(Ordnerarbeit_lesen()->art, Ordnerart::Keine);
   EXPECT_EQ(lesen(daten + QStringLiteral("Lockfile.txt")), sperre);
+}
+
+// After it completed a waiting step, the start says who still bars the start: a program
+// lock that carries no step identity stays (it cannot be told from an administrator's),
+// and its owner alone can lift it. Every other user is told so before the lock's own
+// notice ends the program; the step's own lock goes with the step and is not spoken of.
+TEST_F(AbgebrocheneOrdnerarbeit, NachDemSchrittWirdGesagtWerDenProgrammaufrufNochSperrt) {
+  const QString kennung = QStringLiteral("6f1c2a9e-0000-4000-8000-000000000011");
+  const QString gesperrt = QStringLiteral(
+      "abgebrochen und beim Programmstart rückgängig gemacht. Der Programmaufruf ist noch durch eine Sperre des "
+      "Benutzers 'admin2' gesperrt. Diese Sperre kann nur von Benutzer 'admin2' über 'Bearbeiten - Einstellungen - "
+      "Programmaufruf sperren' aufgehoben werden.");
+  struct Fall {
+    const char* name;
+    QByteArray sperre;  // Lockfile.txt
+    const char* benutzer;
+    bool gestartet;  // the start ran through to the main window
+    bool gesagt;     // the lock is spoken of
+    bool sperreBleibt;
+  };
+  const QByteArray ohne = "Die Daten werden gerade ersetzt|admin2\r\n";
+  const Fall fälle[] = {
+      {"a lock without a step identity, another user starts", ohne, "tester", false, true, true},
+      {"a lock without a step identity, its owner starts", ohne, "admin2", true, true, true},
+      {"the step's own lock", ohne.trimmed() + "\r\n\r\n\r\n" + kennung.toLatin1() + "\r\n", "tester", true, false,
+       false},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    QString rückweg, ganz;
+    ASSERT_NO_FATAL_FAILURE(zwei_Sicherungen(rückweg, ganz));
+    eintragen(u'2', 3);
+    schreiben(Ordnerarbeit_Datei(),
+              "[VelkoraOrdnerarbeit]\r\n0\r\nzurueck\r\nDas \xC4ndern der An-/Abwesenheitsgr\xFCnde\r\n"
+              "Backups/" +
+                  QFile::encodeName(QFileInfo(rückweg).fileName()) + "\r\nadmin2\r\n1\r\n0\r\n1\r\nrechner.4711\r\n" +
+                  kennung.toLatin1() + "\r\n\r\n\r\n");
+    schreiben(daten + QStringLiteral("Lockfile.txt"), f.sperre);
+
+    EXPECT_EQ(starten(f.benutzer), f.gestartet) << qPrintable(meldungen().join(u'|'));
+    EXPECT_EQ(codes(), QStringLiteral("111111"));
+    const QString gesagt = meldungen().join(u'|');
+    EXPECT_TRUE(gesagt.contains(QStringLiteral("abgebrochen und beim Programmstart rückgängig gemacht.")))
+        << qPrintable(gesagt);
+    EXPECT_EQ(gesagt.contains(gesperrt), f.gesagt) << qPrintable(gesagt);
+    EXPECT_EQ(gesagt.contains(QStringLiteral("Der Programmaufruf ist noch")), f.gesagt) << qPrintable(gesagt);
+    if (!f.gestartet) {
+      EXPECT_TRUE(meldungen().back().startsWith(QStringLiteral("Programmaufruf gesperrt:"))) << qPrintable(gesagt);
+    }
+    EXPECT_EQ(QFile::exists(daten + QStringLiteral("Lockfile.txt")), f.sperreBleibt);
+  }
 }
 
 // A year-change record whose year is not the one the next change moves to is reached by

@@ -3,11 +3,17 @@
 // after it, and nothing said to the user while any of those stands.
 #include "launch/Ordnerschritt.h"
 
+#include <signal.h>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QThread>
 
+#include "common/Helferprozess.h"
 #include "common/Testumgebung.h"
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
@@ -327,8 +333,8 @@ TEST_F(OrdnerschrittTest, WasNachEinemNichtAbschliessbarenSchrittZuTunIstNachDer
     ASSERT_EQ(beobachter->blicke.size(), 1u);
     const QString text = beobachter->blicke.back().text;
     EXPECT_TRUE(
-        text.startsWith(QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem anderen "
-                                       "Arbeitsplatz abgebrochen und konnte nicht abgeschlossen werden.")))
+        text.startsWith(QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde an einem Arbeitsplatz des "
+                                       "Benutzers 'chefin' abgebrochen und konnte nicht abgeschlossen werden.")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ist nicht vorhanden.")));
     EXPECT_TRUE(text.endsWith(f.erwartet)) << text.toStdString();
@@ -449,6 +455,120 @@ TEST_F(OrdnerschrittTest, EineVollendungNebenEinemAnderenHalterBeendetDasProgram
     for (const QString& m : QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden))
       QFile::remove(gDatenordner + m);
     QFile::remove(fremd);
+  }
+}
+
+// A start beside a step at work says so at once, not after the wait for the step's
+// locks: beside a holder of this kernel by its live process, beside one of another
+// machine as soon as one of its locks is seen freshened. A process id that a process
+// started after the record now uses, and a holder that was stopped, are judged by the
+// locks, as a holder of another machine that went away: they stood unchanged, and the
+// start completes the step once they stood so for the stale period (a record of a
+// deletion that had not begun: its completion clears it, and the start goes on). A step
+// found ended when the wait gives up lets the start go on.
+TEST_F(OrdnerschrittTest, EinStartNebenEinemLaufendenSchrittSagtEsSogleich) {
+  const QString läuft = QStringLiteral(
+      "Das Löschen aller Daten wird gerade an einem anderen Arbeitsplatz ausgeführt.\r\rBitte starten Sie das "
+      "Programm in einigen Minuten neu.\r\rDas Programm wird beendet.");
+  const QByteArray anderer = "anderer|anderer-kern|4711";
+  enum class Halter { Lebend, Später_gestartet, Angehalten, Anderer_frisch, Anderer_fertig, Anderer_verlassen };
+  struct Fall {
+    const char* name;
+    Halter halter;
+    bool gesagt;  // told that the step runs (else the step completed)
+  };
+  const Fall fälle[] = {
+      {"a live process of this kernel", Halter::Lebend, true},
+      {"its process id used by a process started after the record", Halter::Später_gestartet, false},
+      {"a stopped process of this kernel", Halter::Angehalten, false},
+      {"another machine, its lock freshened", Halter::Anderer_frisch, true},
+      // It has cleared its record and is about to let its locks go.
+      {"another machine, its step ended as its lock is seen freshened", Halter::Anderer_fertig, false},
+      {"another machine, its lock left behind", Halter::Anderer_verlassen, false},
+  };
+  int nr = 0;
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    // A month of the window of its own for each case: a lock watched in one is not
+    // watched anew in the next.
+    const QString monatssperre = Monatssperre_Datei(QStringLiteral("270%1").arg(++nr));
+    QProcess prozess;
+    QByteArray halter = anderer;
+    QByteArray sperre = anderer + "|x";
+    const bool hier =
+        f.halter == Halter::Lebend || f.halter == Halter::Später_gestartet || f.halter == Halter::Angehalten;
+    if (hier) {
+      prozess.start(QStringLiteral("sleep"), {QStringLiteral("120")});
+      ASSERT_TRUE(prozess.waitForStarted(10000));
+      // A holder starts well before it writes its record; the file system's time of
+      // the record may lag the clock by a tick.
+      QThread::msleep(50);
+      halter = Dateisperre_Halter(prozess.processId());
+      sperre = Dateisperre_Kennung(prozess.processId());
+    }
+    if (f.halter == Halter::Angehalten) {
+      ASSERT_EQ(::kill(static_cast<pid_t>(prozess.processId()), SIGSTOP), 0);
+      for (int i = 0; i < 500 && !Angehalten(prozess.processId()); ++i) QThread::msleep(10);
+      ASSERT_TRUE(Angehalten(prozess.processId()));
+    }
+    QByteArray aufzeichnung;
+    for (const QString& z :
+         {QStringLiteral("[VelkoraOrdnerarbeit]"), QStringLiteral("2"), QStringLiteral("loeschen"),
+          QStringLiteral("Das Löschen aller Daten"), QString(), QStringLiteral("anna"), QStringLiteral("1"),
+          QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("anderer.4711"),
+          QStringLiteral("6f1c2a9e-0000-4000-8000-00000000001%1").arg(nr), QString(), QString(),
+          QString::fromLatin1(halter)})
+      aufzeichnung += z.toLatin1() + "\r\n";
+    schreiben(Ordnerarbeit_Datei(), aufzeichnung);
+    // Written before that process started, by the record's time.
+    if (f.halter == Halter::Später_gestartet) Zeit_setzen(Ordnerarbeit_Datei(), -60);
+    schreiben(monatssperre, sperre);
+    uhr.einsetzen();
+    if (f.halter == Halter::Anderer_frisch || f.halter == Halter::Anderer_fertig) {
+      // The holder freshens its lock once a freshening period has passed, as it does.
+      uhr::Quellen q;
+      q.schlafen = [this, monatssperre, fertig = f.halter == Halter::Anderer_fertig, anfang = uhr.sekunden,
+                    zuletzt = 0.0](double sekunden) mutable {
+        uhr.sekunden += sekunden;
+        if (uhr.sekunden - anfang - zuletzt < kDateisperreAuffrischen) return;
+        zuletzt = uhr.sekunden - anfang;
+        // A deletion's end removes its record.
+        if (fertig) QFile::remove(Ordnerarbeit_Datei());
+        QFile d(monatssperre);
+        if (d.open(QIODevice::ReadWrite))
+          d.setFileTime(QDateTime::currentDateTime().addSecs(static_cast<qint64>(zuletzt)),
+                        QFileDevice::FileModificationTime);
+      };
+      uhr::setze(q);
+    }
+    beobachter->blicke.clear();
+    const double anfang = uhr.sekunden;
+    if (f.gesagt) {
+      EXPECT_THROW(Abgebrochene_Ordnerarbeit_abschliessen(), ProgrammBeendet);
+      EXPECT_EQ(beobachter->blicke.size(), 1u);
+      for (const Beobachter::Blick& b : beobachter->blicke) {
+        EXPECT_EQ(b.text, läuft) << qPrintable(b.text);
+        EXPECT_TRUE(b.gehalten.isEmpty());
+      }
+      EXPECT_EQ(lesen(Ordnerarbeit_Datei()), aufzeichnung) << "the record stands for the step";
+      // On the test clock: how long the start waited, not a time measured.
+      EXPECT_LE(uhr.sekunden - anfang, f.halter == Halter::Lebend ? 1.0 : kDateisperreAuffrischen + 1.0);
+    } else {
+      EXPECT_NO_THROW(Abgebrochene_Ordnerarbeit_abschliessen());
+      EXPECT_TRUE(beobachter->blicke.empty());
+      EXPECT_FALSE(Ordnerarbeit_lesen()) << "the record of a deletion that had not begun is cleared";
+      if (f.halter == Halter::Anderer_fertig)
+        EXPECT_LE(uhr.sekunden - anfang, kDateisperreAuffrischen + 1.0);
+      else
+        EXPECT_GE(uhr.sekunden - anfang, kDateisperreVeraltet);
+    }
+    EXPECT_TRUE(Gehaltene_Dateisperren().isEmpty());
+    if (hier) {
+      ::kill(static_cast<pid_t>(prozess.processId()), SIGKILL);
+      prozess.waitForFinished(10000);
+    }
+    QFile::remove(monatssperre);
+    QFile::remove(Ordnerarbeit_Datei());
   }
 }
 

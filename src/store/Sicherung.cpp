@@ -40,7 +40,6 @@
 #include "store/Ordnerarbeit.h"
 #include "store/Stammdatensperre.h"
 
-QString gSicherungsdatei;
 std::function<void(const QString& pfad)> gSicherung_vor_dem_Lesen;
 
 namespace {
@@ -53,10 +52,7 @@ const QString kKeineSicherung =
 // an empty one, left by a start killed right after making it, after a few seconds.
 constexpr double kSperreWartezeit = 45.0;
 
-void Zustand_zurücksetzen() {
-  gSicherungsdatei.clear();
-  gSicherung_vor_dem_Lesen = nullptr;
-}
+void Zustand_zurücksetzen() { gSicherung_vor_dem_Lesen = nullptr; }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
 // The hourglass for the whole of a backup or restore when the share is slow.
@@ -885,12 +881,12 @@ Sicherungsübernahme::~Sicherungsübernahme() = default;
 bool Sicherungsübernahme::geprüft() const { return mStand && mStand->geprüft; }
 
 bool Sicherungsübernahme::vorbereiten() {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
+  return Prozedur(QStringLiteral("modVelkora - Sicherungsübernahme::vorbereiten"),
                   [&]() -> bool { return mStand && mStand->vorbereiten(); });
 }
 
 Übernahme Sicherungsübernahme::umstellen() {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
+  return Prozedur(QStringLiteral("modVelkora - Sicherungsübernahme::umstellen"),
                   [&]() -> Übernahme { return mStand ? mStand->umstellen() : Übernahme::Unverändert; });
 }
 
@@ -916,51 +912,48 @@ Sicherungsübernahme Geprüft(const QString& sicherung, const QString& filter, b
 }
 }  // namespace
 
-bool Backup_erstellen(const QString& art) {
-  return Prozedur(QStringLiteral("modVelkora - Backup_erstellen"), [&]() -> bool {
-    if (!Verzeichnis_vorhanden(gSicherungsordner)) return false;
+std::optional<QString> Backup_erstellen(const QString& art) {
+  return Prozedur(QStringLiteral("modVelkora - Backup_erstellen"), [&]() -> std::optional<QString> {
+    if (!Verzeichnis_vorhanden(gSicherungsordner)) return std::nullopt;
     Sanduhr_bei_langsamem_Netz sanduhr;
-    gSicherungsdatei = Sicherungsname(art);
+    const QString vorläufig = gSicherungsordner + Sicherungsname(art);
     std::vector<Gesicherte_Datei> dateien;
     QString unlesbar;
     if (!Datenordner_sammeln(dateien, unlesbar)) {
       // A backup without a month is no backup point: its restore would be refused.
-      Logbuch_ergänzen(2, QStringLiteral("Backup: Die Sicherung ") +
-                              ShowPfad(gSicherungsordner + gSicherungsdatei, 100) +
+      Logbuch_ergänzen(2, QStringLiteral("Backup: Die Sicherung ") + ShowPfad(vorläufig, 100) +
                               QStringLiteral(" ist unvollständig und wurde nicht erstellt: Monat ") +
                               Monatsangabe(unlesbar) + QStringLiteral(" nicht lesbar"));
-      return false;
+      return std::nullopt;
     }
     Dateien_sammeln(gLogordner, QStringLiteral("*.log"), dateien);
     // The backup goes in under the backup lock (shared when the caller holds it already),
     // taken only now, after any month's lock the reading took: the file layer asks it
     // right before the backup takes its name, and a holder that lost it puts none in.
     const Dateisperre sperre(Sicherungssperre_Pfad(), kSperreWartezeit);
-    if (!sperre.gehalten()) return false;
+    if (!sperre.gehalten()) return std::nullopt;
     // Written whole beside its name first, then put under the first free name from now's
     // second on: two workstations making a backup in the same second (an employee change
     // beside a step on the whole folder) get two files, and a step's backup that its
     // record names is never replaced.
-    const QString zwischen = Zwischendatei_schreiben(gSicherungsordner + gSicherungsdatei, Sicherungsinhalt(dateien));
-    if (zwischen.isEmpty()) return false;
+    const QString zwischen = Zwischendatei_schreiben(vorläufig, Sicherungsinhalt(dateien));
+    if (zwischen.isEmpty()) return std::nullopt;
     for (int weiter = 0; weiter < kNamensversuche; ++weiter) {
       const QString name = Sicherungsname(art, weiter);
       // The file channel asks the backup lock, and the step's locks while this program
       // holds them, right before the backup takes its name: a step that lost its locks
       // while it wrote the backup puts none in place (kSperreVerloren), and the start
       // that took them over completes the step.
-      const int fehler = Neu_einsetzen(zwischen, gSicherungsordner + name);
-      if (fehler == 0) {
-        gSicherungsdatei = name;
-        return true;
-      }
+      const QString pfad = gSicherungsordner + name;
+      const int fehler = Neu_einsetzen(zwischen, pfad);
+      if (fehler == 0) return pfad;
       if (fehler != EEXIST) break;
       // Taken: the folder is listed (a link or folder the listing leaves out is tried and
       // passed over as well).
       weiter = Nächster_freier_Name(art, weiter + 1, Belegte_Namen()) - 1;
     }
     QFile::remove(zwischen);
-    return false;
+    return std::nullopt;
   });
 }
 
@@ -976,13 +969,13 @@ QString Freier_Sicherungsname(const QString& art) {
 }
 
 bool Backup_erstellen_wenn_fehlend(const QString& art, const QStringList& muster) {
-  return Prozedur(QStringLiteral("modVelkora - Backup_erstellen"), [&]() -> bool {
+  return Prozedur(QStringLiteral("modVelkora - Backup_erstellen_wenn_fehlend"), [&]() -> bool {
     if (!Verzeichnis_vorhanden(gSicherungsordner) || !Kein_Treffer(muster)) return false;
     // Without the lock (a folder that takes no file, a holder that never lets go) the
     // second look below still keeps most starts from repeating the backup.
     const Dateisperre sperre(Sicherungssperre_Pfad(), kSperreWartezeit);
     if (!Kein_Treffer(muster)) return false;
-    return Backup_erstellen(art);
+    return Backup_erstellen(art).has_value();
   });
 }
 
@@ -992,26 +985,26 @@ bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter) {
 }
 
 Übernahme Sicherung_zurückschreiben(const QString& sicherung, const QString& filter) {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_zurückschreiben"),
                   [&]() -> Übernahme { return Zurückschreiben(sicherung, filter, false); });
 }
 
 Sicherungsübernahme Sicherung_prüfen(const QString& sicherung, const Monatssperren& sperren) {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Sicherungsübernahme {
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_prüfen"), [&]() -> Sicherungsübernahme {
     if (!sperren.gehalten()) return Sicherungsübernahme();
     return Geprüft(sicherung, QString(), true, &sperren);
   });
 }
 
 Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren) {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_übernehmen"), [&]() -> Übernahme {
     if (!sperren.gehalten()) return Übernahme::Unverändert;
     return Zurückschreiben(sicherung, QString(), true, &sperren);
   });
 }
 
 Übernahme Sicherung_zurücknehmen(const QString& sicherung, const Monatssperren& sperren) {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_zurücknehmen"), [&]() -> Übernahme {
     if (!sperren.gehalten()) return Übernahme::Unverändert;
     return Zurückschreiben(sicherung, QStringLiteral("NoLogs"), true, &sperren);
   });

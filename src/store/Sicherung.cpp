@@ -205,10 +205,13 @@ bool Unverändert_übernehmbar(const QByteArray& inhalt, qsizetype& anzahl) {
 
 enum class Lesung { Gesichert, Ausgelassen, Leer, Weg };
 
-void Leer_melden(const QString& pfad) {
-  Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(pfad, 100) +
-                          QStringLiteral(" ist leer und wurde nicht gesichert"));
+// The administrator logbook line of a file left out of a backup, and why (`was` it is).
+void Nicht_gesichert(const QString& pfad, const QString& was) {
+  Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(pfad, 100) + QStringLiteral(" ist ") + was +
+                          QStringLiteral(" und wurde nicht gesichert"));
 }
+
+void Leer_melden(const QString& pfad) { Nicht_gesichert(pfad, QStringLiteral("leer")); }
 
 // Reads one listed file into the backup. An empty file (most likely one another
 // program is writing right now) is not opened: reading it would hand it to the start
@@ -222,8 +225,7 @@ Lesung Datei_einlesen(const QString& ordner, const QString& name, std::vector<Ge
   const QString pfad = ordner + name;
   if (gSicherung_vor_dem_Lesen) gSicherung_vor_dem_Lesen(pfad);
   if (Ist_Verweis_Datei(pfad)) {
-    Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(pfad, 100) +
-                            QStringLiteral(" ist ein Verweis und wurde nicht gesichert"));
+    Nicht_gesichert(pfad, QStringLiteral("ein Verweis"));
     return Lesung::Ausgelassen;
   }
   const qint64 größe = Dateigröße(pfad);
@@ -253,8 +255,7 @@ Lesung Datei_einlesen(const QString& ordner, const QString& name, std::vector<Ge
   FClose();
   d.anzahl = static_cast<qsizetype>(d.zeilen.size());
   if (!lesbar || d.zeilen.empty()) {
-    Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(pfad, 100) +
-                            QStringLiteral(" ist nicht lesbar und wurde nicht gesichert"));
+    Nicht_gesichert(pfad, QStringLiteral("nicht lesbar"));
     return Lesung::Ausgelassen;
   }
   dateien.push_back(std::move(d));
@@ -360,8 +361,7 @@ bool Datenordner_sammeln(std::vector<Gesicherte_Datei>& dateien, QString& unlesb
       return false;
     }
     if (Im_Monatsmuster(name) && !Ist_Verweis_Datei(gDatenordner + name)) {
-      Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(gDatenordner + name, 100) +
-                              QStringLiteral(" ist keine Erfassungsdatei und wurde nicht gesichert"));
+      Nicht_gesichert(gDatenordner + name, QStringLiteral("keine Erfassungsdatei"));
       continue;
     }
     if (Datei_einlesen(gDatenordner, name, dateien) == Lesung::Leer) Leer_melden(gDatenordner + name);
@@ -892,9 +892,11 @@ bool Sicherungsübernahme::vorbereiten() {
 
 namespace {
 
-// The backup checked for the filter, under the caller's month locks when it gives them.
+// The backup checked for the filter, under the caller's month locks when it gives them
+// (not held: nothing is checked, and nothing can be put in place).
 Sicherungsübernahme Geprüft(const QString& sicherung, const QString& filter, bool ersetzen,
                             const Monatssperren* sperren) {
+  if (sperren && !sperren->gehalten()) return Sicherungsübernahme();
   auto stand = std::make_unique<Sicherungsübernahme::Stand>();
   stand->pfad = sicherung.isEmpty() ? Neueste_Sicherung() : sicherung;
   stand->filter = filter;
@@ -990,24 +992,18 @@ bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter) {
 }
 
 Sicherungsübernahme Sicherung_prüfen(const QString& sicherung, const Monatssperren& sperren) {
-  return Prozedur(QStringLiteral("modVelkora - Sicherung_prüfen"), [&]() -> Sicherungsübernahme {
-    if (!sperren.gehalten()) return Sicherungsübernahme();
-    return Geprüft(sicherung, QString(), true, &sperren);
-  });
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_prüfen"),
+                  [&]() -> Sicherungsübernahme { return Geprüft(sicherung, QString(), true, &sperren); });
 }
 
 Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren) {
-  return Prozedur(QStringLiteral("modVelkora - Sicherung_übernehmen"), [&]() -> Übernahme {
-    if (!sperren.gehalten()) return Übernahme::Unverändert;
-    return Zurückschreiben(sicherung, QString(), true, &sperren);
-  });
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_übernehmen"),
+                  [&]() -> Übernahme { return Zurückschreiben(sicherung, QString(), true, &sperren); });
 }
 
 Übernahme Sicherung_zurücknehmen(const QString& sicherung, const Monatssperren& sperren) {
-  return Prozedur(QStringLiteral("modVelkora - Sicherung_zurücknehmen"), [&]() -> Übernahme {
-    if (!sperren.gehalten()) return Übernahme::Unverändert;
-    return Zurückschreiben(sicherung, QStringLiteral("NoLogs"), true, &sperren);
-  });
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_zurücknehmen"),
+                  [&]() -> Übernahme { return Zurückschreiben(sicherung, QStringLiteral("NoLogs"), true, &sperren); });
 }
 
 bool Kopie_lesbar(const QString& name, const QStringList& zeilen) {

@@ -72,6 +72,10 @@ class Sanduhr_bei_langsamem_Netz {
 };
 
 QString zweistellig(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
+// A time of day as a backup's name and the chooser's key give it: "hhnnss".
+QString Sechsstellige_Zeit(QTime t) {
+  return zweistellig(t.hour()) + zweistellig(t.minute()) + zweistellig(t.second());
+}
 
 // The name of a backup of kind `art` made `weiter` seconds after now: "yymmdd hhnnss
 // K.dat"; a year-change backup carries the last year of the new window.
@@ -82,8 +86,8 @@ QString Sicherungsname(const QString& art, int weiter = 0) {
   const QDate d = zeit.date();
   const QTime t = zeit.time();
   const int jahr = art == u"J" ? gPlanungsjahr + 2 : d.year();
-  return zweistellig(jahr % 100) + zweistellig(d.month()) + zweistellig(d.day()) + u' ' + zweistellig(t.hour()) +
-         zweistellig(t.minute()) + zweistellig(t.second()) + u' ' + art + QStringLiteral(".dat");
+  return zweistellig(jahr % 100) + zweistellig(d.month()) + zweistellig(d.day()) + u' ' + Sechsstellige_Zeit(t) + u' ' +
+         art + QStringLiteral(".dat");
 }
 
 // How many seconds after now a new backup looks for a free name at most: a day.
@@ -722,6 +726,14 @@ struct Sicherungsübernahme::Stand {
     stammdaten.clear();
     zusätzlich.clear();
   }
+  // A lock another workstation holds refuses the restore: nothing changed, and the user
+  // reads why once every lock taken here went.
+  inline static const QString kVorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+  bool abgelehnt(const QString& meldung) {
+    aufgeben();
+    Meldung(meldung);
+    return false;
+  }
 
   // Every month replaced or removed is held: the caller holds the folder's months, and a
   // month only the backup knows (an older window) is taken here, so that no save of
@@ -735,12 +747,7 @@ struct Sicherungsübernahme::Stand {
     if (std::any_of(zusätzlich.begin(), zusätzlich.end(), [&](const auto& s) { return s->schlüssel() == schlüssel; }))
       return true;
     auto sperre = std::make_unique<Monatssperre>(schlüssel);
-    if (!sperre->gehalten()) {
-      sperre.reset();
-      aufgeben();
-      Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), schlüssel));
-      return false;
-    }
+    if (!sperre->gehalten()) return abgelehnt(Monatssperre_Vorgang_Meldung(kVorgang, schlüssel));
     zusätzlich.push_back(std::move(sperre));
     return true;
   }
@@ -793,12 +800,7 @@ struct Sicherungsübernahme::Stand {
         });
         if (!geschrieben) continue;
         auto sperre = std::make_unique<Stammdatensperre>(datei);
-        if (!sperre->gehalten()) {
-          sperre.reset();
-          aufgeben();
-          Meldung(Stammdatensperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), datei));
-          return false;
-        }
+        if (!sperre->gehalten()) return abgelehnt(Stammdatensperre_Vorgang_Meldung(kVorgang, datei));
         stammdaten.push_back(std::move(sperre));
       }
     geprüft = true;
@@ -1180,8 +1182,7 @@ QStringList Sicherungspunkte(const QString& ordner, bool nachName, bool rückbli
       schlüssel = name.left(6) + name.mid(7, 6);
     } else {
       const QDateTime zeit = Dateizeit(o + name);
-      schlüssel = FormatDatumDS(zeit.date()) + zweistellig(zeit.time().hour()) + zweistellig(zeit.time().minute()) +
-                  zweistellig(zeit.time().second());
+      schlüssel = FormatDatumDS(zeit.date()) + Sechsstellige_Zeit(zeit.time());
     }
     liste << schlüssel + u'|' + name;
   }

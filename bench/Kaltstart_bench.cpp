@@ -143,13 +143,14 @@ static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
     Kopieren(vorlage.basis, tmp.path());
     qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
     frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
-    if (!f || !Backup_erstellen(QStringLiteral("A"))) {
+    const std::optional<QString> gemacht = f ? Backup_erstellen(QStringLiteral("A")) : std::nullopt;
+    if (!gemacht) {
       state.SkipWithError("the start or its A backup failed");
       if (f) Programm_beenden(f);
       break;
     }
     const QString daten = gDatenordner;
-    const QString sicherung = gSicherungsdatei;
+    const QString sicherung = QFileInfo(*gemacht).fileName();
     Programm_beenden(f);
     const qint64 tot = Beendete_Prozessnummer();
     const QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),

@@ -108,8 +108,8 @@ struct Vorlage {
     Startbestand_füllen([&](const QString& schlüssel, const QStringList& zeilen) {
       if (schlüssel == u"2603") märz = zeilen;
     });
-    const bool gesichert = Backup_erstellen(QStringLiteral("T")) &&
-                           QFile::rename(gSicherungsordner + gSicherungsdatei, basis + kSicherungspunkt);
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    const bool gesichert = sicherung && QFile::rename(*sicherung, basis + kSicherungspunkt);
     gMonatsschlüssel = QStringLiteral("2603");
     Monatsdatei_speichern(gMonatsschlüssel, märz << kNachDerSicherung);
     Programm_beenden(f);

@@ -45,12 +45,17 @@ static void BM_Tagesbackup_36_Monate(benchmark::State& state) {
   Ordner();
   qint64 größe = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Backup_erstellen(QStringLiteral("T")));
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    benchmark::DoNotOptimize(sicherung);
     // A day has one such backup: each round makes it anew, not the next of a growing row
     // (a backup never replaces another one).
     state.PauseTiming();
-    größe = Dateigröße(gSicherungsordner + gSicherungsdatei);
-    QFile::remove(gSicherungsordner + gSicherungsdatei);
+    if (!sicherung) {
+      state.SkipWithError("the backup failed");
+      break;
+    }
+    größe = Dateigröße(*sicherung);
+    QFile::remove(*sicherung);
     state.ResumeTiming();
   }
   state.counters["kB"] = static_cast<double>(größe / 1024);

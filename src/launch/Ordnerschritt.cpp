@@ -195,8 +195,8 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
       !mStand.unverändert(mSchritt.standMitarbeiter, mSchritt.standKonfiguration))
     return Ordnerergebnis::Abgelehnt;
   if (!mSchritt.sicherung.isEmpty()) {
-    if (Backup_erstellen(mSchritt.sicherung)) {
-      mRückweg = gSicherungsordner + gSicherungsdatei;
+    if (const std::optional<QString> sicherung = Backup_erstellen(mSchritt.sicherung)) {
+      mRückweg = *sicherung;
     } else if (!noch_eigen()) {
       // Its locks went to another start meanwhile: nothing was changed, and nothing is.
       melden(Verloren_Meldung(mSchritt.vorgang));

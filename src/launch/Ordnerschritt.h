@@ -166,14 +166,14 @@ Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt& schritt,
                                       const std::function<Ordnerergebnis(Ordnerkontext&)>& arbeit);
 
 // Deletes every data file of the folder (months, master files, logbooks, user settings,
-// backups) as a step, or, with every month's lock held (`sperren`), what a deletion
-// killed half-way left: the one way the folder is emptied. Its subfolders are opened by
-// their own names: a link in the place of one is left and reported, and nothing is
-// deleted through it. `sperrtext` is the program lock's text, `vorgang` the step's name.
-// False, after the message, when it could not begin.
+// backups) as a step of its own: the one way the folder is emptied. Its subfolders are
+// opened by their own names: a link in the place of one is left and reported, and
+// nothing is deleted through it. `sperrtext` is the program lock's text, `vorgang` the
+// step's name. False, after the message, when it could not begin.
 bool Datenordner_leeren(const QString& sperrtext, const QString& vorgang);
-// The same work inside a step that holds every month's lock (a move's removal of the old
-// folder, the completion of a deletion).
+// The same work inside a step that holds every month's lock (`sperren`): a move's
+// removal of the old folder (at the move or at its completion), and the completion of
+// a deletion killed half-way, which deletes what it left.
 Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren);
 
 // A step on the whole folder that a workstation began and did not end (killed, or ended

@@ -90,7 +90,7 @@ bool Keine_Administratoren() {
 
 Reparaturdienste Reparaturdienste_Standard() {
   Reparaturdienste d;
-  d.backup_erstellen = [](const QString& art) { return Backup_erstellen(art); };
+  d.backup_erstellen = [](const QString& art) { return Backup_erstellen(art).has_value(); };
   d.restore = [](const QString& s, const QString& f) { return Restore_aus_Backupdatei(s, f); };
   d.kopie = [](const QString& s, const QString& datei) { return Kopie_in_Sicherung(s, datei); };
   d.setup_datenordner = [] { Setup_Datenordner(); };

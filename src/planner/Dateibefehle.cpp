@@ -54,10 +54,9 @@ bool Datenordner_importieren(frmVelkora&) {
 
 bool Datenordner_wiederherstellen(frmVelkora& f) {
   Markierung_und_Highlight_Off();
-  gSicherungsdatei.clear();
-  Recovery_anzeigen(&f);
-  if (gSicherungsdatei.isEmpty()) return false;
-  return Datenimport(gSicherungsordner + gSicherungsdatei);
+  const QString gewählt = Recovery_anzeigen(&f);
+  if (gewählt.isEmpty()) return false;
+  return Datenimport(gSicherungsordner + gewählt);
 }
 
 void Störungsmeldung_anzeigen() {

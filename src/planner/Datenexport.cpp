@@ -102,13 +102,14 @@ void Datenexport() {
     const QString ziel = a.wert;
     gImportordner = ParentDir(ziel);
     Sanduhr_Warten_ein();
-    if (!Backup_erstellen(QStringLiteral("E"))) {
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("E"));
+    if (!sicherung) {
       Meldung(Zwischenspeicherfehler());
       return;
     }
     // A copy that did not reach the chosen file (a folder without write access, a file
     // that cannot be replaced) is no export.
-    if (!Datei_kopieren(gSicherungsordner + gSicherungsdatei, ziel)) {
+    if (!Datei_kopieren(*sicherung, ziel)) {
       Meldung(QStringLiteral("Die Datei ") + ShowPfad(ziel, 100) +
               QStringLiteral(" konnte nicht geschrieben werden. Die Daten wurden nicht exportiert."));
       return;

@@ -148,7 +148,7 @@ void Programm_verdrahten() {
   Fensterhilfen_einrichten();
   Fensterhaken_verdrahten();
   // The year change's look-back into the backup chooser.
-  gSicherungsauswahl_zeigen = [] { Recovery_anzeigen(nullptr); };
+  gSicherungsauswahl_zeigen = [] { return Recovery_anzeigen(nullptr); };
   Ansichtshaken_verdrahten();
   Dialoghaken_verdrahten();
   programmende::setzeEntladen([] {

@@ -43,7 +43,6 @@ frmRecovery::frmRecovery(QWidget* besitzer) : QDialog(besitzer) {
   resize(bildschirm::twipsZuPixel(7035), bildschirm::twipsZuPixel(5370));
   SetSchriftart(this);
 
-  gSicherungsdatei.clear();
   ComboBox_belegen(false);
 }
 
@@ -73,7 +72,7 @@ void frmRecovery::cmdAuswahl_Click(int index) {
       case 2: {
         const int i = cmbDateiliste->currentIndex();
         if (i < 0 || i >= mSortliste.size()) return;
-        gSicherungsdatei = mSortliste[i].section(u'|', 1);
+        mGewählt = mSortliste[i].section(u'|', 1);
         accept();
         break;
       }
@@ -102,7 +101,8 @@ void frmRecovery::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
-void Recovery_anzeigen(QWidget* besitzer) {
+QString Recovery_anzeigen(QWidget* besitzer) {
   frmRecovery f(besitzer);
   f.exec();
+  return f.gewählt();
 }

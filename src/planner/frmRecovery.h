@@ -1,6 +1,6 @@
 #pragma once
 // The backup chooser: lists the backup points of the backup folder, newest first, and
-// leaves the chosen backup's file name in gSicherungsdatei (empty = cancelled).
+// tells which one was chosen.
 #include <QDialog>
 #include <QStringList>
 #include <array>
@@ -18,6 +18,8 @@ class frmRecovery : public QDialog {
 
   // Fills the list by the date and time in the names or by the files' time stamps.
   void ComboBox_belegen(bool nachName);
+  // The chosen backup's file name in the backup folder; empty until one was chosen.
+  const QString& gewählt() const { return mGewählt; }
 
   QLabel* lblBeschriftung = nullptr;
   QComboBox* cmbDateiliste = nullptr;
@@ -33,7 +35,9 @@ class frmRecovery : public QDialog {
  private:
   void cmdAuswahl_Click(int index);
   QStringList mSortliste;  // "key|file name", newest first
+  QString mGewählt;
 };
 
-// Shows the chooser modally over its owner.
-void Recovery_anzeigen(QWidget* besitzer);
+// Shows the chooser modally over its owner; the chosen backup's file name in the
+// backup folder, empty when cancelled.
+QString Recovery_anzeigen(QWidget* besitzer);

@@ -44,7 +44,7 @@
 #include "store/Velkoraini.h"
 
 bool gRückblick = false;
-Haken<void()> gSicherungsauswahl_zeigen{"gSicherungsauswahl_zeigen"};
+Haken<QString()> gSicherungsauswahl_zeigen{"gSicherungsauswahl_zeigen"};
 
 namespace {
 
@@ -912,13 +912,9 @@ void Datenrückblick() {
       }
     } else {
       const QStringList jahr = Dateiliste(gSicherungsordner, QStringLiteral("*J.dat"));
-      gSicherungsdatei.clear();
-      if (jahr.size() == 1)
-        gSicherungsdatei = jahr.first();
-      else
-        gSicherungsauswahl_zeigen();
-      if (gSicherungsdatei.isEmpty()) programmende::beenden(0);
-      datei = gSicherungsordner + gSicherungsdatei;
+      const QString gewählt = jahr.size() == 1 ? jahr.first() : gSicherungsauswahl_zeigen();
+      if (gewählt.isEmpty()) programmende::beenden(0);
+      datei = gSicherungsordner + gewählt;
     }
 
     const QString daten = Rückblicksatz_anlegen();

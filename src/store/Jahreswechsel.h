@@ -22,9 +22,9 @@
 extern bool gRückblick;  // look-back mode: a read-only look at a backup
 
 // Shows the backup chooser modally (in look-back mode it lists only year-change
-// backups); afterwards gSicherungsdatei holds the chosen name, empty when cancelled.
+// backups); the chosen backup's file name in the backup folder, empty when cancelled.
 // Set by the program's wiring at start.
-extern Haken<void()> gSicherungsauswahl_zeigen;
+extern Haken<QString()> gSicherungsauswahl_zeigen;
 
 // One year change. True when the window has moved on by one year, by this call or,
 // seen inside the lock, by another workstation meanwhile; false when it could not be

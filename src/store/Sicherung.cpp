@@ -40,7 +40,6 @@
 #include "store/Ordnerarbeit.h"
 #include "store/Stammdatensperre.h"
 
-QString gSicherungsdatei;
 std::function<void(const QString& pfad)> gSicherung_vor_dem_Lesen;
 
 namespace {
@@ -53,10 +52,7 @@ const QString kKeineSicherung =
 // an empty one, left by a start killed right after making it, after a few seconds.
 constexpr double kSperreWartezeit = 45.0;
 
-void Zustand_zurücksetzen() {
-  gSicherungsdatei.clear();
-  gSicherung_vor_dem_Lesen = nullptr;
-}
+void Zustand_zurücksetzen() { gSicherung_vor_dem_Lesen = nullptr; }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
 // The hourglass for the whole of a backup or restore when the share is slow.
@@ -76,6 +72,10 @@ class Sanduhr_bei_langsamem_Netz {
 };
 
 QString zweistellig(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
+// A time of day as a backup's name and the chooser's key give it: "hhnnss".
+QString Sechsstellige_Zeit(QTime t) {
+  return zweistellig(t.hour()) + zweistellig(t.minute()) + zweistellig(t.second());
+}
 
 // The name of a backup of kind `art` made `weiter` seconds after now: "yymmdd hhnnss
 // K.dat"; a year-change backup carries the last year of the new window.
@@ -86,8 +86,8 @@ QString Sicherungsname(const QString& art, int weiter = 0) {
   const QDate d = zeit.date();
   const QTime t = zeit.time();
   const int jahr = art == u"J" ? gPlanungsjahr + 2 : d.year();
-  return zweistellig(jahr % 100) + zweistellig(d.month()) + zweistellig(d.day()) + u' ' + zweistellig(t.hour()) +
-         zweistellig(t.minute()) + zweistellig(t.second()) + u' ' + art + QStringLiteral(".dat");
+  return zweistellig(jahr % 100) + zweistellig(d.month()) + zweistellig(d.day()) + u' ' + Sechsstellige_Zeit(t) + u' ' +
+         art + QStringLiteral(".dat");
 }
 
 // How many seconds after now a new backup looks for a free name at most: a day.
@@ -209,10 +209,13 @@ bool Unverändert_übernehmbar(const QByteArray& inhalt, qsizetype& anzahl) {
 
 enum class Lesung { Gesichert, Ausgelassen, Leer, Weg };
 
-void Leer_melden(const QString& pfad) {
-  Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(pfad, 100) +
-                          QStringLiteral(" ist leer und wurde nicht gesichert"));
+// The administrator logbook line of a file left out of a backup, and why (`was` it is).
+void Nicht_gesichert(const QString& pfad, const QString& was) {
+  Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(pfad, 100) + QStringLiteral(" ist ") + was +
+                          QStringLiteral(" und wurde nicht gesichert"));
 }
+
+void Leer_melden(const QString& pfad) { Nicht_gesichert(pfad, QStringLiteral("leer")); }
 
 // Reads one listed file into the backup. An empty file (most likely one another
 // program is writing right now) is not opened: reading it would hand it to the start
@@ -226,8 +229,7 @@ Lesung Datei_einlesen(const QString& ordner, const QString& name, std::vector<Ge
   const QString pfad = ordner + name;
   if (gSicherung_vor_dem_Lesen) gSicherung_vor_dem_Lesen(pfad);
   if (Ist_Verweis_Datei(pfad)) {
-    Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(pfad, 100) +
-                            QStringLiteral(" ist ein Verweis und wurde nicht gesichert"));
+    Nicht_gesichert(pfad, QStringLiteral("ein Verweis"));
     return Lesung::Ausgelassen;
   }
   const qint64 größe = Dateigröße(pfad);
@@ -257,8 +259,7 @@ Lesung Datei_einlesen(const QString& ordner, const QString& name, std::vector<Ge
   FClose();
   d.anzahl = static_cast<qsizetype>(d.zeilen.size());
   if (!lesbar || d.zeilen.empty()) {
-    Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(pfad, 100) +
-                            QStringLiteral(" ist nicht lesbar und wurde nicht gesichert"));
+    Nicht_gesichert(pfad, QStringLiteral("nicht lesbar"));
     return Lesung::Ausgelassen;
   }
   dateien.push_back(std::move(d));
@@ -364,8 +365,7 @@ bool Datenordner_sammeln(std::vector<Gesicherte_Datei>& dateien, QString& unlesb
       return false;
     }
     if (Im_Monatsmuster(name) && !Ist_Verweis_Datei(gDatenordner + name)) {
-      Logbuch_ergänzen(2, QStringLiteral("Backup: Die Datei ") + ShowPfad(gDatenordner + name, 100) +
-                              QStringLiteral(" ist keine Erfassungsdatei und wurde nicht gesichert"));
+      Nicht_gesichert(gDatenordner + name, QStringLiteral("keine Erfassungsdatei"));
       continue;
     }
     if (Datei_einlesen(gDatenordner, name, dateien) == Lesung::Leer) Leer_melden(gDatenordner + name);
@@ -726,6 +726,14 @@ struct Sicherungsübernahme::Stand {
     stammdaten.clear();
     zusätzlich.clear();
   }
+  // A lock another workstation holds refuses the restore: nothing changed, and the user
+  // reads why once every lock taken here went.
+  inline static const QString kVorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+  bool abgelehnt(const QString& meldung) {
+    aufgeben();
+    Meldung(meldung);
+    return false;
+  }
 
   // Every month replaced or removed is held: the caller holds the folder's months, and a
   // month only the backup knows (an older window) is taken here, so that no save of
@@ -739,12 +747,7 @@ struct Sicherungsübernahme::Stand {
     if (std::any_of(zusätzlich.begin(), zusätzlich.end(), [&](const auto& s) { return s->schlüssel() == schlüssel; }))
       return true;
     auto sperre = std::make_unique<Monatssperre>(schlüssel);
-    if (!sperre->gehalten()) {
-      sperre.reset();
-      aufgeben();
-      Meldung(Monatssperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), schlüssel));
-      return false;
-    }
+    if (!sperre->gehalten()) return abgelehnt(Monatssperre_Vorgang_Meldung(kVorgang, schlüssel));
     zusätzlich.push_back(std::move(sperre));
     return true;
   }
@@ -797,12 +800,7 @@ struct Sicherungsübernahme::Stand {
         });
         if (!geschrieben) continue;
         auto sperre = std::make_unique<Stammdatensperre>(datei);
-        if (!sperre->gehalten()) {
-          sperre.reset();
-          aufgeben();
-          Meldung(Stammdatensperre_Vorgang_Meldung(QStringLiteral("Das Wiederherstellen des Datenordners"), datei));
-          return false;
-        }
+        if (!sperre->gehalten()) return abgelehnt(Stammdatensperre_Vorgang_Meldung(kVorgang, datei));
         stammdaten.push_back(std::move(sperre));
       }
     geprüft = true;
@@ -885,20 +883,22 @@ Sicherungsübernahme::~Sicherungsübernahme() = default;
 bool Sicherungsübernahme::geprüft() const { return mStand && mStand->geprüft; }
 
 bool Sicherungsübernahme::vorbereiten() {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
+  return Prozedur(QStringLiteral("modVelkora - Sicherungsübernahme::vorbereiten"),
                   [&]() -> bool { return mStand && mStand->vorbereiten(); });
 }
 
 Übernahme Sicherungsübernahme::umstellen() {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
+  return Prozedur(QStringLiteral("modVelkora - Sicherungsübernahme::umstellen"),
                   [&]() -> Übernahme { return mStand ? mStand->umstellen() : Übernahme::Unverändert; });
 }
 
 namespace {
 
-// The backup checked for the filter, under the caller's month locks when it gives them.
+// The backup checked for the filter, under the caller's month locks when it gives them
+// (not held: nothing is checked, and nothing can be put in place).
 Sicherungsübernahme Geprüft(const QString& sicherung, const QString& filter, bool ersetzen,
                             const Monatssperren* sperren) {
+  if (sperren && !sperren->gehalten()) return Sicherungsübernahme();
   auto stand = std::make_unique<Sicherungsübernahme::Stand>();
   stand->pfad = sicherung.isEmpty() ? Neueste_Sicherung() : sicherung;
   stand->filter = filter;
@@ -916,51 +916,48 @@ Sicherungsübernahme Geprüft(const QString& sicherung, const QString& filter, b
 }
 }  // namespace
 
-bool Backup_erstellen(const QString& art) {
-  return Prozedur(QStringLiteral("modVelkora - Backup_erstellen"), [&]() -> bool {
-    if (!Verzeichnis_vorhanden(gSicherungsordner)) return false;
+std::optional<QString> Backup_erstellen(const QString& art) {
+  return Prozedur(QStringLiteral("modVelkora - Backup_erstellen"), [&]() -> std::optional<QString> {
+    if (!Verzeichnis_vorhanden(gSicherungsordner)) return std::nullopt;
     Sanduhr_bei_langsamem_Netz sanduhr;
-    gSicherungsdatei = Sicherungsname(art);
+    const QString vorläufig = gSicherungsordner + Sicherungsname(art);
     std::vector<Gesicherte_Datei> dateien;
     QString unlesbar;
     if (!Datenordner_sammeln(dateien, unlesbar)) {
       // A backup without a month is no backup point: its restore would be refused.
-      Logbuch_ergänzen(2, QStringLiteral("Backup: Die Sicherung ") +
-                              ShowPfad(gSicherungsordner + gSicherungsdatei, 100) +
+      Logbuch_ergänzen(2, QStringLiteral("Backup: Die Sicherung ") + ShowPfad(vorläufig, 100) +
                               QStringLiteral(" ist unvollständig und wurde nicht erstellt: Monat ") +
                               Monatsangabe(unlesbar) + QStringLiteral(" nicht lesbar"));
-      return false;
+      return std::nullopt;
     }
     Dateien_sammeln(gLogordner, QStringLiteral("*.log"), dateien);
     // The backup goes in under the backup lock (shared when the caller holds it already),
     // taken only now, after any month's lock the reading took: the file layer asks it
     // right before the backup takes its name, and a holder that lost it puts none in.
     const Dateisperre sperre(Sicherungssperre_Pfad(), kSperreWartezeit);
-    if (!sperre.gehalten()) return false;
+    if (!sperre.gehalten()) return std::nullopt;
     // Written whole beside its name first, then put under the first free name from now's
     // second on: two workstations making a backup in the same second (an employee change
     // beside a step on the whole folder) get two files, and a step's backup that its
     // record names is never replaced.
-    const QString zwischen = Zwischendatei_schreiben(gSicherungsordner + gSicherungsdatei, Sicherungsinhalt(dateien));
-    if (zwischen.isEmpty()) return false;
+    const QString zwischen = Zwischendatei_schreiben(vorläufig, Sicherungsinhalt(dateien));
+    if (zwischen.isEmpty()) return std::nullopt;
     for (int weiter = 0; weiter < kNamensversuche; ++weiter) {
       const QString name = Sicherungsname(art, weiter);
       // The file channel asks the backup lock, and the step's locks while this program
       // holds them, right before the backup takes its name: a step that lost its locks
       // while it wrote the backup puts none in place (kSperreVerloren), and the start
       // that took them over completes the step.
-      const int fehler = Neu_einsetzen(zwischen, gSicherungsordner + name);
-      if (fehler == 0) {
-        gSicherungsdatei = name;
-        return true;
-      }
+      const QString pfad = gSicherungsordner + name;
+      const int fehler = Neu_einsetzen(zwischen, pfad);
+      if (fehler == 0) return pfad;
       if (fehler != EEXIST) break;
       // Taken: the folder is listed (a link or folder the listing leaves out is tried and
       // passed over as well).
       weiter = Nächster_freier_Name(art, weiter + 1, Belegte_Namen()) - 1;
     }
     QFile::remove(zwischen);
-    return false;
+    return std::nullopt;
   });
 }
 
@@ -976,13 +973,13 @@ QString Freier_Sicherungsname(const QString& art) {
 }
 
 bool Backup_erstellen_wenn_fehlend(const QString& art, const QStringList& muster) {
-  return Prozedur(QStringLiteral("modVelkora - Backup_erstellen"), [&]() -> bool {
+  return Prozedur(QStringLiteral("modVelkora - Backup_erstellen_wenn_fehlend"), [&]() -> bool {
     if (!Verzeichnis_vorhanden(gSicherungsordner) || !Kein_Treffer(muster)) return false;
     // Without the lock (a folder that takes no file, a holder that never lets go) the
     // second look below still keeps most starts from repeating the backup.
     const Dateisperre sperre(Sicherungssperre_Pfad(), kSperreWartezeit);
     if (!Kein_Treffer(muster)) return false;
-    return Backup_erstellen(art);
+    return Backup_erstellen(art).has_value();
   });
 }
 
@@ -992,29 +989,23 @@ bool Restore_aus_Backupdatei(const QString& sicherung, const QString& filter) {
 }
 
 Übernahme Sicherung_zurückschreiben(const QString& sicherung, const QString& filter) {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"),
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_zurückschreiben"),
                   [&]() -> Übernahme { return Zurückschreiben(sicherung, filter, false); });
 }
 
 Sicherungsübernahme Sicherung_prüfen(const QString& sicherung, const Monatssperren& sperren) {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Sicherungsübernahme {
-    if (!sperren.gehalten()) return Sicherungsübernahme();
-    return Geprüft(sicherung, QString(), true, &sperren);
-  });
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_prüfen"),
+                  [&]() -> Sicherungsübernahme { return Geprüft(sicherung, QString(), true, &sperren); });
 }
 
 Übernahme Sicherung_übernehmen(const QString& sicherung, const Monatssperren& sperren) {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
-    if (!sperren.gehalten()) return Übernahme::Unverändert;
-    return Zurückschreiben(sicherung, QString(), true, &sperren);
-  });
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_übernehmen"),
+                  [&]() -> Übernahme { return Zurückschreiben(sicherung, QString(), true, &sperren); });
 }
 
 Übernahme Sicherung_zurücknehmen(const QString& sicherung, const Monatssperren& sperren) {
-  return Prozedur(QStringLiteral("modVelkora - Restore_aus_Backupdatei"), [&]() -> Übernahme {
-    if (!sperren.gehalten()) return Übernahme::Unverändert;
-    return Zurückschreiben(sicherung, QStringLiteral("NoLogs"), true, &sperren);
-  });
+  return Prozedur(QStringLiteral("modVelkora - Sicherung_zurücknehmen"),
+                  [&]() -> Übernahme { return Zurückschreiben(sicherung, QStringLiteral("NoLogs"), true, &sperren); });
 }
 
 bool Kopie_lesbar(const QString& name, const QStringList& zeilen) {
@@ -1191,8 +1182,7 @@ QStringList Sicherungspunkte(const QString& ordner, bool nachName, bool rückbli
       schlüssel = name.left(6) + name.mid(7, 6);
     } else {
       const QDateTime zeit = Dateizeit(o + name);
-      schlüssel = FormatDatumDS(zeit.date()) + zweistellig(zeit.time().hour()) + zweistellig(zeit.time().minute()) +
-                  zweistellig(zeit.time().second());
+      schlüssel = FormatDatumDS(zeit.date()) + Sechsstellige_Zeit(zeit.time());
     }
     liste << schlüssel + u'|' + name;
   }

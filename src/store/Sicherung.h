@@ -10,13 +10,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Monatssperren;
-
-// The name of the backup just written (the one it got), or the one picked in the backup
-// chooser (empty = cancelled).
-extern QString gSicherungsdatei;
 
 // A backup or import file larger than this is no file of the program: it is refused as
 // damaged before it is read, so that a stray huge file never fills the memory. A real
@@ -29,11 +26,12 @@ inline constexpr qint64 kSicherung_höchstens = qint64{256} * 1024 * 1024;
 // that no other workstation makes one at the same moment.
 QString Freier_Sicherungsname(const QString& art);
 
-// Writes one backup of the given kind; true on success. Of every month the backup
-// holds one whole version, the newest, even while other workstations write the month
-// anew meanwhile; a month whose version cannot be read makes no backup at all: false,
-// no file, and an administrator logbook line that says so.
-bool Backup_erstellen(const QString& art);
+// Writes one backup of the given kind; the path of the file it became (the name it got,
+// see above) on success. Of every month the backup holds one whole version, the newest,
+// even while other workstations write the month anew meanwhile; a month whose version
+// cannot be read makes no backup at all: nothing, no file, and an administrator logbook
+// line that says so.
+std::optional<QString> Backup_erstellen(const QString& art);
 // Called with the path of every file of the data and log folders a backup is about to
 // read, after the folder was listed: for tests, to change the folder in between.
 extern std::function<void(const QString& pfad)> gSicherung_vor_dem_Lesen;

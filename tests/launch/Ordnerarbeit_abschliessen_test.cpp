@@ -91,11 +91,13 @@ class AbgebrocheneOrdnerarbeit : public EchterStartTest {
     ASSERT_TRUE(starten("admin2", 8));
     eintragen(u'1');
     ASSERT_TRUE(starten("admin2"));
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
-    rückweg = gSicherungsordner + gSicherungsdatei;
+    const std::optional<QString> a = Backup_erstellen(QStringLiteral("A"));
+    ASSERT_TRUE(a);
+    rückweg = *a;
     eintragen(u'3');
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-    ganz = gSicherungsordner + gSicherungsdatei;
+    const std::optional<QString> t = Backup_erstellen(QStringLiteral("T"));
+    ASSERT_TRUE(t);
+    ganz = *t;
   }
   QStringList meldungen() const {
     QStringList r;

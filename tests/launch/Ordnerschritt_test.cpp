@@ -368,8 +368,9 @@ TEST_F(OrdnerschrittTest, EineVollendungNebenEinemAnderenHalterBeendetDasProgram
   for (const char* m : {"2601", "2602"})
     schreiben(gDatenordner + QString::fromLatin1(m) + QStringLiteral(" 260301 Data.dat"),
               kodiert({u'[' + QString::fromLatin1(m) + u']', kKennzeile, QStringLiteral("W:NoEx")}));
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("A")));
-  const QString rückweg = gSicherungsordner + gSicherungsdatei;
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("A"));
+  ASSERT_TRUE(sicherung);
+  const QString rückweg = *sicherung;
   // A version the step wrote after its backup, which its undo removes.
   const QString neuer = gDatenordner + QStringLiteral("2603 260311 Data.dat");
   const QString monatssperre = Monatssperre_Datei(QStringLiteral("2603"));

@@ -319,9 +319,10 @@ TEST_F(DatenexportTest, EinExportDerNichtGeschriebenWerdenKannWirdGemeldet) {
 }
 
 TEST_F(DatenexportTest, WiederherstellenNenntDieSicherungImLogbuch) {
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  const std::optional<QString> gemacht = Backup_erstellen(QStringLiteral("T"));
+  ASSERT_TRUE(gemacht);
   const QString sicherung = gSicherungsordner + QStringLiteral("260302 080000 T.dat");
-  ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, sicherung));
+  ASSERT_TRUE(QFile::rename(*gemacht, sicherung));
   // An entry after the backup point is gone after the restore.
   monatSchreiben(QStringLiteral("2603 260312 Data.dat"), {QStringLiteral("A:vera:") + Codes({{1, '1'}})});
   skript->antworte(dialoge::kJa);
@@ -379,16 +380,18 @@ TEST_F(AusgangszustandTest, EineUeberstundendateiBeendetDenAusgangszustand) {
 }
 
 TEST_F(AusgangszustandTest, ImportInDieStandarddatenFragtNicht) {
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("E")));
-  const QString datei = gSicherungsordner + gSicherungsdatei;
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("E"));
+  ASSERT_TRUE(sicherung);
+  const QString datei = *sicherung;
   skript->antworte(dialoge::kOK, datei);
   ASSERT_TRUE(Datenimport(QString()));
   for (const auto& a : skript->protokoll) EXPECT_NE(a.art, dialoge::Art::JaNein) << a.text.toStdString();
 }
 
 TEST_F(AusgangszustandTest, EinImportZweiJahreZurueckMachtZweiJahreswechsel) {
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("E")));
-  const QString datei = gSicherungsordner + gSicherungsdatei;
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("E"));
+  ASSERT_TRUE(sicherung);
+  const QString datei = *sicherung;
   ASSERT_EQ(gPlanungsjahr, 2025);
   gHeute = QDate(2028, 1, 5);
   gHeuteText = QStringLiteral("280105");
@@ -476,9 +479,10 @@ TEST_F(ImportMitArbeitsplatzTest, DieImportkopieTraegtDieZeitIhresEntstehens) {
 TEST_F(ImportMitArbeitsplatzTest, EinWiederherstellenSichertWasEinAndererArbeitsplatzSeitherSpeicherte) {
   ASSERT_NO_FATAL_FAILURE(neben_Berta());
   // The point restored: the folder with berta's row, outside the backup folder.
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+  ASSERT_TRUE(sicherung);
   const QString punkt = unterordner(QStringLiteral("Punkt")) + QStringLiteral("260415 070000 T.dat");
-  ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, punkt));
+  ASSERT_TRUE(QFile::rename(*sicherung, punkt));
   const auto tagessicherungen = [] { return Dateiliste(gSicherungsordner, QStringLiteral("*T.dat")); };
   const auto wiederherstellen = [&] {
     skript = &dialoge::skript();

@@ -218,8 +218,9 @@ class AbgebrocheneOrdnerarbeitTest : public VelkoraTest {
   // The backup point holds the first entries; every month has others since.
   void Wiederherstellung_vorbereiten() {
     ASSERT_NO_FATAL_FAILURE(Einträge_schreiben());
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-    ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, gSicherungsordner + kRestorepunkt));
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    ASSERT_TRUE(sicherung);
+    ASSERT_TRUE(QFile::rename(*sicherung, gSicherungsordner + kRestorepunkt));
     ASSERT_NO_FATAL_FAILURE(Einträge_schreiben(true));
     ASSERT_NO_FATAL_FAILURE(Ablegen());
   }

@@ -47,7 +47,6 @@ TEST_F(Recovery, ListetSicherungspunkteNeuesteZuerstUndWaehltEinen) {
   sicherung("260303 070000 F.dat", QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0)));
   sicherung("270101 070000 J.dat", QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0)));
   sicherung("000000 000000 I.dat", QDateTime(QDate(2026, 3, 6), QTime(9, 0, 0)));
-  gSicherungsdatei = QStringLiteral("alt");
 
   frmRecovery f;
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Velkora - Datenordner wiederherstellen"));
@@ -55,7 +54,7 @@ TEST_F(Recovery, ListetSicherungspunkteNeuesteZuerstUndWaehltEinen) {
   EXPECT_EQ(f.cmdAuswahl[1]->text(), QStringLiteral("&Hilfe ..."));
   EXPECT_EQ(f.cmdAuswahl[2]->text(), QStringLiteral("&Datenordner wiederherstellen"));
   EXPECT_EQ(f.cmdAuswahl[3]->text(), QStringLiteral("&Abbrechen"));
-  EXPECT_TRUE(gSicherungsdatei.isEmpty());
+  EXPECT_TRUE(f.gewählt().isEmpty());
   // By file time at first.
   EXPECT_EQ(einträge(f.cmbDateiliste), (QStringList{QStringLiteral("Sicherung vom 04.03.26, 09:00:00 Uhr"),
                                                     QStringLiteral("Sicherung vom 02.03.26, 08:00:00 Uhr")}));
@@ -71,7 +70,7 @@ TEST_F(Recovery, ListetSicherungspunkteNeuesteZuerstUndWaehltEinen) {
 
   f.cmbDateiliste->setCurrentIndex(1);
   f.cmdAuswahl[2]->click();
-  EXPECT_EQ(gSicherungsdatei, QStringLiteral("260302 080000 T.dat"));
+  EXPECT_EQ(f.gewählt(), QStringLiteral("260302 080000 T.dat"));
   EXPECT_EQ(f.result(), QDialog::Accepted);
 }
 
@@ -83,7 +82,7 @@ TEST_F(Recovery, RueckblickListetNurJahreswechselbackups) {
   QTest::keyClick(&f, Qt::Key_F3);
   EXPECT_EQ(einträge(f.cmbDateiliste), QStringList{QStringLiteral("Sicherung vom 01.01.27, 07:00:00 Uhr")});
   f.cmdAuswahl[2]->click();
-  EXPECT_EQ(gSicherungsdatei, QStringLiteral("270101 070000 J.dat"));
+  EXPECT_EQ(f.gewählt(), QStringLiteral("270101 070000 J.dat"));
 }
 
 TEST_F(Recovery, LeererOrdnerBietetNurAbbrechenUndHilfe) {
@@ -102,17 +101,28 @@ TEST_F(Recovery, LeererOrdnerBietetNurAbbrechenUndHilfe) {
   frmRecovery::hilfe = nullptr;
   f.cmdAuswahl[3]->click();
   EXPECT_EQ(f.result(), QDialog::Rejected);
-  EXPECT_TRUE(gSicherungsdatei.isEmpty());
+  EXPECT_TRUE(f.gewählt().isEmpty());
 }
 
-TEST_F(Recovery, AbbrechenLaesstNichtsGewaehlt) {
+// The modal chooser gives the backup chosen, nothing when cancelled.
+TEST_F(Recovery, AnzeigenGibtDieGewaehlteSicherung) {
   sicherung("260302 080000 T.dat", QDateTime(QDate(2026, 3, 2), QTime(8, 0, 0)));
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<frmRecovery*>(w); f && f->isVisible()) f->cmdAuswahl[3]->click();
-  });
-  Recovery_anzeigen(nullptr);
-  EXPECT_TRUE(gSicherungsdatei.isEmpty());
+  sicherung("260301 120000 M.dat", QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0)));
+  const struct {
+    int knopf;
+    int eintrag;
+    const char* gewählt;
+  } fälle[] = {{3, 0, ""}, {2, 1, "260301 120000 M.dat"}, {2, 0, "260302 080000 T.dat"}};
+  for (const auto& f : fälle) {
+    QTimer::singleShot(0, [&f] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* fenster = dynamic_cast<frmRecovery*>(w); fenster && fenster->isVisible()) {
+          fenster->cmbDateiliste->setCurrentIndex(f.eintrag);
+          fenster->cmdAuswahl[f.knopf]->click();
+        }
+    });
+    EXPECT_EQ(Recovery_anzeigen(nullptr), QString::fromLatin1(f.gewählt)) << f.knopf << ' ' << f.eintrag;
+  }
 }
 
 }  // namespace

@@ -1429,15 +1429,16 @@ class RueckblickTest : public JahreswechselTest {
 };
 
 TEST_F(RueckblickTest, ZweiJahreswechselbackupsBietenDieAuswahl) {
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("J")));
-  const QString erste = gSicherungsdatei;
+  const std::optional<QString> erste = Backup_erstellen(QStringLiteral("J"));
+  ASSERT_TRUE(erste);
   uhr.uhrzeit = uhr.uhrzeit.addSecs(5);
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("J")));
-  ASSERT_NE(gSicherungsdatei, erste);
+  const std::optional<QString> zweite = Backup_erstellen(QStringLiteral("J"));
+  ASSERT_TRUE(zweite);
+  ASSERT_NE(*zweite, *erste);
   ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
   // Cancelled: the program ends.
   Kommandozeile_setzen({QStringLiteral("/lookback")});
-  gSicherungsauswahl_zeigen = [] { gSicherungsdatei.clear(); };
+  gSicherungsauswahl_zeigen = [] { return QString(); };
   ERWARTE_PROGRAMMENDE(Datenrückblick());
   EXPECT_TRUE(skript->texte().empty());
   EXPECT_TRUE(Rückblicksaetze().isEmpty());
@@ -1447,7 +1448,7 @@ TEST_F(RueckblickTest, ZweiJahreswechselbackupsBietenDieAuswahl) {
     ++gezeigt;
     EXPECT_EQ(gSicherungsordner, echteSicherungen);
     EXPECT_TRUE(gRückblick) << "the chooser lists only year-change backups";
-    gSicherungsdatei = erste;
+    return QFileInfo(*erste).fileName();
   };
   Datenrückblick();
   Kommandozeile_setzen({});
@@ -1456,10 +1457,14 @@ TEST_F(RueckblickTest, ZweiJahreswechselbackupsBietenDieAuswahl) {
 }
 
 TEST_F(RueckblickTest, BenannteDateiOhneEndungWirdAlsVelGefunden) {
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("E")));
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("E"));
+  ASSERT_TRUE(sicherung);
   const QString name = ordner() + QStringLiteral("Export 2026");
-  ASSERT_TRUE(QFile::rename(gSicherungsordner + gSicherungsdatei, name + QStringLiteral(".vel")));
-  gSicherungsauswahl_zeigen = [] { ADD_FAILURE() << "no chooser for a named file"; };
+  ASSERT_TRUE(QFile::rename(*sicherung, name + QStringLiteral(".vel")));
+  gSicherungsauswahl_zeigen = [] {
+    ADD_FAILURE() << "no chooser for a named file";
+    return QString();
+  };
   Kommandozeile_setzen({QStringLiteral("/lookback:") + name});
   Datenrückblick();
   pruefen();

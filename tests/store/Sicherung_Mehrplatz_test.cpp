@@ -109,11 +109,11 @@ TEST_P(Sicherung_Mehrplatz, JedesBackupHaeltJedenMonat) {
   };
   const auto logbuch = [] { return dekodierteZeilen(gLogordner + QStringLiteral("2603 Velkora.log")).join(u'\n'); };
   while (läuft() || sicherungen < 5) {
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")))
-        << "backup " << sicherungen << " was not made: " << qPrintable(logbuch());
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    ASSERT_TRUE(sicherung) << "backup " << sicherungen << " was not made: " << qPrintable(logbuch());
     ++sicherungen;
     std::vector<Sicherungsblock> blöcke;
-    ASSERT_TRUE(Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke));
+    ASSERT_TRUE(Sicherung_einlesen(*sicherung, blöcke));
     for (const QString& schlüssel : monate) {
       const std::vector<const Sicherungsblock*> v = Versionen(blöcke, schlüssel);
       ASSERT_EQ(v.size(), 1u) << "backup " << sicherungen << " holds " << v.size() << " versions of "

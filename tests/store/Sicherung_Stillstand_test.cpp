@@ -56,8 +56,9 @@ class Sicherung_Stillstand : public VelkoraTest {
     for (const QString& s : monate) monat(s, QStringLiteral("260101"), QStringLiteral("anna"));
     // The backup point holds the first versions; the folder has a newer one of every
     // month since.
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-    sicherung = gSicherungsordner + gSicherungsdatei;
+    const std::optional<QString> gemacht = Backup_erstellen(QStringLiteral("T"));
+    ASSERT_TRUE(gemacht);
+    sicherung = *gemacht;
     for (const QString& s : monate) monat(s, QStringLiteral("260305"), QStringLiteral("bert"));
   }
   void monat(const QString& schlüssel, const QString& tag, const QString& wer) {

@@ -74,8 +74,6 @@ class Sicherung : public VelkoraTest {
           {QStringLiteral("[2603]"), QStringLiteral("K"), QStringLiteral("NoEx:NoEx")});
     datei(gLogordner + QStringLiteral("2603 Velkora.log"), {QStringLiteral("260301|0800|anna|Eintrag")});
   }
-  // The decoded lines of the newest backup just written.
-  QStringList sicherung() { return dekodierteZeilen(gSicherungsordner + gSicherungsdatei); }
   QString backup(const QString& name, const QStringList& zeilen) {
     datei(gSicherungsordner + name, zeilen);
     return gSicherungsordner + name;
@@ -112,9 +110,10 @@ TEST_F(Sicherung, NamenNachArt) {
     // An import copy is made by a step on the whole folder, under its locks.
     std::optional<Monatssperren_halten> schritt;
     if (QByteArray(f.art) == "I") schritt.emplace();
-    ASSERT_TRUE(Backup_erstellen(QString::fromLatin1(f.art))) << f.art;
-    EXPECT_EQ(gSicherungsdatei, QString::fromLatin1(f.name));
-    EXPECT_TRUE(QFile::exists(gSicherungsordner + QString::fromLatin1(f.name))) << f.name;
+    const std::optional<QString> sicherung = Backup_erstellen(QString::fromLatin1(f.art));
+    ASSERT_TRUE(sicherung) << f.art;
+    EXPECT_EQ(*sicherung, gSicherungsordner + QString::fromLatin1(f.name));
+    EXPECT_TRUE(QFile::exists(*sicherung)) << f.name;
   }
 }
 
@@ -127,9 +126,10 @@ TEST_F(Sicherung, BeispielMitZwoelfZeilen) {
   datei(gSicherungsordner + QStringLiteral("260101 000000 T.dat"), {QStringLiteral("[VelkoraBackup]")});
   datei(gDatenordner + QStringLiteral("Lockfile.txt"), {QStringLiteral("x")});
 
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+  ASSERT_TRUE(sicherung);
   EXPECT_TRUE(skript->protokoll.empty());
-  const QStringList z = sicherung();
+  const QStringList z = dekodierteZeilen(*sicherung);
   // The empty file is left out: a restore would write it back as an empty file.
   EXPECT_EQ(z.mid(0, 10), (QStringList{"[VelkoraBackup]", "[Drei.dat]", "[3]", "a", "b", "c", "[2602 Velkora.log]",
                                        "[2]", "x", "y"}));
@@ -139,7 +139,7 @@ TEST_F(Sicherung, BeispielMitZwoelfZeilen) {
   EXPECT_TRUE(z[12].startsWith(QStringLiteral("10.03.26 09:30:00|tester|VelkoraAdmin|Backup: Die Datei ")));
   EXPECT_TRUE(z[12].endsWith(QStringLiteral("Null.dat' ist leer und wurde nicht gesichert")));
   // Every line is encoded, CR LF after each.
-  const QByteArray roh = lesen(gSicherungsordner + gSicherungsdatei);
+  const QByteArray roh = lesen(*sicherung);
   EXPECT_EQ(roh.count("\r\n"), 13);
   EXPECT_FALSE(roh.contains("VelkoraBackup"));
 }
@@ -167,15 +167,16 @@ TEST_F(Sicherung, EinBackupErsetztNieEineAndereDatei) {
   ASSERT_TRUE(QFile::link(außen + QStringLiteral("ziel.dat"), n1));
   ASSERT_TRUE(QFile::link(außen + QStringLiteral("fehlt.dat"), n2));
   QDir().mkpath(gSicherungsordner + QStringLiteral("260310 093003 T.dat"));
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-  EXPECT_EQ(gSicherungsdatei, u"260310 093004 T.dat");
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+  ASSERT_TRUE(sicherung);
+  EXPECT_EQ(*sicherung, gSicherungsordner + QStringLiteral("260310 093004 T.dat"));
   EXPECT_EQ(lesen(n0), QByteArray("anderes Backup"));
   EXPECT_EQ(lesen(außen + QStringLiteral("ziel.dat")), QByteArray("fremd"));
   EXPECT_FALSE(QFile::exists(außen + QStringLiteral("fehlt.dat")));
   EXPECT_TRUE(QFileInfo(n2).isSymLink());
   EXPECT_TRUE(QFileInfo(gSicherungsordner + QStringLiteral("260310 093003 T.dat")).isDir());
   std::vector<Sicherungsblock> blöcke;
-  EXPECT_TRUE(Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke));
+  EXPECT_TRUE(Sicherung_einlesen(*sicherung, blöcke));
   // No temporary file is left behind.
   for (const QString& n : QDir(gSicherungsordner).entryList(QDir::Files | QDir::Hidden))
     EXPECT_FALSE(Ist_Zwischendatei(n)) << qPrintable(n);
@@ -222,9 +223,10 @@ TEST_F(Sicherung, DateiMitLeererZeileWirdAusgelassenOhneDasBackupAbzubrechen) {
             kodiert({QStringLiteral("[2604]")}) + "\r\n" + kodiert({QStringLiteral("NoEx:NoEx")}));
   gStörungAnzeigen = true;  // at start, a read error would go to the start repair
 
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+  ASSERT_TRUE(sicherung);
   EXPECT_TRUE(skript->protokoll.empty());
-  const QStringList z = sicherung();
+  const QStringList z = dekodierteZeilen(*sicherung);
   EXPECT_FALSE(z.join(u'\n').contains(QStringLiteral("UStunden")));
   const qsizetype i = z.indexOf(QStringLiteral("[2604 260301 Data.dat]"));
   ASSERT_GE(i, 0);
@@ -246,8 +248,9 @@ TEST_F(Sicherung, BackupUebernimmtDieZeilenBytegenauUndLaesstBeschaedigteDateien
   // A data file with an empty line is not one the program wrote.
   schreiben(gDatenordner + QStringLiteral("Kaputt.dat"), a + "\r\n\r\n" + b + "\r\n");
 
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-  const QByteArray roh = lesen(gSicherungsordner + gSicherungsdatei);
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+  ASSERT_TRUE(sicherung);
+  const QByteArray roh = lesen(*sicherung);
   for (const QByteArray& z : {a, b, c, d}) EXPECT_TRUE(roh.contains("\r\n" + z + "\r\n")) << z.toHex().toStdString();
   const QByteArray konfig = lesen(gDatenordner + QStringLiteral("Konfigdaten.dat"));
   EXPECT_TRUE(roh.contains(konfig));
@@ -256,7 +259,7 @@ TEST_F(Sicherung, BackupUebernimmtDieZeilenBytegenauUndLaesstBeschaedigteDateien
                            [](char ch) { return static_cast<unsigned char>(ch) < 32 && ch != '\r' && ch != '\n'; }));
   EXPECT_TRUE(roh.endsWith("\r\n"));
 
-  const QStringList z = sicherung();
+  const QStringList z = dekodierteZeilen(*sicherung);
   const qsizetype i = z.indexOf(QStringLiteral("[2604 260301 Data.dat]"));
   ASSERT_GE(i, 0);
   EXPECT_EQ(z.mid(i + 1, 7), (QStringList{"[6]", "[2604]", "Kennung", "", "NoEx:NoEx", Zeile_dekodieren(steuer),
@@ -268,7 +271,7 @@ TEST_F(Sicherung, BackupUebernimmtDieZeilenBytegenauUndLaesstBeschaedigteDateien
   }));
   // And a restore takes the backup as one.
   std::vector<Sicherungsblock> blöcke;
-  EXPECT_TRUE(Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke));
+  EXPECT_TRUE(Sicherung_einlesen(*sicherung, blöcke));
 }
 
 TEST_F(Sicherung, JedeMonatsdateiGehtMitDenZeilenDieDerKanalLiestInsBackup) {
@@ -306,16 +309,17 @@ TEST_F(Sicherung, JedeMonatsdateiGehtMitDenZeilenDieDerKanalLiestInsBackup) {
     }
     FClose();
 
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    ASSERT_TRUE(sicherung);
     std::vector<Sicherungsblock> blöcke;
-    ASSERT_TRUE(Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke));
+    ASSERT_TRUE(Sicherung_einlesen(*sicherung, blöcke));
     const auto block =
         std::find_if(blöcke.begin(), blöcke.end(), [&](const Sicherungsblock& s) { return s.name == name; });
     ASSERT_NE(block, blöcke.end()) << inhalt.toHex().toStdString();
     EXPECT_EQ(block->zeilen, erwartet) << inhalt.toHex().toStdString();
     ASSERT_NE(block + 1, blöcke.end());
     EXPECT_EQ((block + 1)->name, QStringLiteral("Konfigdaten.dat"));
-    const QByteArray roh = lesen(gSicherungsordner + gSicherungsdatei);
+    const QByteArray roh = lesen(*sicherung);
     for (const QByteArray& zeile : roheZeilen) {
       if (!zeile.isEmpty() && std::none_of(zeile.begin(), zeile.end(), [](char ch) { return uchar(ch) < 32; })) {
         EXPECT_TRUE(roh.contains("\r\n" + zeile + "\r\n")) << inhalt.toHex().toStdString();
@@ -323,7 +327,7 @@ TEST_F(Sicherung, JedeMonatsdateiGehtMitDenZeilenDieDerKanalLiestInsBackup) {
     }
     EXPECT_FALSE(std::any_of(roh.begin(), roh.end(),
                              [](char ch) { return static_cast<unsigned char>(ch) < 32 && ch != '\r' && ch != '\n'; }));
-    QFile::remove(gSicherungsordner + gSicherungsdatei);
+    QFile::remove(*sicherung);
   }
 }
 
@@ -351,14 +355,15 @@ TEST_F(Sicherung, ZufaelligeMonatsdateienGehenMitDenZeilenDesKanalsInsBackup) {
     while (!FEOF()) erwartet << Zeile_dekodieren(Kanal_Zeile_sehen());
     FClose();
 
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    ASSERT_TRUE(sicherung);
     std::vector<Sicherungsblock> blöcke;
-    ASSERT_TRUE(Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke)) << inhalt.toHex().toStdString();
+    ASSERT_TRUE(Sicherung_einlesen(*sicherung, blöcke)) << inhalt.toHex().toStdString();
     const auto block =
         std::find_if(blöcke.begin(), blöcke.end(), [&](const Sicherungsblock& s) { return s.name == name; });
     ASSERT_NE(block, blöcke.end()) << inhalt.toHex().toStdString();
     ASSERT_EQ(block->zeilen, erwartet) << inhalt.toHex().toStdString();
-    QFile::remove(gSicherungsordner + gSicherungsdatei);
+    QFile::remove(*sicherung);
   }
 }
 
@@ -367,8 +372,9 @@ class Wiederherstellen : public Sicherung {
   void SetUp() override {
     Sicherung::SetUp();
     datenAnlegen();
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-    gesichert = gSicherungsordner + gSicherungsdatei;
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    ASSERT_TRUE(sicherung);
+    gesichert = *sicherung;
     // Everything changes after the backup.
     datei(gDatenordner + QStringLiteral("Konfigdaten.dat"), {QStringLiteral("[Velkora]"), QStringLiteral("neu")});
     datei(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"),
@@ -539,8 +545,9 @@ TEST_F(Sicherung, EineSicherungUebergehtVerweiseUndLeereDateienMitLogbuchzeile) 
                       QFile::encodeName(gDatenordner + QStringLiteral("Verweis.dat")).constData()),
             0);
   schreiben(gDatenordner + QStringLiteral("Leer.dat"), {});
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
-  const QStringList z = sicherung();
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+  ASSERT_TRUE(sicherung);
+  const QStringList z = dekodierteZeilen(*sicherung);
   EXPECT_FALSE(z.contains(QStringLiteral("[Verweis.dat]")));
   EXPECT_FALSE(z.contains(QStringLiteral("geheim")));
   EXPECT_FALSE(z.contains(QStringLiteral("[Leer.dat]")));
@@ -1113,10 +1120,10 @@ class Sicherung_neben_Schreibern : public Sicherung {
       ASSERT_TRUE(QFile::remove(pfad));
     };
   }
-  // The data files of the backup just written whose names begin with `anfang`.
-  std::vector<Sicherungsblock> monatsblöcke(const QString& anfang) {
+  // The data files of a backup whose names begin with `anfang`.
+  std::vector<Sicherungsblock> monatsblöcke(const QString& sicherung, const QString& anfang) {
     std::vector<Sicherungsblock> blöcke;
-    EXPECT_TRUE(Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke));
+    EXPECT_TRUE(Sicherung_einlesen(sicherung, blöcke));
     std::erase_if(blöcke, [&](const Sicherungsblock& b) {
       return !b.name.startsWith(anfang) || !b.name.endsWith(QStringLiteral(".dat"));
     });
@@ -1143,10 +1150,11 @@ TEST_F(Sicherung_neben_Schreibern, HaeltDieVersionDieDenGelistetenErsetzt) {
     schreiberEinsetzen(f.mal, true, f.löschen);
     skript->protokoll.clear();
 
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T"))) << f.fall;
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    ASSERT_TRUE(sicherung) << f.fall;
     EXPECT_GE(geschrieben, f.mindestens) << f.fall;
     EXPECT_TRUE(skript->protokoll.empty()) << f.fall;
-    const std::vector<Sicherungsblock> märz = monatsblöcke(QStringLiteral("2603"));
+    const std::vector<Sicherungsblock> märz = monatsblöcke(*sicherung, QStringLiteral("2603"));
     const QStringList jetzt = versionen(QStringLiteral("2603"));
     if (f.löschen) {
       EXPECT_TRUE(jetzt.isEmpty()) << f.fall;
@@ -1158,10 +1166,10 @@ TEST_F(Sicherung_neben_Schreibern, HaeltDieVersionDieDenGelistetenErsetzt) {
       EXPECT_EQ(märz[0].zeilen, dekodierteZeilen(gDatenordner + jetzt[0])) << f.fall;
     }
     // The months nobody wrote, and the other files, are there as ever.
-    const std::vector<Sicherungsblock> april = monatsblöcke(QStringLiteral("2604"));
+    const std::vector<Sicherungsblock> april = monatsblöcke(*sicherung, QStringLiteral("2604"));
     ASSERT_EQ(april.size(), 1u) << f.fall;
     EXPECT_EQ(april[0].name, QStringLiteral("2604 260301 Data.dat")) << f.fall;
-    EXPECT_EQ(monatsblöcke(QStringLiteral("Konfigdaten.dat")).size(), 1u) << f.fall;
+    EXPECT_EQ(monatsblöcke(*sicherung, QStringLiteral("Konfigdaten.dat")).size(), 1u) << f.fall;
     EXPECT_FALSE(QFile::exists(Monatssperre_Datei(QStringLiteral("2603")))) << f.fall;
   }
 }
@@ -1187,8 +1195,9 @@ TEST_F(Sicherung_neben_Schreibern, EinMonatMittenImAnhaengenWirdUnterDerSperreGe
       if (!pfad.endsWith(name)) return;
       schreiben(pfad, QFile::exists(Monatssperre_Datei(QStringLiteral("2603"))) ? vorher + zeile : f.gesehen);
     };
-    ASSERT_TRUE(Backup_erstellen(QStringLiteral("T"))) << f.fall;
-    const std::vector<Sicherungsblock> märz = monatsblöcke(QStringLiteral("2603"));
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    ASSERT_TRUE(sicherung) << f.fall;
+    const std::vector<Sicherungsblock> märz = monatsblöcke(*sicherung, QStringLiteral("2603"));
     ASSERT_EQ(märz.size(), 1u) << f.fall;
     EXPECT_EQ(märz[0].zeilen, (QStringList{"[2603]", "K", "NoEx:NoEx", "K:anna:01-02:angehängt"})) << f.fall;
     EXPECT_FALSE(QFile::exists(gLogordner + QStringLiteral("2603 Velkora.log"))) << f.fall;
@@ -1227,7 +1236,7 @@ TEST_F(Sicherung_neben_Schreibern, OhneLesbarenMonatEntstehtKeinBackup) {
     const QStringList log = dekodierteZeilen(gLogordner + QStringLiteral("2603 Velkora.log"));
     ASSERT_EQ(log.size(), 1) << f.fall;
     EXPECT_TRUE(log[0].contains(QStringLiteral("|VelkoraAdmin|Backup: Die Sicherung "))) << qPrintable(log[0]);
-    EXPECT_TRUE(log[0].contains(gSicherungsdatei)) << qPrintable(log[0]);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("260310 093000 T.dat"))) << qPrintable(log[0]);
     EXPECT_TRUE(
         log[0].endsWith(QStringLiteral(" ist unvollständig und wurde nicht erstellt: Monat 03.2026 nicht lesbar")))
         << qPrintable(log[0]);
@@ -1272,11 +1281,13 @@ TEST_F(Sicherung_neben_Schreibern, NurEinAbgeschnittenesEndeBrauchtDieSperre) {
     inhalt.chop(2);
     schreiben(gDatenordner + name, inhalt);
 
-    EXPECT_EQ(Backup_erstellen(QStringLiteral("T")), f.gesichert) << f.fall;
+    const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+    EXPECT_EQ(sicherung.has_value(), f.gesichert) << f.fall;
     EXPECT_EQ(lesen(gDatenordner + name), inhalt) << f.fall;
     EXPECT_TRUE(skript->protokoll.empty()) << f.fall;
     if (f.gesichert) {
-      const std::vector<Sicherungsblock> märz = monatsblöcke(QStringLiteral("2603"));
+      ASSERT_TRUE(sicherung) << f.fall;
+      const std::vector<Sicherungsblock> märz = monatsblöcke(*sicherung, QStringLiteral("2603"));
       ASSERT_EQ(märz.size(), 1u) << f.fall;
       EXPECT_EQ(märz[0].name, name) << f.fall;
       EXPECT_EQ(märz[0].zeilen, kopf + QStringList{f.letzte}) << f.fall;
@@ -1317,9 +1328,10 @@ TEST_F(Sicherung, FremdeNamenUndVerweiseSindKeinMonat) {
   // A month with nothing but a stray name has no version: the backup is made without it.
   monat(QStringLiteral("2605 269905 Data.dat"), QStringLiteral("kein Tag"));
 
-  ASSERT_TRUE(Backup_erstellen(QStringLiteral("T")));
+  const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+  ASSERT_TRUE(sicherung);
   std::vector<Sicherungsblock> blöcke;
-  ASSERT_TRUE(Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke));
+  ASSERT_TRUE(Sicherung_einlesen(*sicherung, blöcke));
   QStringList monate;
   for (const Sicherungsblock& b : blöcke)
     if (b.name.endsWith(QStringLiteral("Data.dat"))) monate << b.name;
@@ -1344,6 +1356,106 @@ TEST_F(Sicherung, FremdeNamenUndVerweiseSindKeinMonat) {
 }
 
 // The first start sets up the data folder.
+// A run-time error inside a restore or the start's backup reaches the user and the
+// administrator logbook with the name of the function it arose in, the only place it
+// names: each of them under its own. The error is raised where each goes its own way:
+// while a lock is waited for (the start's look at the backup folder, the check of a
+// backup, and the preparation that also removes what the backup does not hold), and
+// right before the first file is put in place.
+TEST_F(Sicherung, EinLaufzeitfehlerNenntSeineFunktion) {
+  datenAnlegen();
+  // A whole backup point of the window from this year on, and a month of an older window
+  // that the folder no longer has: no lock held for the folder covers that one.
+  QStringList satz{QStringLiteral("[VelkoraBackup]")};
+  const auto block = [&](const QString& name, const QStringList& zeilen) {
+    satz << u'[' + name + u']' << u'[' + QString::number(zeilen.size()) + u']' << zeilen;
+  };
+  block(QStringLiteral("Konfigdaten.dat"), {QStringLiteral("[Velkora]"), QStringLiteral("K")});
+  block(QStringLiteral("Mitarbeiterdaten.dat"),
+        {QStringLiteral("[Mitarbeiterdaten]"), QStringLiteral("K"), QStringLiteral("2025")});
+  block(QStringLiteral("Feiertage.dat"), {QStringLiteral("[Feiertage]")});
+  block(QStringLiteral("2401 240131 Data.dat"), {QStringLiteral("[2401]"), QStringLiteral("K")});
+  for (int jahr = 26; jahr <= 27; ++jahr)
+    for (int m = 1; m <= 12; ++m) {
+      const QString schlüssel = QStringLiteral("%1%2").arg(jahr).arg(m, 2, 10, QChar(u'0'));
+      block(schlüssel + QStringLiteral(" 260301 Data.dat"), {u'[' + schlüssel + u']', QStringLiteral("K")});
+    }
+  const QString pfad = backup(QStringLiteral("260309 080000 T.dat"), satz);
+
+  // Another workstation at work on a month or on a backup, its lock kept fresh; the
+  // error is raised once the wait for it is shown.
+  const auto fremd = [&](const char* monat) {
+    const QString sperre = monat ? Monatssperre_Datei(QString::fromLatin1(monat)) : Sicherungssperre_Pfad();
+    schreiben(sperre, Dateisperre_Kennung(::getppid()));
+    Sperre_lebendig_halten(uhr, sperre);
+    gSperrwarten = [](bool wartet) {
+      if (wartet) fehler::auslösen(fehler::kIndexAusserhalb);
+    };
+  };
+  const struct {
+    const char* name;
+    bool alleMonate;    // the caller holds every month's lock, as a step does
+    const char* fremd;  // the month whose lock another workstation holds; "" the backup folder's
+    std::function<void(const Monatssperren&)> aufruf;
+  } fälle[] = {
+      {"Backup_erstellen_wenn_fehlend", false, "",
+       [&](const Monatssperren&) {
+         Backup_erstellen_wenn_fehlend(QStringLiteral("T"), {gHeuteText + QStringLiteral("*T.dat")});
+       }},
+      {"Restore_aus_Backupdatei", false, "2401",
+       [&](const Monatssperren&) { Restore_aus_Backupdatei(pfad, QString()); }},
+      {"Sicherung_zurückschreiben", false, "2401",
+       [&](const Monatssperren&) { Sicherung_zurückschreiben(pfad, QStringLiteral("NoLogs")); }},
+      {"Sicherung_prüfen", true, "2401", [&](const Monatssperren& s) { Sicherung_prüfen(pfad, s); }},
+      {"Sicherung_übernehmen", true, "2401", [&](const Monatssperren& s) { Sicherung_übernehmen(pfad, s); }},
+      {"Sicherung_zurücknehmen", true, "2401", [&](const Monatssperren& s) { Sicherung_zurücknehmen(pfad, s); }},
+      {"Sicherungsübernahme::vorbereiten", true, nullptr,
+       [&](const Monatssperren& s) {
+         Sicherungsübernahme ü = Sicherung_prüfen(pfad, s);
+         ASSERT_TRUE(ü.geprüft());
+         // A month of an older window written since the folder's months were locked, and
+         // still being written: the restore removes it, under its lock.
+         datei(gDatenordner + QStringLiteral("2402 240229 Data.dat"), {QStringLiteral("[2402]"), QStringLiteral("K")});
+         fremd("2402");
+         ü.vorbereiten();
+       }},
+      {"Sicherungsübernahme::umstellen", true, nullptr,
+       [&](const Monatssperren& s) {
+         Sicherungsübernahme ü = Sicherung_prüfen(pfad, s);
+         ASSERT_TRUE(ü.geprüft());
+         ASSERT_TRUE(ü.vorbereiten());
+         gVorDerWache = [](const QString&) { fehler::auslösen(fehler::kIndexAusserhalb); };
+         ü.umstellen();
+       }},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.name);
+    skript = &dialoge::skript();
+    {
+      const Monatssperren keine(QStringList{});
+      std::optional<Alle_Monatssperren> alle;
+      if (f.alleMonate) {
+        alle.emplace();
+        ASSERT_TRUE(alle->gehalten());
+      }
+      if (f.fremd) fremd(*f.fremd ? f.fremd : nullptr);
+      ERWARTE_PROGRAMMENDE(f.aufruf(alle ? *alle : keine));
+    }
+    gSperrwarten = nullptr;
+    gVorDerWache = nullptr;
+    uhr.einsetzen();
+    for (const QString& p :
+         {Sicherungssperre_Pfad(), Monatssperre_Datei(QStringLiteral("2401")),
+          Monatssperre_Datei(QStringLiteral("2402")), gDatenordner + QStringLiteral("2402 240229 Data.dat")})
+      QFile::remove(p);
+    ASSERT_FALSE(skript->protokoll.empty());
+    const QString meldung = skript->protokoll.back().text;
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Modul 'modVelkora - ") + QString::fromUtf8(f.name) + u' '))
+        << qPrintable(meldung);
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Fehler Nr. 9"))) << qPrintable(meldung);
+  }
+}
+
 class Startsicherung : public EchterStartTest {
  protected:
   QStringList starten(const char* datum) {

@@ -297,16 +297,17 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
     QDir().mkpath(gLogordner);
     int n = 0, ohne = 0;
     for (; Weiter(n, anzahl); ++n) {
-      if (!Backup_erstellen(QStringLiteral("T")) || !Monat_gesichert(gSicherungsordner + gSicherungsdatei)) {
+      const std::optional<QString> sicherung = Backup_erstellen(QStringLiteral("T"));
+      if (!sicherung || !Monat_gesichert(*sicherung)) {
         ++ohne;
         std::vector<Sicherungsblock> blöcke;
         // A backup refused (its lock taken over) is not there to be read.
-        if (QFile::exists(gSicherungsordner + gSicherungsdatei))
-          Sicherung_einlesen(gSicherungsordner + gSicherungsdatei, blöcke);
+        if (sicherung) Sicherung_einlesen(*sicherung, blöcke);
         QStringList namen;
         for (const Sicherungsblock& b : blöcke)
           if (b.name.startsWith(u"2603")) namen << b.name + QStringLiteral(" (%1)").arg(b.zeilen.size());
-        std::fprintf(stderr, "Sicherung %d ohne Monat: %s: %s\n", n, gSicherungsdatei.toUtf8().constData(),
+        std::fprintf(stderr, "Sicherung %d ohne Monat: %s: %s\n", n,
+                     sicherung.value_or(QStringLiteral("keine")).toUtf8().constData(),
                      namen.join(QStringLiteral(", ")).toUtf8().constData());
       }
     }

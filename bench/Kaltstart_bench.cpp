@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "Programmlauf.h"
@@ -224,13 +225,14 @@ static void BM_Start_neben_laufendem_Schritt(benchmark::State& state) {
     Kopieren(vorlage.basis, tmp.path());
     qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
     frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
-    if (!f || !Backup_erstellen(QStringLiteral("T"))) {
+    const std::optional<QString> gemacht = f ? Backup_erstellen(QStringLiteral("T")) : std::nullopt;
+    if (!gemacht) {
       state.SkipWithError("the start or its backup failed");
       if (f) Programm_beenden(f);
       break;
     }
     const QString daten = gDatenordner;
-    const QString sicherung = gSicherungsdatei;
+    const QString sicherung = QFileInfo(*gemacht).fileName();
     Programm_beenden(f);
     // The holder: started before it wrote its record.
     pid_t kind = 0;

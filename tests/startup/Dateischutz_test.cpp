@@ -254,7 +254,7 @@ TEST_F(Dateischutz, MonatWirdNurMitEigenerSperreErsetzt) {
 
   Dateisperre sperre(sperrdatei, 0);
   ASSERT_TRUE(sperre.gehalten());
-  EXPECT_TRUE(Wache_fragen(monat));
+  ASSERT_TRUE(Datei_sicher_schreiben(monat, "alt")) << "written under its own lock";
   // Another workstation took the lock over meanwhile.
   ASSERT_TRUE(QFile::remove(sperrdatei));
   schreiben(sperrdatei, kFremdeSperre);

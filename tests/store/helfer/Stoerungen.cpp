@@ -608,7 +608,7 @@ int rename(const char* alt, const char* neu) {
 int link(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("link");
   Vor_der_Änderung(alt);
-  Bewacht_umbenennen(AT_FDCWD, alt, AT_FDCWD, neu);
+  Bewacht_ändern_in(AT_FDCWD, neu);
   Änderung();
   const int r = f(alt, neu);
   Monatsänderung_gemacht(alt, neu);
@@ -641,7 +641,7 @@ int renameat2(int altOrdner, const char* alt, int neuOrdner, const char* neu, un
 
 int linkat(int altOrdner, const char* alt, int neuOrdner, const char* neu, int flags) {
   static auto f = Original<int (*)(int, const char*, int, const char*, int)>("linkat");
-  Bewacht_umbenennen(altOrdner, alt, neuOrdner, neu);
+  Bewacht_ändern_in(neuOrdner, neu);
   return f(altOrdner, alt, neuOrdner, neu, flags);
 }
 

@@ -9,8 +9,9 @@
 //
 // A lock whose holder has gone away is taken over. Wall-clock time is not trusted for
 // that, since workstations' clocks differ: a lock counts as left behind only when
-//   - its holder ran on this very kernel and process namespace and that process no
-//     longer exists, or
+//   - its holder ran on this very host, kernel boot and process namespace (a boot id
+//     that could not be read on either side tells nothing: Halter_einschätzen) and
+//     that process no longer exists, or
 //   - the waiting workstation has watched it unchanged (same content, same file time)
 //     for kDateisperreVeraltet seconds of its own monotonic clock (the watch is kept
 //     across attempts, so a refused save followed by a retry counts the whole time),

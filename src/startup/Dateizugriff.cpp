@@ -1271,6 +1271,7 @@ std::optional<Halterkennung> Zwischendatei_Halter(const QString& name, const Hal
   bool ok = false;
   const qint64 pid = teile[teile.size() - 4].toLongLong(&ok);
   Halterkennung h;
+  // Another host's name as one no host name written whole ends in.
   h.rechner = host == Rechnername_aus(QString::fromUtf8(eigen.rechner)) ? eigen.rechner : host.toUtf8() + '.';
   h.kern = kern == Rechnerkern_Zeichen(eigen.kern) ? eigen.kern : QByteArrayLiteral("?/?");
   h.pid = ok ? pid : 0;
@@ -1278,10 +1279,11 @@ std::optional<Halterkennung> Zwischendatei_Halter(const QString& name, const Hal
 }
 
 Halterstand Zwischendatei_Halterstand(const QString& name) {
-  const std::optional<Halterkennung> h = Zwischendatei_Halter(name, Eigene_Halterkennung());
+  const Halterkennung eigen = Eigene_Halterkennung();
+  const std::optional<Halterkennung> h = Zwischendatei_Halter(name, eigen);
   if (!h) return Halterstand::Unbestimmt;
   // This process's own id: its own write, under way.
-  return Halter_einschätzen(*h, Eigene_Halterkennung(), false);
+  return Halter_einschätzen(*h, eigen, false);
 }
 
 bool Zwischendatei_Halter_beendet(const QString& name) {

@@ -38,9 +38,9 @@ bool FOpen(const QString& pfad, const QString& modus, const QString& option = QS
 // its header). Any other failure ends the program as FOpen does.
 bool FOpen_anhängen_ohne_Anlegen(const QString& pfad);
 // Closes the channel; a pending "Output" write replaces its target now. When the
-// target's guard was lost, the target stays as it is: for a month version
-// the write fails (ENOLCK), for any other file nothing is raised, and the writer learns
-// it from Verlorene_Dateisperre.
+// target's guard was lost, the target stays as it is: for a month version the write
+// fails (ENOLCK), for any other file nothing is raised, and the writer learns it from
+// Verlorene_Dateisperre.
 void FClose();
 // Closes the channel and drops a pending "Output" write (the target stays as it was):
 // for the error paths, which must not leave a half-written file behind.
@@ -137,10 +137,10 @@ class Logbuchzeile_ohne_Sperre {
  private:
   QString mVorher;
 };
-// Called with the file's path at the start of every door's look at the guard, before the locks are
-// freshened and the guard looked at: empty, unless a test stops the process there (as a
-// workstation stalls right before a change) to see that the look then finds the lock
-// taken over.
+// Called with the file's path at the start of every door's look at the guard, before
+// the locks are freshened and the guard looked at: empty, unless a test stops the
+// process there (as a workstation stalls right before a change) to see that the look
+// then finds the lock taken over.
 extern std::function<void(const QString& pfad)> gVorDerWache;
 // What the calls below give when the guard's lock was lost (no errno): nothing changed.
 inline constexpr int kSperreVerloren = -2;

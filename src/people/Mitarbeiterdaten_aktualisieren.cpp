@@ -293,7 +293,11 @@ void BenId_in_ÜStd_umbenennen(const QString& alt, const QString& neu) {
         geändert = true;
       }
       if (geändert) Alle_Zeilen_schreiben(pfad, zeilen);
+      // A step whose locks were taken over writes none of them, and says nothing of a
+      // rename it did not make (the step's end tells its user).
+      if (!Verlorene_Dateisperre().isEmpty()) return;
     }
+    if (!Verlorene_Dateisperre().isEmpty()) return;
     Logbuch_ÜStd_ergänzen(2, QStringLiteral("Mitarbeiter umbenannt - ") + alt + QStringLiteral(" auf ") + neu);
   });
 }

@@ -683,6 +683,9 @@ void frmVelkora::Form_Unload() {
   if (entfernen) {
     ignorieren([&] {
       QDir::setCurrent(umgebung::tempOrdner());
+      // Past the doors of the file layer: this run made the folder and nobody wrote
+      // into it (it is untouched), so it holds no file a guard protects, and this
+      // program holds no lock any more that a door could ask.
       QDir(gDatenordner).removeRecursively();
       if (gDatenordnerAlt.isEmpty()) Velkoradat_löschen(false);
     });

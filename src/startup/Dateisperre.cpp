@@ -147,19 +147,7 @@ QByteArray Inhalt(const QString& pfad) {
   return r;
 }
 
-// A holder on this kernel and in this process namespace whose process is gone: a
-// lock's content ("host|kernel|pid|random") or a holder's identity ("host|kernel|pid").
-bool Halter_beendet(const QByteArray& inhalt) {
-  const QList<QByteArray> teile = inhalt.split('|');
-  if ((teile.size() != 4 && teile.size() != 3) || teile[1] != Eigener_Rechnerkern()) return false;
-  bool ok = false;
-  const qint64 pid = teile[2].toLongLong(&ok);
-  if (!ok || pid <= 0) return false;
-  // Our own process id: this program holds no such lock (the table says so), so it
-  // is one that an earlier run with the same id left.
-  if (pid == ::getpid()) return teile.size() == 4;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
+bool Halter_beendet(const QByteArray& inhalt) { return Dateisperre_Halterstand(inhalt) == Halterstand::Beendet; }
 
 // Whether the lock seen as `s` was left behind by a holder that went away.
 bool Verlassen(const QString& pfad, const Stand& s) {
@@ -285,8 +273,8 @@ int Anlegen(const QString& pfad, const QByteArray& kennung, std::optional<Abdruc
 int Sperrdatei_anlegen(const QString& pfad, const QByteArray& kennung) { return Anlegen(pfad, kennung, nullptr); }
 
 QByteArray Dateisperre_Kennung(qint64 pid) {
-  return QSysInfo::machineHostName().toUtf8().replace('|', '_') + '|' + Eigener_Rechnerkern() + '|' +
-         QByteArray::number(pid) + '|' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+  return Eigene_Halterkennung().rechner + '|' + Eigener_Rechnerkern() + '|' + QByteArray::number(pid) + '|' +
+         QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 namespace {
@@ -541,6 +529,33 @@ QByteArray Dateisperre_Halter(qint64 pid) {
 }
 
 bool Dateisperre_Halter_beendet(const QByteArray& kennung) { return Halter_beendet(kennung); }
+
+Halterstand Halter_einschätzen(const Halterkennung& halter, const Halterkennung& eigen, bool eigeneIstRest) {
+  const auto boot = [](const QByteArray& kern) { return kern.left(kern.indexOf('/')); };
+  if (halter.rechner != eigen.rechner || boot(halter.kern).isEmpty() || boot(eigen.kern).isEmpty() ||
+      halter.kern != eigen.kern || halter.pid <= 0)
+    return Halterstand::Unbestimmt;
+  if (halter.pid == eigen.pid) return eigeneIstRest ? Halterstand::Beendet : Halterstand::Lebt;
+  return ::kill(static_cast<pid_t>(halter.pid), 0) != 0 && errno == ESRCH ? Halterstand::Beendet : Halterstand::Lebt;
+}
+
+Halterkennung Eigene_Halterkennung() {
+  return Halterkennung{QSysInfo::machineHostName().toUtf8().replace('|', '_'), Eigener_Rechnerkern(), ::getpid()};
+}
+
+std::optional<Halterkennung> Halterkennung_lesen(const QByteArray& kennung) {
+  const QList<QByteArray> teile = kennung.split('|');
+  if (teile.size() != 4 && teile.size() != 3) return std::nullopt;
+  bool ok = false;
+  const qint64 pid = teile[2].toLongLong(&ok);
+  return Halterkennung{teile[0], teile[1], ok ? pid : 0};
+}
+
+Halterstand Dateisperre_Halterstand(const QByteArray& kennung) {
+  const std::optional<Halterkennung> h = Halterkennung_lesen(kennung);
+  if (!h) return Halterstand::Unbestimmt;
+  return Halter_einschätzen(*h, Eigene_Halterkennung(), kennung.count('|') == 3);
+}
 
 bool Dateisperre_von(const QString& pfad, const QByteArray& halter) {
   if (halter.isEmpty()) return false;

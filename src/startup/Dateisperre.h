@@ -9,8 +9,9 @@
 //
 // A lock whose holder has gone away is taken over. Wall-clock time is not trusted for
 // that, since workstations' clocks differ: a lock counts as left behind only when
-//   - its holder ran on this very kernel and process namespace and that process no
-//     longer exists, or
+//   - its holder ran on this very host, kernel boot and process namespace (a boot id
+//     that could not be read on either side tells nothing: Halter_einschätzen) and
+//     that process no longer exists, or
 //   - the waiting workstation has watched it unchanged (same content, same file time)
 //     for kDateisperreVeraltet seconds of its own monotonic clock (the watch is kept
 //     across attempts, so a refused save followed by a retry counts the whole time),
@@ -29,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "platform/Haken.h"
 
@@ -160,9 +162,37 @@ QString Verlorene_Dateisperre();
 // host, kernel boot and process namespace, process id ("host|boot/ns|pid").
 QByteArray Dateisperre_Halter(qint64 pid);
 // Whether an identity (a holder's, or a lock's whole content) names a process of this
-// very kernel and process namespace that no longer exists. An identity of another
-// machine or namespace says nothing: its process may live.
+// very kernel and process namespace that no longer exists (Halter_einschätzen).
 bool Dateisperre_Halter_beendet(const QByteArray& kennung);
+
+// Who wrote a lock, a temporary name or a step's record, as each carries it: the host
+// name, the kernel ("boot id/pid:[n]", Rechnerkern) and the process id.
+struct Halterkennung {
+  QByteArray rechner;
+  QByteArray kern;
+  qint64 pid = 0;
+};
+// What a process id tells of its holder seen from here.
+enum class Halterstand {
+  Beendet,     // its process is gone: what it left may go at once
+  Lebt,        // its process runs
+  Unbestimmt,  // cannot be told from here: decided by watching for the stale period
+};
+// The one answer for every kind of identity. A process id means something only on the
+// same host, the same boot and the same process namespace. The namespace part is the
+// same constant on every machine, so a boot id missing on either side (it could not be
+// read) tells nothing, and neither does a host name that differs. `eigeneIstRest`: an
+// identity naming this very process is a leftover of an earlier run with the same id
+// (the caller knows that this process holds no such thing), else this process itself.
+Halterstand Halter_einschätzen(const Halterkennung& halter, const Halterkennung& eigen, bool eigeneIstRest);
+// This process's identity, as a lock and a record carry it.
+Halterkennung Eigene_Halterkennung();
+// The identity in a lock's content ("host|kernel|pid|random") or a holder's identity
+// ("host|kernel|pid"); none when it is neither.
+std::optional<Halterkennung> Halterkennung_lesen(const QByteArray& kennung);
+// The answer for a lock's content (this process's own id: a leftover, as this program
+// holds no such lock) or a holder's identity (this process's own id: this process).
+Halterstand Dateisperre_Halterstand(const QByteArray& kennung);
 // Whether the lock file names that holder (Dateisperre_Halter).
 bool Dateisperre_von(const QString& pfad, const QByteArray& halter);
 

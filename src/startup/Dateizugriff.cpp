@@ -102,6 +102,8 @@ void Zustand_zurücksetzen() {
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
+bool Wache_fragen(const QString& pfad);
+
 // Whether the last component of a path is a symbolic link (whatever it points to).
 bool Ist_Verweis(const QString& pfad) {
   struct stat st {};
@@ -203,13 +205,14 @@ void Rechte_übernehmen(int fd, const QString& ziel) {
 
 // This machine's host name as it may stand in a file name: at most 16 letters, digits
 // and '-' (two machines on one share with the same process id must not meet).
+QString Rechnername_aus(const QString& host) {
+  QString r;
+  for (QChar c : host)
+    if (r.size() < 16 && c.unicode() < 128 && (c.isLetterOrNumber() || c == u'-')) r += c;
+  return r.isEmpty() ? QStringLiteral("x") : r;
+}
 const QString& Rechnername() {
-  static const QString n = [] {
-    QString r;
-    for (QChar c : QSysInfo::machineHostName())
-      if (r.size() < 16 && c.unicode() < 128 && (c.isLetterOrNumber() || c == u'-')) r += c;
-    return r.isEmpty() ? QStringLiteral("x") : r;
-  }();
+  static const QString n = Rechnername_aus(QSysInfo::machineHostName());
   return n;
 }
 
@@ -226,16 +229,6 @@ void Ohne_Wache_verbieten(const Wache& w, const QString& pfad) {
   throw Laufzeitfehler(fehler::kDateiOhneSperre, Datei_ohne_Sperre_Text(pfad));
 }
 
-// A file the channel is about to make for an append: a guarded one only while its guard
-// is held (or a step's locks or the logbook appender's exception stand in), else the
-// run-time error, before anything is made. No file call: the look at the lock itself
-// comes right before the appended lines go in.
-void Anlegen_nur_bewacht(const QString& pfad) {
-  const Wache w = Wache_der_Datei(pfad);
-  if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre || Wachsperre_gehalten(w)) return;
-  Ohne_Wache_verbieten(w, pfad);
-}
-
 // Opens a file for appending; a file this call creates takes the mode and group of its
 // neighbours in a shared folder. -1 when it cannot be opened. Without `anlegen` a
 // missing file is not made (-1 with ENOENT).
@@ -245,7 +238,12 @@ int Zum_Anhängen_öffnen(const QString& pfad, bool anlegen) {
   for (int versuch = 0; versuch < 3; ++versuch) {
     int fd = ::open(p.constData(), kArt);
     if (fd >= 0 || errno != ENOENT || !anlegen) return fd;
-    Anlegen_nur_bewacht(pfad);
+    // Making the file is a change of it like the lines that follow: its guard is asked
+    // right before (a guard not held at all is raised before anything is made).
+    if (!Wache_fragen(pfad)) {
+      errno = ENOLCK;
+      return -1;
+    }
     fd = ::open(p.constData(), kArt | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       Rechte_wie_Nachbarn(fd, pfad);
@@ -809,6 +807,12 @@ Wache Wache_der_Datei(const QString& pfad) {
     if (name == u"Lockfile.txt") return {Wachart::Programmsperre, QString()};
     if (name == u"~Ordnerarbeit.vkstand" || name == u"~Ordnerarbeit.vkneu" || name == u"Velkora Jahreswechsel.stand")
       return {Wachart::Schritt, Erste_Schrittsperre()};
+    // The overtime files, which another program writes: this one changes them only in a
+    // step on the whole folder (an employee's user name renamed), so they are guarded as
+    // the step's record is.
+    if (name.startsWith(QStringLiteral("ÜStunden "), Qt::CaseInsensitive) &&
+        name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
+      return {Wachart::Schritt, Erste_Schrittsperre()};
     static const QStringList kStammdateien = {
         QStringLiteral("Konfigdaten.dat"),       QStringLiteral("Mitarbeiterdaten.dat"),
         QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("Mitarbeiteranzgru.dat"),
@@ -828,6 +832,10 @@ Wache Wache_der_Datei(const QString& pfad) {
   return {};
 }
 
+namespace {
+// The look every door makes right before its change (Dateizugriff.h): true when the
+// change may be made. Only the doors ask it: a change made beside them would go
+// unguarded however carefully it asked.
 bool Wache_fragen(const QString& pfad) {
   if (gVorDerWache) gVorDerWache(pfad);
   Dateisperren_frisch_halten();
@@ -853,6 +861,7 @@ bool Wache_fragen(const QString& pfad) {
   if (const QString schritt = Erste_Schrittsperre(); !schritt.isEmpty()) return Dateisperre_noch_eigen(schritt);
   return true;
 }
+}  // namespace
 
 Logbuchzeile_ohne_Sperre::Logbuchzeile_ohne_Sperre(const QString& pfad)
     : mVorher(std::exchange(sLogbuchOhneSperre, pfad)) {}
@@ -864,13 +873,31 @@ int Datei_umbenennen(const QString& von, const QString& nach) {
 }
 
 int Datei_verknüpfen(const QString& von, const QString& nach) {
-  if (!Wache_fragen(nach)) return kSperreVerloren;
+  if (!Wache_fragen(von) || !Wache_fragen(nach)) return kSperreVerloren;
   return ::link(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0 ? 0 : errno;
 }
 
-int Datei_entfernen(const QString& pfad) {
-  if (!Wache_fragen(pfad)) return kSperreVerloren;
+int Datei_entfernen(const QString& pfad, const QString& zugehörig) {
+  if ((!zugehörig.isEmpty() && !Wache_fragen(zugehörig)) || !Wache_fragen(pfad)) return kSperreVerloren;
   return ::unlink(QFile::encodeName(pfad).constData()) == 0 ? 0 : errno;
+}
+
+int Datei_entfernen_in(int ordner, const QByteArray& name, const QString& pfad) {
+  if (!Wache_fragen(pfad)) return kSperreVerloren;
+  return ::unlinkat(ordner, name.constData(), 0) == 0 ? 0 : errno;
+}
+
+int Datei_schreiben_bei(int fd, const QString& pfad, qint64 stelle, const QByteArray& bytes) {
+  if (!Wache_fragen(pfad)) return kSperreVerloren;
+  qsizetype geschrieben = 0;
+  while (geschrieben < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.constData() + geschrieben, static_cast<size_t>(bytes.size() - geschrieben),
+                               static_cast<off_t>(stelle + geschrieben));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    geschrieben += n;
+  }
+  return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 int Datei_exklusiv_anlegen(const QString& pfad, int modus) {
@@ -912,8 +939,13 @@ bool Löschen(const QString& pfad) {
       QDir().rmdir(p);
     } else {
       // A write-protected file is made writable first, as a read-only file must be
-      // before it can be deleted on the workstations' own file systems.
-      if (!(st.st_mode & S_IWUSR)) (void)!::chmod(name.constData(), (st.st_mode & 07777) | S_IWUSR);
+      // before it can be deleted on the workstations' own file systems. That changes
+      // the file too: its guard is asked before it, so a lost lock leaves its mode as
+      // it was.
+      if (!(st.st_mode & S_IWUSR)) {
+        if (!Wache_fragen(p)) return false;
+        (void)!::chmod(name.constData(), (st.st_mode & 07777) | S_IWUSR);
+      }
       // The look at the guard, the last file call before the removal.
       if (!Wache_fragen(p)) return false;
       gDateiEntfernen(p);
@@ -1191,15 +1223,19 @@ QByteArray Erste_Zeile(const char* pfad) {
   return f.readLine().trimmed();
 }
 
-// This kernel's boot and process namespace in a temporary file's name: ten letters and
-// digits, longer than any random part, so that a name tells it.
+}  // namespace
+
+QString Rechnerkern_Zeichen(const QByteArray& kern) {
+  const QByteArray h = QCryptographicHash::hash(kern, QCryptographicHash::Sha1);
+  quint64 n = 0;
+  for (int i = 0; i < 8; ++i) n = (n << 8) | static_cast<quint8>(h[i]);
+  return QString::number(n % 3656158440062976ULL, 36).rightJustified(10, u'0');  // 36^10
+}
+
+namespace {
+// This kernel's boot and process namespace in a temporary file's name.
 const QString& Rechnerkern_Zeichen() {
-  static const QString z = [] {
-    const QByteArray h = QCryptographicHash::hash(Rechnerkern(), QCryptographicHash::Sha1);
-    quint64 n = 0;
-    for (int i = 0; i < 8; ++i) n = (n << 8) | static_cast<quint8>(h[i]);
-    return QString::number(n % 3656158440062976ULL, 36).rightJustified(10, u'0');  // 36^10
-  }();
+  static const QString z = Rechnerkern_Zeichen(Rechnerkern());
   return z;
 }
 }  // namespace
@@ -1224,18 +1260,35 @@ QString Eigener_Zwischenteil() {
   return Rechnername() + u'.' + QString::number(QCoreApplication::applicationPid()) + u'.' + Rechnerkern_Zeichen();
 }
 
-bool Zwischendatei_Halter_beendet(const QString& name) {
+std::optional<Halterkennung> Zwischendatei_Halter(const QString& name, const Halterkennung& eigen) {
   // "~<name>.<host>.<pid>.<kernel>.<random>.vktmp"; the names of earlier versions carry
-  // no kernel and say nothing.
+  // no kernel and say nothing. The name holds the host as Rechnername writes it and a
+  // digest of the kernel: the one it names is this kernel when the digests agree, and
+  // another one (whatever it is) when not.
   const QStringList teile = name.split(u'.');
-  if (teile.size() < 6 || !Ist_Zwischendatei(name)) return false;
+  if (teile.size() < 6 || !Ist_Zwischendatei(name)) return std::nullopt;
   const QString& kern = teile[teile.size() - 3];
   const QString& host = teile[teile.size() - 5];
   bool ok = false;
   const qint64 pid = teile[teile.size() - 4].toLongLong(&ok);
-  if (!ok || pid <= 0 || host != Rechnername() || kern != Rechnerkern_Zeichen()) return false;
-  if (pid == QCoreApplication::applicationPid()) return false;  // this process's own write, under way
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  Halterkennung h;
+  // Another host's name as one no host name written whole ends in.
+  h.rechner = host == Rechnername_aus(QString::fromUtf8(eigen.rechner)) ? eigen.rechner : host.toUtf8() + '.';
+  h.kern = kern == Rechnerkern_Zeichen(eigen.kern) ? eigen.kern : QByteArrayLiteral("?/?");
+  h.pid = ok ? pid : 0;
+  return h;
+}
+
+Halterstand Zwischendatei_Halterstand(const QString& name) {
+  const Halterkennung eigen = Eigene_Halterkennung();
+  const std::optional<Halterkennung> h = Zwischendatei_Halter(name, eigen);
+  if (!h) return Halterstand::Unbestimmt;
+  // This process's own id: its own write, under way.
+  return Halter_einschätzen(*h, eigen, false);
+}
+
+bool Zwischendatei_Halter_beendet(const QString& name) {
+  return Zwischendatei_Halterstand(name) == Halterstand::Beendet;
 }
 
 bool Datei_öffnenbar(const QString& pfad, bool verweisFolgen) {

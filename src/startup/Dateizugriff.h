@@ -15,8 +15,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "platform/Haken.h"
+#include "startup/Dateisperre.h"
 
 struct stat;
 
@@ -36,9 +38,9 @@ bool FOpen(const QString& pfad, const QString& modus, const QString& option = QS
 // its header). Any other failure ends the program as FOpen does.
 bool FOpen_anhängen_ohne_Anlegen(const QString& pfad);
 // Closes the channel; a pending "Output" write replaces its target now. When the
-// target's guard was lost (Wache_fragen), the target stays as it is: for a month version
-// the write fails (ENOLCK), for any other file nothing is raised, and the writer learns
-// it from Verlorene_Dateisperre.
+// target's guard was lost, the target stays as it is: for a month version the write
+// fails (ENOLCK), for any other file nothing is raised, and the writer learns it from
+// Verlorene_Dateisperre.
 void FClose();
 // Closes the channel and drops a pending "Output" write (the target stays as it was):
 // for the error paths, which must not leave a half-written file behind.
@@ -87,7 +89,8 @@ enum class Wachart {
   Sicherung,   // a backup in Backups/: the backup lock (Sicherungssperre_Pfad)
   Logbuch,     // a logbook in Logs/: its logbook lock (Logbuchsperre)
   // The record of a step on the whole folder and its scratch file, the year change's
-  // note, an import copy or remap file ("… I.dat" in Backups/): the step's locks, every
+  // note, the overtime files ("ÜStunden *.dat", which only a step renames users in), an
+  // import copy or remap file ("… I.dat" in Backups/): the step's locks, every
   // month's lock (the year change: its own lock), of which the first held one is asked.
   Schritt,
   // "Lockfile.txt": made by an exclusive create and removed only by its owner (the
@@ -106,23 +109,20 @@ QString Sicherungssperre_Pfad();
 // no line lands between the clean-up's reading and its replacing the file.
 QString Logbuchsperre(const QString& pfad);
 
-// The channel's look before a change of `pfad`, made right before the change with no
-// other file call between (and by every call below itself): every held lock that is due
-// is freshened, then the file's guard is asked. True when the file is unguarded or its
-// guard is held and its lock file still names this program (one look at its attributes;
-// the content only when they changed). False when the lock is held but was taken over by
-// another workstation (a holder that stalled past the stale period): the change must not
-// be made, nor any other change of the work under way: once a lock this program holds
-// was found taken over (Verlorene_Dateisperre, which names it for the writer's message),
-// every further change of a guarded file but a logbook's is refused as well, until that
-// lock is released. A backup made while this program holds a step's locks asks those
-// too. A guard not held at all is a programming error, the run-time error
+// Every door below asks the file's guard itself, right before its change, with no
+// other file call between: every held lock that is due is freshened, then the guard is
+// looked at. The change is made when the file is unguarded or its guard is held and its
+// lock file still names this program. It is refused when the lock is held but was taken
+// over by another workstation (a holder that stalled past the stale period), and so is
+// every further change of a guarded file but a logbook's, until that lock is released
+// (Verlorene_Dateisperre names it for the writer's message). A backup made while this
+// program holds a step's locks asks those too, and while a step on the whole folder is
+// under way, a file whose own lock it does not hold is asked by the step's locks
+// instead. A guard not held at all is a programming error, the run-time error
 // kDateiOhneSperre naming the file: for a month version with Monatsdatei_ohne_Sperre_Text,
-// for every other kind with Datei_ohne_Sperre_Text. While a step on the whole folder is
-// under way, a file whose own lock it does not hold is asked by the step's locks instead.
-// The one file changed without its guard is a logbook whose line the appender puts in
-// though its lock could not be had (Logbuchzeile_ohne_Sperre).
-bool Wache_fragen(const QString& pfad);
+// for every other kind with Datei_ohne_Sperre_Text. The one file changed without its
+// guard is a logbook whose line the appender puts in though its lock could not be had
+// (Logbuchzeile_ohne_Sperre).
 // For its lifetime lets the lines appended to the logbook `pfad` go in without its lock:
 // taken by the logbook appender alone, when the lock could not be had in time (a lost
 // logbook line is worse than one a clean-up running that long may miss). Every other
@@ -137,19 +137,29 @@ class Logbuchzeile_ohne_Sperre {
  private:
   QString mVorher;
 };
-// Called with the file's path at the start of every Wache_fragen, before the locks are
-// freshened and the guard looked at: empty, unless a test stops the process there (as a
-// workstation stalls right before a change) to see that the look then finds the lock
-// taken over.
+// Called with the file's path at the start of every door's look at the guard, before
+// the locks are freshened and the guard looked at: empty, unless a test stops the
+// process there (as a workstation stalls right before a change) to see that the look
+// then finds the lock taken over.
 extern std::function<void(const QString& pfad)> gVorDerWache;
 // What the calls below give when the guard's lock was lost (no errno): nothing changed.
 inline constexpr int kSperreVerloren = -2;
 // A rename, hard link, removal of one file, each through the channel: the guard of every
 // path concerned asked right before (kSperreVerloren when lost), then the call made. 0
-// when done, else the errno. Datei_verknüpfen never replaces what stands at `nach`.
+// when done, else the errno. Datei_verknüpfen never replaces what stands at `nach`; it
+// asks the guard of `von` as well, as the link gives that file a second name.
+// Datei_entfernen with `zugehörig`: `pfad` is a private name that belongs to that
+// guarded file (its old version's second name, its temporary file), and goes only while
+// that file's guard is still this program's.
 int Datei_umbenennen(const QString& von, const QString& nach);
 int Datei_verknüpfen(const QString& von, const QString& nach);
-int Datei_entfernen(const QString& pfad);
+int Datei_entfernen(const QString& pfad, const QString& zugehörig = QString());
+// The removal of the entry `name` of the open folder `ordner` (never through a link in
+// the folder's place), `pfad` its path for the guard: as Datei_entfernen.
+int Datei_entfernen_in(int ordner, const QByteArray& name, const QString& pfad);
+// Writes `bytes` into the file `pfad` open as `fd` at `stelle` and onto the disk, as
+// Datei_entfernen: 0, kSperreVerloren (nothing written) or the errno.
+int Datei_schreiben_bei(int fd, const QString& pfad, qint64 stelle, const QByteArray& bytes);
 // Creates `pfad` exclusively (never through a link) for writing: the descriptor, or -1
 // with errno set (ENOLCK when the guard's lock was lost).
 int Datei_exklusiv_anlegen(const QString& pfad, int modus = 0666);
@@ -300,11 +310,20 @@ bool Ist_Verweis_Datei(const QString& pfad);
 // unchanged while it works). A link is never followed.
 void Zwischendateien_aufräumen(const QString& ordner, const std::function<bool()>& behalten = {});
 // Whether a temporary file's name names a process of this kernel and process namespace
-// that no longer exists.
+// that no longer exists (Zwischendatei_Halterstand).
 bool Zwischendatei_Halter_beendet(const QString& name);
+// The holder a temporary file's name names, seen by the process `eigen` (the name
+// carries a digest of the kernel, which tells only whether it is that process's own);
+// none for a name that carries no holder. Zwischendatei_Halterstand: the answer of
+// Halter_einschätzen for it, seen by this process.
+std::optional<Halterkennung> Zwischendatei_Halter(const QString& name, const Halterkennung& eigen);
+Halterstand Zwischendatei_Halterstand(const QString& name);
 // This kernel's boot and process namespace ("boot id/pid:[n]"): a process id means
 // something only to a process that shares both.
 const QByteArray& Rechnerkern();
+// A kernel as a temporary file's name carries it: ten letters and digits, longer than
+// any random part, so that a name tells it.
+QString Rechnerkern_Zeichen(const QByteArray& kern);
 // The part of this process's temporary file names that names it: host, process id and
 // kernel ("<host>.<pid>.<kernel>").
 QString Eigener_Zwischenteil();

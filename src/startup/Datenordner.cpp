@@ -540,11 +540,10 @@ bool Unterordner_leeren(const QString& ordner, const std::function<bool(const QS
     if (!passt(name)) continue;
     // Each deletion asks its file's guard (the step's locks where the file's own is not
     // held): once one was lost, nothing more goes.
-    if (!Wache_fragen(o + u'/' + name)) {
+    if (Datei_entfernen_in(fd.fd, roh, o + u'/' + name) == kSperreVerloren) {
       if (verloren) *verloren = true;
       return true;
     }
-    ::unlinkat(fd.fd, roh.constData(), 0);
     Ereignisse_bei_langsamem_Netz();
   }
   // Only when empty; never a link put there meanwhile.

@@ -224,10 +224,10 @@ bool Zeilenende_sichern(const QString& pfad) {
   const QByteArray ende = letztes == '\r' ? QByteArray("\n") : QByteArray("\r\n");
   // A guarded change like any other: nothing once the month's lock was lost (the
   // append that follows is refused then too).
-  if (!Wache_fragen(pfad)) return true;
-  const bool ok = f.seek(größe) && f.write(ende) == ende.size() && f.flush();
+  const int e = Datei_schreiben_bei(f.handle(), pfad, größe, ende);
   f.close();
-  if (!ok) {
+  if (e == kSperreVerloren) return true;
+  if (e != 0) {
     gOffeneDatei = pfad;
     fehler::auslösen(61);
   }

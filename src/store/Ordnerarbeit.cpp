@@ -386,7 +386,7 @@ void Fremdes_beiseite_stellen() {
     struct stat st {};
     if (::lstat(p.constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
     const QString beiseite = pfad + QStringLiteral(".beiseite-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    if (::rename(p.constData(), QFile::encodeName(beiseite).constData()) != 0) continue;
+    if (Datei_umbenennen(pfad, beiseite) != 0) continue;
     const QString text = QStringLiteral("Die Datei ") + ShowPfad(pfad, 100) +
                          QStringLiteral(" ist keine gewöhnliche Datei. Sie wurde nicht gelöscht, sondern in ") +
                          ShowPfad(beiseite, 100) + QStringLiteral(" umbenannt.");

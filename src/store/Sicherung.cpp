@@ -127,7 +127,9 @@ int Neu_einsetzen(const QString& zwischen, const QString& ziel) {
   ::close(fd);
   const int e = Datei_umbenennen(zwischen, ziel);
   if (e == 0) return 0;
-  // The empty file is this process's own; it goes whatever became of the lock.
+  // The empty file is this process's own, made a moment ago as a placeholder, and holds
+  // nothing anybody wrote: it goes whatever became of the lock, with no door. A door
+  // would keep it once the lock was lost, and an empty backup would stand for good.
   ::unlink(QFile::encodeName(ziel).constData());
   return e;
 }
@@ -607,7 +609,7 @@ enum class Umgestellt {
 
 // Puts the prepared files in place; on a failure everything done so far is undone.
 // Every rename and deletion that concerns a target goes through the file channel, which
-// asks the target's guard right before it (Wache_fragen), and so do the removals of the
+// asks the target's guard right before it, and so do the removals of the
 // second names and of the unused temporary files: once a lock was lost (another
 // workstation took it over from this one, which stalled longer than the stale period,
 // and may have completed or undone the step and written since), nothing more is
@@ -625,10 +627,9 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste) {
       // is never missing for a reader.
       u.alt = Eigener_Zwischenname(u.ziel);
       // A second name changes no target, but is made only while the step is still this
-      // program's: one that lost its locks leaves nothing more behind.
-      const int e = !Wache_fragen(u.ziel) ? kSperreVerloren
-                    : u.entfernen         ? Datei_umbenennen(u.ziel, u.alt)
-                                          : Datei_verknüpfen(u.ziel, u.alt);
+      // program's (both doors ask the target's guard): one that lost its locks leaves
+      // nothing more behind.
+      const int e = u.entfernen ? Datei_umbenennen(u.ziel, u.alt) : Datei_verknüpfen(u.ziel, u.alt);
       if (e == kSperreVerloren) {
         u.alt.clear();
         return Umgestellt::Übernommen;
@@ -645,9 +646,7 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste) {
   }
   if (ok) {
     for (const Umstellung& u : liste) {
-      if (u.alt.isEmpty()) continue;
-      if (!Wache_fragen(u.ziel)) return Umgestellt::Übernommen;
-      Datei_entfernen(u.alt);
+      if (!u.alt.isEmpty() && Datei_entfernen(u.alt, u.ziel) == kSperreVerloren) return Umgestellt::Übernommen;
     }
     return Umgestellt::Fertig;
   }
@@ -655,14 +654,11 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste) {
   for (std::size_t i = fertig; i-- > 0;) {
     const Umstellung& u = liste[i];
     if (!u.alt.isEmpty()) {
-      // Asked before the look at the second name too: one the taker of the lock removed
-      // is no sign that nothing is left to put back.
-      if (!Wache_fragen(u.ziel)) return Umgestellt::Übernommen;
-      if (QFileInfo::exists(u.alt)) {
-        const int e = Datei_umbenennen(u.alt, u.ziel);
-        if (e == kSperreVerloren) return Umgestellt::Übernommen;
-        if (e != 0) zurück = false;
-      }
+      // Asked before the second name is looked for too: one the taker of the lock
+      // removed is no sign that nothing is left to put back.
+      const int e = Datei_umbenennen(u.alt, u.ziel);
+      if (e == kSperreVerloren) return Umgestellt::Übernommen;
+      if (e != 0 && e != ENOENT) zurück = false;
     } else if (u.eingesetzt) {
       // A file the folder did not have before: this process put it there.
       const int e = Datei_entfernen(u.ziel);
@@ -670,9 +666,9 @@ Umgestellt Umstellen(std::vector<Umstellung>& liste) {
       if (e != 0 && e != ENOENT) zurück = false;
     }
   }
-  if (!liste.empty() && !Wache_fragen(liste.front().ziel)) return Umgestellt::Übernommen;
   for (const Umstellung& u : liste)
-    if (!u.neu.isEmpty() && !u.eingesetzt) Datei_entfernen(u.neu);
+    if (!u.neu.isEmpty() && !u.eingesetzt && Datei_entfernen(u.neu, u.ziel) == kSperreVerloren)
+      return Umgestellt::Übernommen;
   return zurück ? Umgestellt::Zurückgenommen : Umgestellt::Halb;
 }
 

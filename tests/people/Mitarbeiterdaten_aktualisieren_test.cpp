@@ -178,6 +178,31 @@ TEST_F(Anwenden, UeberstundenabschnitteFolgenIhremBenutzer) {
   EXPECT_TRUE(log[0].endsWith(QStringLiteral("Mitarbeiter umbenannt - kl auf Kl2"))) << log[0].toStdString();
 }
 
+// A rename that stalled until another start took the step's locks over (and undid the
+// step) renames no user in the overtime files any more, and says nothing of it in the
+// overtime logbook.
+TEST_F(Anwenden, UeberstundenBleibenWennDerSchrittSeineSperrenVerlor) {
+  const QByteArray vorher = kodiert({QStringLiteral("[UStunden]"), QStringLiteral("x"), QStringLiteral("x"),
+                                     QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("[UStdDaten]"),
+                                     QStringLiteral("2026"), QStringLiteral("[1|kl|Klein]")});
+  const QString überstunden = gDatenordner + QStringLiteral("ÜStunden 2026.dat");
+  schreiben(überstunden, vorher);
+  bool übernommen = false;
+  gVorDerWache = [&](const QString& pfad) {
+    if (übernommen || !pfad.endsWith(QStringLiteral("ÜStunden 2026.dat"))) return;
+    übernommen = true;
+    for (const QString& m : QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden))
+      schreiben(gDatenordner + m, kFremdeSperre);
+  };
+  frmMitarbeiter& f = öffnen();
+  eingeben(f.txtBenutzerID[2], QStringLiteral("Kl2"));
+  anwenden();
+  gVorDerWache = nullptr;
+  EXPECT_TRUE(übernommen);
+  EXPECT_EQ(lesen(überstunden), vorher);
+  EXPECT_FALSE(QFile::exists(gLogordner + QStringLiteral("2603 ÜStunden.log")));
+}
+
 TEST_F(Anwenden, UeberstundenkoepfeWerdenGelesenWieDieUebersichtSieLiest) {
   // A header without a field 2 names nobody; an empty line of the other program's
   // file stays an empty line.

@@ -1,6 +1,7 @@
 // Hostile and shared files: links never lead a write or read out of the data folder,
 // a rewrite keeps the replaced file's mode and group, temporary files left behind by a
 // killed write are cleared, and a failed write-out names its file and cause.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -254,7 +255,7 @@ TEST_F(Dateischutz, MonatWirdNurMitEigenerSperreErsetzt) {
 
   Dateisperre sperre(sperrdatei, 0);
   ASSERT_TRUE(sperre.gehalten());
-  EXPECT_TRUE(Wache_fragen(monat));
+  ASSERT_TRUE(Datei_sicher_schreiben(monat, "alt")) << "written under its own lock";
   // Another workstation took the lock over meanwhile.
   ASSERT_TRUE(QFile::remove(sperrdatei));
   schreiben(sperrdatei, kFremdeSperre);
@@ -288,6 +289,11 @@ TEST_F(Dateischutz, JedeBewachteAenderungFragtIhreSperre) {
        gDatenordner + QStringLiteral("~2603.vklock")},
       {gSicherungsordner + QStringLiteral("260310 101010 I.dat"), QStringLiteral("Schritt"),
        gDatenordner + QStringLiteral("~2603.vklock")},
+      // The overtime files: only a step renames users in them.
+      {gDatenordner + QStringLiteral("ÜStunden 2026.dat"), QStringLiteral("Schritt"),
+       gDatenordner + QStringLiteral("~2603.vklock")},
+      {gDatenordner + QStringLiteral("Velkora Jahreswechsel.stand"), QStringLiteral("Schritt"),
+       gDatenordner + QStringLiteral("Velkora Jahreswechsel.lock")},
   };
   const auto art = [](const QString& pfad) {
     switch (Wache_der_Datei(pfad).art) {
@@ -328,6 +334,28 @@ TEST_F(Dateischutz, JedeBewachteAenderungFragtIhreSperre) {
          return Datei_verknüpfen(p + QStringLiteral(".neu"), p) == 0;
        }},
       {"remove", [](const QString& p) { return Datei_entfernen(p) == 0; }},
+      {"remove from its open folder",
+       [](const QString& p) {
+         const int ordner = ::open(QFile::encodeName(ParentDir(p)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+         const int e = Datei_entfernen_in(ordner, QFile::encodeName(ShowDatei(p)), p);
+         ::close(ordner);
+         return e == 0;
+       }},
+      {"write at its end",
+       [](const QString& p) {
+         const int fd = ::open(QFile::encodeName(p).constData(), O_RDWR | O_CLOEXEC);
+         const int e = Datei_schreiben_bei(fd, p, 5, "neu\r\n");
+         ::close(fd);
+         return e == 0;
+       }},
+      {"remove a private name of it",
+       [](const QString& p) {
+         const QString zweit = Eigener_Zwischenname(p);
+         schreiben(zweit, "zweit");
+         const bool weg = Datei_entfernen(zweit, p) == 0;
+         if (!weg) QFile::remove(zweit);
+         return weg;
+       }},
       {"delete", [](const QString& p) { return Löschen(p) && !QFile::exists(p); }},
       {"safe write", [](const QString& p) { return Datei_sicher_schreiben(p, "neu\r\n"); }},
       {"append",
@@ -375,6 +403,30 @@ TEST_F(Dateischutz, JedeBewachteAenderungFragtIhreSperre) {
       QFile::remove(datei + QStringLiteral(".weg"));
     }
   }
+}
+
+// A write-protected file is made writable before it is deleted: that is a change of it
+// too, which a lock lost meanwhile forbids like the deletion.
+TEST_F(Dateischutz, SchreibgeschuetztBleibtSchreibgeschuetztWennDieSperreVerlorenIst) {
+  const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
+  const QString sperrdatei = Stammdateisperre_Pfad(QStringLiteral("Konfigdaten.dat"));
+  schreiben(konfig, "alt\r\n");
+  ASSERT_TRUE(QFile::setPermissions(konfig, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  const mode_t vorher = modus(konfig);
+  {
+    const Dateisperre sperre(sperrdatei, 0);
+    ASSERT_TRUE(sperre.gehalten());
+    ASSERT_TRUE(QFile::remove(sperrdatei));
+    schreiben(sperrdatei, kFremdeSperre);
+    EXPECT_FALSE(Löschen(konfig));
+    EXPECT_EQ(modus(konfig), vorher);
+    EXPECT_EQ(lesen(konfig), QByteArray("alt\r\n"));
+    QFile::remove(sperrdatei);
+  }
+  const Dateisperre sperre(sperrdatei, 0);
+  ASSERT_TRUE(sperre.gehalten());
+  EXPECT_TRUE(Löschen(konfig));
+  EXPECT_FALSE(QFile::exists(konfig));
 }
 
 // A backup a step makes goes in only while the step's locks are still this program's,

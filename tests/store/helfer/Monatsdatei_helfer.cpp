@@ -45,9 +45,18 @@
 // runs its event loop for the stale period and 3 s more, so that what it watched is
 // looked at again, and prints "nachgesehen"; "schritt" writes a step's record under
 // every month's lock.
+// "sonde" makes one change of the file VELKORA_SONDE_DATEI (below the data folder) past
+// the file layer's doors, for the fault module's watch, by the call VELKORA_SONDE_AUFRUF
+// ("unlinkat", "renameat" and "chmod" of the file, "linkat" of "Sonde.vktmp" beside it
+// onto its name, "unlink"); with VELKORA_SONDE_SPERRE (a lock below the data folder) it
+// takes that lock and looks at it right before, else it looks at no lock. It prints
+// "gemacht <result of the call>".
 // Exit code 0 when every save succeeded and nothing was reported; a fatal stop prints
 // its message and the run-time error reported on stderr and gives 5.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -380,6 +389,31 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
     a.kennung = QStringLiteral("schritt%1").arg(QCoreApplication::applicationPid());
     const bool steht = Ordnerarbeit_beginnen(a);
     std::printf("ergebnis %d%s\n", steht ? 1 : 0, Ordnerarbeit_Sperre_verloren() ? " verloren" : "");
+    std::fflush(stdout);
+  } else if (modus == u"sonde") {
+    const QString datei = gDatenordner + qEnvironmentVariable("VELKORA_SONDE_DATEI");
+    const QString sperrdatei = qEnvironmentVariable("VELKORA_SONDE_SPERRE");
+    std::optional<Dateisperre> sperre;
+    if (!sperrdatei.isEmpty()) {
+      sperre.emplace(gDatenordner + sperrdatei, 0);
+      if (!sperre->gehalten() || !Dateisperre_noch_eigen(gDatenordner + sperrdatei)) return 2;
+    }
+    const QFileInfo fi(datei);
+    const QByteArray name = QFile::encodeName(fi.fileName());
+    const int ordner = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QString aufruf = qEnvironmentVariable("VELKORA_SONDE_AUFRUF");
+    int r = -1;
+    if (aufruf == u"unlinkat")
+      r = ::unlinkat(ordner, name.constData(), 0);
+    else if (aufruf == u"renameat")
+      r = ::renameat(ordner, name.constData(), ordner, "Sonde.weg");
+    else if (aufruf == u"linkat")
+      r = ::linkat(ordner, "Sonde.vktmp", ordner, name.constData(), 0);
+    else if (aufruf == u"chmod")
+      r = ::chmod(QFile::encodeName(datei).constData(), 0600);
+    else if (aufruf == u"unlink")
+      r = ::unlink(QFile::encodeName(datei).constData());
+    std::printf("gemacht %d\n", r);
     std::fflush(stdout);
   } else if (modus == u"kompaktieren") {
     for (int j = 0; j < anzahl && ok; ++j) ok = Monatsdatei_kompaktieren(schlüssel);

@@ -96,13 +96,15 @@
 //   VELKORA_ERSETZEN_AB=<k>            the failures begin with the k-th such rename.
 //
 // and a watch over the file channel's look before every change of a guarded file:
-//   VELKORA_WACHE_PRUEFEN=1            every rename, link, removal or exclusive create of
-//                                      a file that a lock guards (a month version, a
-//                                      master file, the record of a step and its scratch
-//                                      file, a backup) must follow a look at a lock that
-//                                      guards it (its own, or a month's or the year
-//                                      change's lock of its data folder, which a step
-//                                      holds), with no other file change between; a
+//   VELKORA_WACHE_PRUEFEN=1            every rename, link, removal, change of rights or
+//                                      exclusive create (the forms by a folder
+//                                      descriptor included) of a file that a lock guards
+//                                      by the program's own guard table (which the
+//                                      helper process shows: helfer/Wachtafel.cpp)
+//                                      must follow a look at a lock that guards it (its
+//                                      own, or for all but a month version a month's or
+//                                      the year change's lock of its data folder, which a
+//                                      step holds), with no other file change between; a
 //                                      change without says "Stoerung: ungefragt <path>"
 //                                      on stderr and ends the process with exit code 86
 //                                      before it is made;
@@ -210,7 +212,7 @@ void Weg_vor_dem_Schreiben(const char* pfad, int flags) {
 }
 
 bool Geschaltet();
-void Bewacht_ändern(const char* pfad);
+void Bewacht_ändern_in(int ordner, const char* name);
 
 // The stall of VELKORA_HALT_NACH and VELKORA_HALT_VOR, after `meldung` on stderr: a stop
 // (SIGSTOP), or with VELKORA_HALT_BIS a hang inside the call until that file exists.
@@ -251,7 +253,7 @@ int Öffnen(const char* name, const char* pfad, int flags, mode_t mode) {
   static Open open64_ = Original<Open>("open64");
   Weg_vor_dem_Schreiben(pfad, flags);
   Halt_vor_dem_Schreiben(pfad, flags);
-  if ((flags & O_CREAT) && (flags & O_EXCL)) Bewacht_ändern(pfad);
+  if ((flags & O_CREAT) && (flags & O_EXCL)) Bewacht_ändern_in(AT_FDCWD, pfad);
   if ((flags & O_CREAT) && std::strcmp(Fehler(), "rechte") == 0 && Sperrdatei(pfad)) {
     errno = EACCES;
     return -1;
@@ -495,20 +497,58 @@ bool Ziffern(const char* s, int n) {
   return true;
 }
 
-// Whether the lock at `sperre` (a path) was looked at: `ordner` its folder with '/', the
-// rest its name. With `schritt`, a month's lock or the year change's lock of that folder
-// counts too.
-bool Gesehen(const char* ordner, size_t ordnerlänge, const char* name, bool schritt) {
+// Whether the lock at `sperre` was looked at since the last change.
+bool Gesehen(const char* sperre) {
+  for (int i = 0; i < sGesehenAnzahl; ++i)
+    if (std::strcmp(sGesehen[i], sperre) == 0) return true;
+  return false;
+}
+
+// Whether a lock of a step on the whole folder was looked at: a month's lock
+// "~yymm.vklock" or the year change's lock directly in the data folder `ordner` (with its
+// '/').
+bool Schrittsperre_gesehen(const char* ordner) {
+  const size_t länge = std::strlen(ordner);
+  if (länge == 0) return false;
   for (int i = 0; i < sGesehenAnzahl; ++i) {
     const char* g = sGesehen[i];
-    if (std::strncmp(g, ordner, ordnerlänge) != 0 || std::strchr(g + ordnerlänge, '/')) continue;
-    const char* n = g + ordnerlänge;
-    if (name && std::strcmp(n, name) == 0) return true;
-    if (schritt && ((std::strlen(n) == 12 && n[0] == '~' && Ziffern(n + 1, 4) && Endet_mit(n, ".vklock")) ||
-                    std::strcmp(n, "Velkora Jahreswechsel.lock") == 0))
+    if (std::strncmp(g, ordner, länge) != 0 || std::strchr(g + länge, '/')) continue;
+    const char* n = g + länge;
+    if ((std::strlen(n) == 12 && n[0] == '~' && Ziffern(n + 1, 4) && Endet_mit(n, ".vklock")) ||
+        std::strcmp(n, "Velkora Jahreswechsel.lock") == 0)
       return true;
   }
   return false;
+}
+
+// The program's own guard table, which the process under watch shows (the helpers'
+// Wachtafel.cpp): 0 unguarded, 1 its own lock only, 2 its own lock or a step's.
+using Wachtafel = int (*)(const char* pfad, char* sperre, size_t sperrgröße, char* datenordner, size_t ordnergröße);
+Wachtafel Tafel() {
+  static const Wachtafel t = reinterpret_cast<Wachtafel>(::dlsym(RTLD_DEFAULT, "velkora_wachtafel"));
+  return t;
+}
+
+// The path a call names by a folder descriptor and a name in it.
+void Pfad_in(int ordner, const char* name, char* pfad, size_t größe) {
+  if (!name) {
+    pfad[0] = 0;
+    return;
+  }
+  if (name[0] == '/') {
+    std::snprintf(pfad, größe, "%s", name);
+    return;
+  }
+  char o[4096] = {};
+  if (ordner == AT_FDCWD) {
+    if (!::getcwd(o, sizeof o)) o[0] = 0;
+  } else {
+    char verweis[64];
+    std::snprintf(verweis, sizeof verweis, "/proc/self/fd/%d", ordner);
+    const ssize_t l = ::readlink(verweis, o, sizeof o - 1);
+    o[l > 0 ? l : 0] = 0;
+  }
+  std::snprintf(pfad, größe, "%s/%s", o, name);
 }
 
 // Checks a change of `pfad` against the looks since the last change; ends the process
@@ -517,44 +557,36 @@ void Bewacht_ändern(const char* pfad) {
   if (!Wache_prüfen() || !pfad) return;
   if (const char* ordner = Umgebung("VELKORA_WACHE_ORDNER"); ordner && std::strncmp(pfad, ordner, std::strlen(ordner)))
     return;
-  const char* name = Name_von(pfad);
-  const size_t ordner = static_cast<size_t>(name - pfad);
-  char sperre[4096] = {};
-  bool bewacht = false;
-  bool schritt = true;
-  static const char* const kStammdateien[] = {"Konfigdaten.dat", "Mitarbeiterdaten.dat", "Mitarbeiteranzber.dat",
-                                              "Feiertage.dat", "Ferientage.dat"};
-  // A month version "yymm yymmdd Data.dat".
-  if (std::strlen(name) == 20 && Ziffern(name, 4) && name[4] == ' ' && Ziffern(name + 5, 6) &&
-      std::strcmp(name + 11, " Data.dat") == 0) {
-    bewacht = true;
-    schritt = false;
-    std::snprintf(sperre, sizeof sperre, "~%.4s.vklock", name);
-  } else if (std::strcmp(name, "Mitarbeiteranzgru.dat") == 0) {
-    bewacht = true;
-    std::snprintf(sperre, sizeof sperre, "~Mitarbeiteranzgru.vklock");
-  } else if (std::strcmp(name, "~Ordnerarbeit.vkstand") == 0 || std::strcmp(name, "~Ordnerarbeit.vkneu") == 0) {
-    bewacht = true;
-  } else if (ordner >= 8 && std::strncmp(name - 8, "Backups/", 8) == 0 && Endet_mit(name, ".dat") &&
-             !Endet_mit(name, " I.dat")) {
-    bewacht = true;
-    std::snprintf(sperre, sizeof sperre, "Velkora Sicherung.lock");
-  } else {
-    for (const char* d : kStammdateien)
-      if (std::strcmp(name, d) == 0) {
-        bewacht = true;
-        std::snprintf(sperre, sizeof sperre, "~%s.vklock", d);
-      }
+  if (!Tafel()) {
+    std::fprintf(stderr, "Stoerung: keine Wachtafel %s\n", pfad);
+    std::fflush(stderr);
+    ::_exit(86);
   }
-  // A backup's step lock lies in the data folder above Backups/.
-  const bool sicherung = sperre[0] && std::strcmp(sperre, "Velkora Sicherung.lock") == 0;
-  bool ok = !bewacht || Gesehen(pfad, ordner, sperre[0] ? sperre : nullptr, schritt && !sicherung) ||
-            (sicherung && Gesehen(pfad, ordner - 8, nullptr, true));
+  static char sperre[4096], datenordner[4096];
+  const int art = Tafel()(pfad, sperre, sizeof sperre, datenordner, sizeof datenordner);
+  const bool ok = art == 0 || (sperre[0] && Gesehen(sperre)) || (art == 2 && Schrittsperre_gesehen(datenordner));
   sGesehenAnzahl = 0;
   if (ok) return;
   std::fprintf(stderr, "Stoerung: ungefragt %s\n", pfad);
   std::fflush(stderr);
   ::_exit(86);
+}
+
+// The same for a path named by a folder descriptor and a name in it.
+void Bewacht_ändern_in(int ordner, const char* name) {
+  if (!Wache_prüfen() || !name) return;
+  char pfad[8192];
+  Pfad_in(ordner, name, pfad, sizeof pfad);
+  Bewacht_ändern(pfad);
+}
+
+// A rename: both names are asked for, the source's look first.
+void Bewacht_umbenennen(int altOrdner, const char* alt, int neuOrdner, const char* neu) {
+  if (!Wache_prüfen()) return;
+  const int gesehen = sGesehenAnzahl;
+  Bewacht_ändern_in(altOrdner, alt);
+  sGesehenAnzahl = gesehen;
+  Bewacht_ändern_in(neuOrdner, neu);
 }
 
 }  // namespace
@@ -564,13 +596,7 @@ extern "C" {
 int rename(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("rename");
   Vor_der_Änderung(alt);
-  if (Wache_prüfen()) {
-    // Both names are asked for, the source's look first.
-    const int gesehen = sGesehenAnzahl;
-    Bewacht_ändern(alt);
-    sGesehenAnzahl = gesehen;
-    Bewacht_ändern(neu);
-  }
+  Bewacht_umbenennen(AT_FDCWD, alt, AT_FDCWD, neu);
   Änderung();
   Langsam_umbenennen();
   if (Ersetzen_stören(neu)) return -1;
@@ -582,7 +608,7 @@ int rename(const char* alt, const char* neu) {
 int link(const char* alt, const char* neu) {
   static auto f = Original<int (*)(const char*, const char*)>("link");
   Vor_der_Änderung(alt);
-  Bewacht_ändern(neu);
+  Bewacht_ändern_in(AT_FDCWD, neu);
   Änderung();
   const int r = f(alt, neu);
   Monatsänderung_gemacht(alt, neu);
@@ -592,11 +618,63 @@ int link(const char* alt, const char* neu) {
 int unlink(const char* pfad) {
   static auto f = Original<int (*)(const char*)>("unlink");
   Vor_der_Änderung(pfad);
-  Bewacht_ändern(pfad);
+  Bewacht_ändern_in(AT_FDCWD, pfad);
   Änderung();
   const int r = f(pfad);
   Monatsänderung_gemacht(pfad, nullptr);
   return r;
+}
+
+// The forms by a folder descriptor, and the change of a file's rights, are watched too
+// (the counts of changes above stay those of the plain calls).
+int renameat(int altOrdner, const char* alt, int neuOrdner, const char* neu) {
+  static auto f = Original<int (*)(int, const char*, int, const char*)>("renameat");
+  Bewacht_umbenennen(altOrdner, alt, neuOrdner, neu);
+  return f(altOrdner, alt, neuOrdner, neu);
+}
+
+int renameat2(int altOrdner, const char* alt, int neuOrdner, const char* neu, unsigned int flags) {
+  static auto f = Original<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+  Bewacht_umbenennen(altOrdner, alt, neuOrdner, neu);
+  return f(altOrdner, alt, neuOrdner, neu, flags);
+}
+
+int linkat(int altOrdner, const char* alt, int neuOrdner, const char* neu, int flags) {
+  static auto f = Original<int (*)(int, const char*, int, const char*, int)>("linkat");
+  Bewacht_ändern_in(neuOrdner, neu);
+  return f(altOrdner, alt, neuOrdner, neu, flags);
+}
+
+int unlinkat(int ordner, const char* pfad, int flags) {
+  static auto f = Original<int (*)(int, const char*, int)>("unlinkat");
+  if (!(flags & AT_REMOVEDIR)) Bewacht_ändern_in(ordner, pfad);
+  return f(ordner, pfad, flags);
+}
+
+int openat(int ordner, const char* pfad, int flags, ...) {
+  using F = int (*)(int, const char*, int, ...);
+  static F f = Original<F>("openat");
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list a;
+    va_start(a, flags);
+    mode = static_cast<mode_t>(va_arg(a, int));
+    va_end(a);
+  }
+  if ((flags & O_CREAT) && (flags & O_EXCL)) Bewacht_ändern_in(ordner, pfad);
+  return f(ordner, pfad, flags, mode);
+}
+
+int chmod(const char* pfad, mode_t modus) {
+  static auto f = Original<int (*)(const char*, mode_t)>("chmod");
+  Bewacht_ändern_in(AT_FDCWD, pfad);
+  return f(pfad, modus);
+}
+
+int fchmodat(int ordner, const char* pfad, mode_t modus, int flags) {
+  static auto f = Original<int (*)(int, const char*, mode_t, int)>("fchmodat");
+  Bewacht_ändern_in(ordner, pfad);
+  return f(ordner, pfad, modus, flags);
 }
 
 int fsync(int fd) {

@@ -292,8 +292,11 @@ void Speichern(const Knopfeditor& e) {
     // the months stays, so the other workstations go on saving meanwhile.
     // While another workstation's step waits on the folder its undo would write the
     // configuration back: no backup, no write.
-    if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
-      Meldung(*text);
+    // The editor closes whatever the save did: what it read of the configuration was
+    // checked against the stamp of this workstation's last read.
+    if (const std::optional<Stammdatenverweigerung> v =
+            Ordnerarbeit_verweigert_Stammdaten({QStringLiteral("Konfigdaten.dat")})) {
+      Meldung(v->text);
     } else if (!Backup_erstellen(QStringLiteral("A"))) {
       Logbuch_ergänzen(2, sicherungsfehler);
       Meldung(kNichtMöglich + sicherungsfehler + u'.');

@@ -68,6 +68,25 @@ bool Schulferiendaten_vorhanden() { return gFerientage.size() > 1 && gFerientage
 
 QString Sperrdateipfad() { return gDatenordner + QStringLiteral("Lockfile.txt"); }
 
+// A refusal of this dialog's OK beside another workstation's step on the whole folder,
+// shown: nothing when there is none; otherwise whether the dialog stays open. A step that
+// rewrites the configuration leaves the dialog's copy out of date: no retry of it could
+// succeed, so the dialog goes.
+std::optional<bool> Neben_Schritt_verweigert() {
+  QStringList gestempelt;
+  if (gBenutzerstufe == 2 && Setting(39) != 1) gestempelt << QStringLiteral("Konfigdaten.dat");
+  const std::optional<Stammdatenverweigerung> v = Ordnerarbeit_verweigert_Stammdaten(gestempelt);
+  if (!v) return std::nullopt;
+  Meldung(v->text);
+  return !v->veraltet;
+}
+
+// The program lock carries a step's identity: it is that step's, and goes with it.
+bool Sperre_eines_Schritts() {
+  const std::optional<Sperrinhalt> s = Sperrdatei_lesen();
+  return s && !s->schritt.isEmpty();
+}
+
 // A letter of a letter box as the working copy holds it: "#" for none.
 QString Buchstabe(const QLineEdit* box) { return box->text().trimmed().isEmpty() ? QStringLiteral("#") : box->text(); }
 
@@ -1019,20 +1038,28 @@ bool frmEinstellungen::Einstellungen_übernehmen() {
     // elsewhere since, or the repair's notice, stays as it is.
     if (admin && Sperre_geändert()) {
       if (Themen[22].option == 0) {
-        if (!Sperrdatei_entfernen())
+        // A step's program lock (shown ticked to the same administrator at another
+        // workstation) is not this dialog's to lift: the step's own text says what stands.
+        // One no record names as still to be completed is left over, and goes.
+        if (Sperre_eines_Schritts() && !Verwaiste_Programmsperre_aufheben()) {
+          if (const std::optional<bool> offen = Neben_Schritt_verweigert()) {
+            offenLassen = *offen;
+            return;
+          }
+        }
+        if (!Sperrdatei_entfernen() && !Sperre_eines_Schritts())
           Meldung(QStringLiteral("Fehler: Die Sperrdatei ") + ShowPfad(Sperrdateipfad(), 100) +
                   QStringLiteral(" konnte nicht gelöscht werden. Bitte löschen Sie diese Datei manuell."));
         gSperrmeldung.clear();
       } else {
         // While a step on the whole folder runs or waits, its program lock is its own:
         // an administrator's set beside it would outlast it or be taken for it.
-        if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
-          Meldung(*text);
-          offenLassen = true;
+        if (const std::optional<bool> offen = Neben_Schritt_verweigert()) {
+          offenLassen = *offen;
           return;
         }
         if (!Sperrdatei_anlegen()) {
-          offenLassen = true;
+          offenLassen = !mVeraltet;
           return;
         }
       }
@@ -1055,9 +1082,8 @@ bool frmEinstellungen::Einstellungen_übernehmen() {
     // While another workstation's step waits on the folder its undo would write the
     // configuration back: no backup, no write. The dialog stays open with what was typed,
     // for a new try once the step ended.
-    if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
-      Meldung(*text);
-      offenLassen = true;
+    if (const std::optional<bool> offen = Neben_Schritt_verweigert()) {
+      offenLassen = *offen;
       return;
     }
     Sanduhr_Warten_ein();
@@ -1108,10 +1134,11 @@ bool frmEinstellungen::Einstellungen_übernehmen() {
 }
 
 bool frmEinstellungen::Sperrdatei_anlegen() {
+  mVeraltet = false;
   if (::Sperrdatei_anlegen(txtSperre->text())) return true;
   // A step that began meanwhile holds the lock file.
-  if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten())
-    Meldung(*text);
+  if (const std::optional<bool> offen = Neben_Schritt_verweigert())
+    mVeraltet = !*offen;
   else
     Meldung(QStringLiteral("Fehler: Die Sperrdatei ") + ShowPfad(Sperrdateipfad(), 100) +
             QStringLiteral(" konnte nicht angelegt werden"));

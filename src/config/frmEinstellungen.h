@@ -63,9 +63,13 @@ class frmEinstellungen : public QDialog {
   bool PlausibilitätsEinzelprüfung();
   bool Plausibilitätsprüfung();
   // False when the dialog stays open with what was typed: the configuration's short
-  // lock could not be had for a moment (the user read why).
+  // lock could not be had for a moment, or a step of another workstation on the whole
+  // folder that leaves the configuration as it is runs (the user read why).
   bool Einstellungen_übernehmen();
+  // False when the lock file could not be written; mVeraltet then says whether a step of
+  // another workstation that rewrites the configuration was the reason.
   bool Sperrdatei_anlegen();
+  bool mVeraltet = false;
 
   // The dialog's values besides the working copy.
   QString Einstellungen;  // the working copy, 50 characters

@@ -531,8 +531,11 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
     } else {
       // While another workstation's step waits on the folder its undo would write the
       // employee file back: no backup, no write.
-      if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
-        Meldung(*text);
+      QStringList gestempelt;
+      if (Setting(39) != 1) gestempelt << QStringLiteral("Mitarbeiterdaten.dat");
+      if (const std::optional<Stammdatenverweigerung> v = Ordnerarbeit_verweigert_Stammdaten(gestempelt)) {
+        Meldung(v->text);
+        f.Veraltet = v->veraltet;
         return zurück();
       }
       if (!Backup_erstellen(QStringLiteral("A"))) {
@@ -540,7 +543,12 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
         Meldung(sicherungswarnung);
         Sanduhr_Warten_ein();
       }
-      if (!f.Stand.schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); })) return zurück();
+      if (const Stammdatenergebnis e = f.Stand.schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); }); !e) {
+        // Refused for a step at work that rewrites the employee file, not for a write
+        // already made.
+        f.Veraltet = e.ausgang == Stammdatenausgang::Geändert && !f.Stand.fremdGeschrieben(true, false);
+        return zurück();
+      }
       Mitarbeiterdaten_lesen();
     }
     f.Stand = Stammdatenstand();

@@ -292,11 +292,12 @@ bool frmAnzeigegruppen::Anzeigegruppen_aktualisieren() {
     }
     if (vorher.mid(1).join(QString()) == neu.mid(1).join(QString())) return true;
     gAnzeigegruppen = neu;
-    if (Mitarbeiteranzgru_schreiben(&mStand)) return true;
+    bool veraltet = false;
+    if (Mitarbeiteranzgru_schreiben(&mStand, &veraltet)) return true;
     // Not stored: the user's groups stay as they were, the dialog open for a retry
-    // unless its headings are out of date.
+    // unless its headings are out of date, or will be once a step at work is done.
     gAnzeigegruppen = vorher;
-    if (mStand.fremdGeschrieben(true, false)) reject();
+    if (veraltet || mStand.fremdGeschrieben(true, false)) reject();
     return false;
   });
 }

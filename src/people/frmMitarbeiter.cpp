@@ -683,13 +683,16 @@ void frmMitarbeiter::cmdAuswahl_Click(int index) {
         hilfe(this);
         break;
       case 6:
-        if (Plausibilitätsprüfung(true)) Mitarbeiterdaten_aktualisieren(*this);
+        if (Plausibilitätsprüfung(true) && !Mitarbeiterdaten_aktualisieren(*this) && Veraltet) reject();
         break;
       case 7:
         reject();
         break;
       case 8:
-        if (Plausibilitätsprüfung(true) && Mitarbeiterdaten_aktualisieren(*this)) accept();
+        if (Plausibilitätsprüfung(true) && Mitarbeiterdaten_aktualisieren(*this))
+          accept();
+        else if (Veraltet)
+          reject();
         break;
       default:
         break;

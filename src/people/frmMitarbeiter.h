@@ -56,6 +56,9 @@ class frmMitarbeiter : public Zeilendialog {
   int Suchposition = 0;
   // The stamps of the employee file and the configuration the editor's copy is from.
   Stammdatenstand Stand;
+  // An apply was refused beside a step of another workstation on the whole folder that
+  // rewrites the employee file: the editor's copy will be out of date, so it closes.
+  bool Veraltet = false;
 
   // Controls, element 0 unused. Columns 1 to 9 of a row: name, user name, from, to,
   // remaining vacation, entitlements 1 to 4.

@@ -124,12 +124,18 @@ int Zeile_wiederfinden(const Raster& g, const QString& benutzer) {
 // An entry whose button, as the user saw it, the table held now no longer has: nothing
 // is entered, the bar shows the table as it is now (a table read by another check may
 // not have reached it yet), and the user is told whether to choose again or that the
-// button is gone.
+// button is gone. Told to choose again, the user does so with one click on the rebuilt
+// bar: the marking stays, on the same employees' rows, as every reload keeps it.
 void Knopf_verschwunden(const Knopfkennung& knopf) {
-  if (Schaltflächenleiste_veraltet()) Daten_anzeigen(false);
-  Meldung(Knopf_geändert(knopf) ? Eintrag_verworfen_Meldung_Schaltfläche_geändert(knopf.beschriftung)
-                                : Eintrag_verworfen_Meldung_Schaltfläche(knopf.beschriftung));
-  Markierung_aufheben();
+  if (!Knopf_geändert(knopf)) {
+    if (Schaltflächenleiste_veraltet()) Daten_anzeigen(false);
+    Meldung(Eintrag_verworfen_Meldung_Schaltfläche(knopf.beschriftung));
+    Markierung_aufheben();
+    return;
+  }
+  if (Schaltflächenleiste_veraltet()) Markierung_beibehalten([] { Daten_anzeigen(false); });
+  if (Raster* g = monatsraster(); g && !gLogbuchPuffern) g->setRedraw(true);
+  Meldung(Eintrag_verworfen_Meldung_Schaltfläche_geändert(knopf.beschriftung));
 }
 
 // A button reserved for administrators, pressed by someone else: says so.
@@ -165,6 +171,7 @@ bool Eintrag_prüfen(int& index) {
   const QString benutzer = gültig ? g.TextMatrix(zeile, kBenutzerspalte) : QString();
   const QString name = gültig ? g.TextMatrix(zeile, 0) : QString();
   const int links = g.SelLinksSpalte(), rechts = g.SelRechtsSpalte();
+  const int hervorhebung = g.HighLight();
   const Knopfkennung knopf = Kennung(index);
 
   mFrageGestellt = false;
@@ -179,16 +186,19 @@ bool Eintrag_prüfen(int& index) {
     Markierung_aufheben();
     return false;
   }
-  const int neuerKnopf = Knopf_wiederfinden(knopf);
-  if (neuerKnopf == 0) {
-    Knopf_verschwunden(knopf);
-    return false;
-  }
+  // The marking on the employee's row as it stands now, also for a new choice of the
+  // button when this one was changed.
   g.setRedraw(false);
   g.setCol(links);
   g.setRow(neueZeile);
   g.setColSel(rechts);
   g.setRowSel(neueZeile);
+  const int neuerKnopf = Knopf_wiederfinden(knopf);
+  if (neuerKnopf == 0) {
+    g.setHighLight(hervorhebung);
+    Knopf_verschwunden(knopf);
+    return false;
+  }
   index = neuerKnopf;
   return Plausibilitätsprüfung(index);
 }
@@ -284,7 +294,7 @@ void Zeile_eintragen(frmVelkora& f, Raster& g, int Index) {
               monat + u'|' + zweistellig(letzter) + monat;
     Logbuch_ergänzen(1, logtext);
   }
-  SaveForUndo(1, logtext);
+  SaveForUndo(1, logtext, markieren || löschen ? 0 : Index);
   SaveForUndo(2, QString());
 
   bool kommentar = false;

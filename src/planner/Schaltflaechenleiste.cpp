@@ -49,9 +49,9 @@ bool Gleich(const std::vector<Gezeigter_Knopf>& a, const std::vector<Gezeigter_K
 
 Knopfkennung Kennung(int index) {
   const int n = Schaltflächen_Anzahl();
-  if (index == n + 1) return {2, {}, 0, {}};
-  if (index == n) return {1, {}, 0, gSFTexte.value(index)};
-  return {0, gSFKennbuchstaben.value(index), gSFHintergrundfarben.value(index), gSFTexte.value(index)};
+  if (index == n + 1) return {2, {}, 0, {}, index, n};
+  if (index == n) return {1, {}, 0, gSFTexte.value(index), index, n};
+  return {0, gSFKennbuchstaben.value(index), gSFHintergrundfarben.value(index), gSFTexte.value(index), index, n};
 }
 
 int Knopf_wiederfinden(const Knopfkennung& k) {
@@ -72,7 +72,7 @@ bool Knopf_geändert(const Knopfkennung& k) {
   for (int i = 1; i < n; ++i)
     if ((gSFKennbuchstaben[i] == k.buchstabe && gSFHintergrundfarben[i] == k.hinten) || gSFTexte[i] == k.beschriftung)
       return true;
-  return false;
+  return k.anzahl == n && k.nummer >= 1 && k.nummer < n && gSFHintergrundfarben.value(k.nummer) == k.hinten;
 }
 
 std::vector<Knopfkennung> Knopfnummerierung() {
@@ -92,7 +92,7 @@ bool Gleich_nummeriert(const std::vector<Knopfkennung>& a, const std::vector<Kno
 Knopfkennung Gezeigte_Kennung(int index) {
   if (sGezeigt.empty()) return Kennung(index);
   const int n = Gezeigte_Schaltflächen_Anzahl();
-  if (index == n + 1) return {2, {}, 0, {}};
+  if (index == n + 1) return {2, {}, 0, {}, index, n};
   if (index < 1 || index > n) return {};
   return sGezeigt[static_cast<size_t>(index)].kennung;
 }

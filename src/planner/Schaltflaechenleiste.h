@@ -15,6 +15,10 @@ struct Knopfkennung {
   QString buchstabe;
   Farbwert hinten = 0;
   QString beschriftung;
+  // Where the button stood when it was seen: its number, and the number of buttons of
+  // that table (the erase button included).
+  int nummer = 0;
+  int anzahl = 0;
 };
 // Button `index` (1 to the number of buttons + 1, the last the non-working-day mark) of
 // the table held now.
@@ -24,7 +28,9 @@ Knopfkennung Kennung(int index);
 int Knopf_wiederfinden(const Knopfkennung& k);
 // A code button Knopf_wiederfinden no longer finds was changed rather than deleted: the
 // table still holds a button with its letter and background colour (what its entries
-// in the month records mean) or one with its caption (what the user read).
+// in the month records mean) or one with its caption (what the user read), or it still
+// has as many buttons as the seen one and the button at its number kept its background
+// colour (a change of letter and caption together keeps the button and its records).
 bool Knopf_geändert(const Knopfkennung& k);
 // The buttons 1 to n of the table held now by their numbers (element 0 unused): what
 // the codes of the month lines, the entry clipboard and the undo stack mean.

@@ -24,6 +24,7 @@
 #include "startup/Logbuch.h"
 #include "startup/Meldungen.h"
 #include "startup/Programmabbruch.h"
+#include "store/Konfigdaten.h"
 #include "store/Monatszeilen.h"
 #include "widgets/Rasteransicht.h"
 
@@ -150,6 +151,16 @@ struct Paar {
   int nachher = 0;
 };
 
+// The logbook text of an entry ("user|caption|from|to") with the caption its code
+// button has now.
+void Beschriftung_erneuern(Undoeintrag& e) {
+  if (e.knopf < 1 || e.knopf >= Schaltflächen_Anzahl()) return;
+  QStringList teile = e.text.split(u'|');
+  if (teile.size() != 4) return;
+  teile[1] = gSFTexte.value(e.knopf);
+  e.text = teile.join(u'|');
+}
+
 // The held-back month and logbook lines are dropped.
 void Zurückgehaltenes_verwerfen() {
   gUndoPuffer = QStringList{kKeineDaten};
@@ -263,6 +274,9 @@ void Ausführen(int richtung) {
     for (const QString& stück : zustand.split(QStringLiteral("||")))
       if (!Datensatz_speichern(stück, stück.startsWith(u"A:") ? jetzt : QString())) gespeichert = false;
     if (!gespeichert) break;
+    // A redo names the caption the code has now (another workstation may have changed
+    // it since), and that line becomes the step's: an undo after it cancels that very line.
+    if (!undo) Beschriftung_erneuern(Zeile(p.nachher));
     const QString& text = Zeile(p.nachher).text;
     if (!text.isEmpty()) Logbuch_ergänzen(1, undo ? text + QStringLiteral(":Storno") : text);
     if (!gruppe && Zeile(p.wiederherstellen).eintrag.contains(QStringLiteral("|K:"))) kommentar = zustand;
@@ -354,7 +368,7 @@ QString Codetabelle_geändert_Meldung(bool einfügen) {
          QStringLiteral(" Die An-/Abwesenheitsgründe wurden inzwischen an einem anderen Arbeitsplatz geändert.");
 }
 
-void SaveForUndo(int art, const QString& text) {
+void SaveForUndo(int art, const QString& text, int knopf) {
   Prozedur(QStringLiteral("frmVelkora - SaveForUndo"), [&] {
     if (art == -1) {
       if (mUndoPosition < 1) return;
@@ -394,7 +408,7 @@ void SaveForUndo(int art, const QString& text) {
       for (int i = 1; i < kUndoZeilen; ++i) Zeile(i) = Zeile(i + 1);
       mUndoPosition = kUndoZeilen;
     }
-    Zeile(mUndoPosition) = {eintrag, text};
+    Zeile(mUndoPosition) = {eintrag, text, knopf};
     if (art == 5) {
       // The four state entries below the new "<" become a group.
       if (mUndoPosition < kUndoZeilen) {

@@ -24,6 +24,9 @@ struct Undoeintrag {
   QString eintrag;
   // The logbook text of the change, on the entry with the state after it.
   QString text;
+  // The code button whose caption the text names (0: none): a redo names the caption
+  // the code has then.
+  int knopf = 0;
 };
 
 // mUndoStapel, rows 1 to kUndoZeilen.
@@ -60,8 +63,8 @@ int Puffer_Generation();
 // Records one entry: 1 the month line of the grid's current row, 2 its comment lines
 // over the saved marking's days, 3 ">", 4 "<" (an empty group is dropped instead),
 // 5 "<" with ">" put before the four entries below it; -1 removes the newest entry.
-// Kinds 1 and 2 carry the logbook text.
-void SaveForUndo(int art, const QString& text);
+// Kinds 1 and 2 carry the logbook text, and the code button whose caption it names.
+void SaveForUndo(int art, const QString& text, int knopf = 0);
 
 // -1 undo, 1 redo. Beeps when there is nothing to do. A step made in another view
 // first only switches the window to that view.

@@ -311,8 +311,8 @@ void Mitarbeiteranzgru_lesen() {
   });
 }
 
-bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand) {
-  return Prozedur(QStringLiteral("modVelkora - Mitarbeiteranzgru_schreiben"), [stand]() -> bool {
+bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand, bool* veraltet) {
+  return Prozedur(QStringLiteral("modVelkora - Mitarbeiteranzgru_schreiben"), [stand, veraltet]() -> bool {
     // Read and written whole under the file's short lock, so that another workstation's
     // save between the read and the write is never lost; refused while another step on
     // the whole folder waits (its undo would write the file back). With the dialog's
@@ -322,6 +322,8 @@ bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand) {
     // after the carry.
     Stammdatenstand jetzt = stand ? *stand : Stammdatenstand();
     jetzt.gesperrt_dazu(QStringLiteral("Mitarbeiteranzgru.dat"));
-    return static_cast<bool>(jetzt.schreiben(stand != nullptr, false, [] { Anzgru_einsetzen(); }));
+    const Stammdatenergebnis e = jetzt.schreiben(stand != nullptr, false, [] { Anzgru_einsetzen(); });
+    if (veraltet) *veraltet = e.ausgang == Stammdatenausgang::Geändert;
+    return static_cast<bool>(e);
   });
 }

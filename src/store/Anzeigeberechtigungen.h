@@ -49,7 +49,9 @@ void Mitarbeiteranzgru_lesen();
 // another workstation's step waits on the folder: nothing written. With `stand` (a
 // dialog's, holding the headings its groups name), false as well, after the message,
 // when another workstation wrote the employee file since: its headings may have changed.
-bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand = nullptr);
+// `veraltet` (when given) says whether the dialog's copy is out of date then, or will be
+// once a step of another workstation at work that rewrites the employee file is done.
+bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand = nullptr, bool* veraltet = nullptr);
 
 // The number of the user's display groups; 0 for "NoGroups".
 int Anzeigegruppen_Anzahl();

@@ -745,6 +745,11 @@ bool Ordnerstand_erlaubt_Speichern(const QString& monatsschlüssel) {
 }
 
 std::optional<QString> Ordnerarbeit_sperrt_Stammdaten() {
+  if (const std::optional<Stammdatenverweigerung> v = Ordnerarbeit_verweigert_Stammdaten({})) return v->text;
+  return std::nullopt;
+}
+
+std::optional<Stammdatenverweigerung> Ordnerarbeit_verweigert_Stammdaten(const QStringList& gestempelt) {
   if (gDatenordner.isEmpty()) return std::nullopt;
   const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
   // This program's own step writes the master files as its work; a year change writes
@@ -752,10 +757,26 @@ std::optional<QString> Ordnerarbeit_sperrt_Stammdaten() {
   if (!a || a->art == Ordnerart::Keine || (sEigene && sEigene->kennung == a->kennung)) return std::nullopt;
   if (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar) return std::nullopt;
   const Ordnerzustand zustand = Ordnerarbeit_zustand(*a);
-  // The dialog stays: the user may try again, and needs no new start for a step at work.
-  if (zustand == Ordnerzustand::Läuft)
-    return Ordnerarbeit_Läuft_Satz(*a) +
-           QStringLiteral(
-               " Die Änderung wurde nicht gespeichert.\r\rBitte versuchen Sie es in einigen Minuten erneut.");
-  return Ordnerarbeit_Wartetext(*a, zustand, QStringLiteral("Die Änderung wurde nicht gespeichert."));
+  const QString nicht = QStringLiteral("Die Änderung wurde nicht gespeichert.");
+  if (zustand != Ordnerzustand::Läuft) return Stammdatenverweigerung{Ordnerarbeit_Wartetext(*a, zustand, nicht)};
+  const QString läuft = Ordnerarbeit_Läuft_Satz(*a) + u' ' + nicht;
+  // A step at work that rewrites a file the writer checked leaves it a copy that is out
+  // of date: a retry of it would be refused again, so the dialog goes.
+  if (std::any_of(gestempelt.begin(), gestempelt.end(), [&](const QString& d) { return Ordnerarbeit_schreibt(*a, d); }))
+    return Stammdatenverweigerung{
+        läuft + QStringLiteral("\r\rBitte rufen Sie den Menüpunkt in einigen Minuten erneut auf."), true};
+  // Nothing the writer read goes out of date: it stays for a new try, and needs no new
+  // start for a step at work.
+  return Stammdatenverweigerung{läuft + QStringLiteral("\r\rBitte versuchen Sie es in einigen Minuten erneut.")};
+}
+
+bool Ordnerarbeit_schreibt(const Ordnerarbeit& a, const QString& dateiname) {
+  const auto ist = [&](const char* name) { return dateiname.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+  if (a.art == Ordnerart::Rückgängig) {
+    if (a.vorgang == u"Das Ändern der An-/Abwesenheitsgründe" || a.vorgang == u"Das Verschieben der Schaltflächen")
+      return ist("Konfigdaten.dat");
+    if (a.vorgang == u"Das Ändern der Mitarbeiterdaten")
+      return ist("Mitarbeiterdaten.dat") || ist("Mitarbeiteranzber.dat") || ist("Mitarbeiteranzgru.dat");
+  }
+  return true;
 }

@@ -198,3 +198,19 @@ bool Ordnerstand_erlaubt_Speichern(const QString& monatsschlüssel);
 // written. The text telling so (ending "Die Änderung wurde nicht gespeichert."), or
 // nothing when the write may go on.
 std::optional<QString> Ordnerarbeit_sperrt_Stammdaten();
+// The same refusal for a writer that took the stamps of the master files `gestempelt`
+// (file names in the data folder) when it read them, and checks them before it writes.
+struct Stammdatenverweigerung {
+  QString text;
+  // The step at work writes one of those files: once it is done the writer's copy is
+  // out of date, and no retry of it can succeed. The text then tells the user to call
+  // the menu item again in a few minutes, and the dialog closes; otherwise the text asks
+  // for a new try in a few minutes, and the dialog stays open with what was typed.
+  bool veraltet = false;
+};
+std::optional<Stammdatenverweigerung> Ordnerarbeit_verweigert_Stammdaten(const QStringList& gestempelt);
+// Whether a step of the kind of `a` writes the master file `dateiname` as its work: a
+// change or move of the code buttons the configuration, a change of the employees the
+// employee file and the display permissions and groups, every other step (a restore,
+// an import, a move of the folder, a deletion, the year change) every master file.
+bool Ordnerarbeit_schreibt(const Ordnerarbeit& a, const QString& dateiname);

@@ -69,17 +69,34 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
     if (gefragt.contains(datei, Qt::CaseInsensitive)) dateien << datei;
   for (const QString& datei : gefragt)
     if (!dateien.contains(datei, Qt::CaseInsensitive)) dateien << datei;
+  // The files whose stamps are asked about: a step at work that rewrites one of them
+  // leaves the caller's copy out of date.
+  QStringList gestempelt;
+  if (Setting(39) != 1) {
+    if (mitarbeiter) gestempelt << kMitarbeiterdatei;
+    if (konfiguration) gestempelt << kKonfigdatei;
+    for (const Weitere& w : mWeitere) gestempelt << w.name;
+  }
   Stammdatenergebnis ergebnis;
   QString meldung;
+  const auto schritt_verweigert = [&]() -> bool {
+    const std::optional<Stammdatenverweigerung> v = Ordnerarbeit_verweigert_Stammdaten(gestempelt);
+    if (!v) return false;
+    ergebnis.ausgang = v->veraltet ? Stammdatenausgang::Geändert : Stammdatenausgang::Gesperrt;
+    meldung = v->text;
+    return true;
+  };
   {
     std::vector<std::unique_ptr<Stammdatensperre>> sperren;
     for (const QString& datei : dateien) {
       sperren.push_back(std::make_unique<Stammdatensperre>(datei));
       if (!sperren.back()->gehalten()) {
-        ergebnis.ausgang = Stammdatenausgang::Gesperrt;
         // Held by a step of another workstation on the whole folder once its record
         // stands: that takes minutes, not seconds.
-        meldung = Ordnerarbeit_sperrt_Stammdaten().value_or(Stammdatensperre_Meldung(datei));
+        if (!schritt_verweigert()) {
+          ergebnis.ausgang = Stammdatenausgang::Gesperrt;
+          meldung = Stammdatensperre_Meldung(datei);
+        }
         break;
       }
     }
@@ -89,13 +106,7 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
     }
     // While another workstation's step waits on the folder, its undo or completion would
     // write the file back: what is written now would be reported saved and then lost.
-    if (ergebnis) {
-      if (const std::optional<QString> text = Ordnerarbeit_sperrt_Stammdaten()) {
-        // Nothing the dialog read is out of date: it stays open for a new try.
-        ergebnis.ausgang = Stammdatenausgang::Gesperrt;
-        meldung = *text;
-      }
-    }
+    if (ergebnis) schritt_verweigert();
     if (ergebnis) {
       const QDateTime mitarbeiterZeit = gMitarbeiterdatenZeit;
       const QDateTime konfigZeit = gKonfigdatenZeit;

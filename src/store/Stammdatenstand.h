@@ -25,11 +25,13 @@ inline constexpr char16_t kStammdatenGeändert[] =
 // What a checked write came to.
 enum class Stammdatenausgang {
   Geschrieben,
-  // A file's short lock could not be had: another workstation writes it just now. A
-  // dialog keeps what was typed, for a new try in a moment.
+  // A file's short lock could not be had: another workstation writes it just now (or a
+  // step of another workstation on the whole folder that leaves the files asked about
+  // as they are). A dialog keeps what was typed, for a new try in a moment.
   Gesperrt,
-  // Another workstation wrote a file since the stamps were taken: the dialog's copy is
-  // out of date.
+  // Another workstation wrote a file since the stamps were taken, or a step of another
+  // workstation on the whole folder is at work that rewrites one: the dialog's copy is
+  // out of date, and the dialog closes.
   Geändert,
   // A lock was taken over by another workstation while this one stalled inside it;
   // whatever was not yet in place then was not written.

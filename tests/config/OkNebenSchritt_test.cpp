@@ -2,8 +2,10 @@
 // after another administrator's step on the whole folder (a code-button delete, an
 // employee rename), with and without that step killed half-way and completed by the next
 // start: a change the OK reported saved is never lost, neither by the step's write-back
-// nor by its undo; a refused OK keeps its dialog open while the step runs. Both workstations are program
-// processes of their own; this process makes the folder and reads the result.
+// nor by its undo. A refused OK keeps its dialog open while the step runs, unless the step
+// rewrites the file whose stamp the dialog checks: then no retry could succeed, and the
+// dialog closes. Both workstations are program processes of their own; this process makes
+// the folder and reads the result.
 #include <signal.h>
 
 #include <QCoreApplication>
@@ -116,12 +118,16 @@ class OkNebenSchritt : public VelkoraTest {
   }
 
   // The checks after one OK: a change reported saved is there; one refused left the
-  // value alone, and a dialog refused for a step at work kept what was typed.
-  void prüfen(bool einstellungenOk, const QString& antwort, const QString& meldungen, const QString& neu,
+  // value alone. A dialog refused for a step at work that rewrites the file whose stamp
+  // it checks (`veraltet`: the settings beside a code-button delete, the employee editor
+  // beside a rename) closed and said to call the menu item again; any other kept what
+  // was typed and said to try again.
+  void prüfen(bool einstellungenOk, bool veraltet, const QString& antwort, const QString& meldungen, const QString& neu,
               const QString& alt) {
     const QString offen = einstellungenOk ? QStringLiteral("ok open") : QStringLiteral("ok kept");
     const QString zu = einstellungenOk ? QStringLiteral("ok closed") : QStringLiteral("ok reset");
-    ASSERT_TRUE(antwort == offen || antwort == zu) << antwort.toStdString();
+    const QString geschlossen = QStringLiteral("ok closed");
+    ASSERT_TRUE(antwort == offen || antwort == zu || antwort == geschlossen) << antwort.toStdString();
     const QString jetzt = wert(einstellungenOk);
     if ((!einstellungenOk || antwort == zu) && meldungen.isEmpty()) {
       ++gespeichert;
@@ -131,8 +137,16 @@ class OkNebenSchritt : public VelkoraTest {
       EXPECT_EQ(jetzt, alt) << meldungen.toStdString();
     }
     EXPECT_FALSE(meldungen.contains(QStringLiteral("Bitte starten Sie das Programm"))) << meldungen.toStdString();
-    if (meldungen.contains(QStringLiteral(" wird gerade "))) {
+    const QString läuft = QStringLiteral(" wird gerade an einem anderen Arbeitsplatz ausgeführt.");
+    if (meldungen.contains(QStringLiteral(" wird gerade ")) && !meldungen.contains(läuft)) {
+      // A file's short lock held for a moment (the step's, before its record stands).
       EXPECT_EQ(antwort, offen) << meldungen.toStdString();
+    }
+    if (meldungen.contains(läuft)) {
+      const QString später = veraltet ? QStringLiteral("Bitte rufen Sie den Menüpunkt in einigen Minuten erneut auf.")
+                                      : QStringLiteral("Bitte versuchen Sie es in einigen Minuten erneut.");
+      EXPECT_TRUE(meldungen.contains(später)) << meldungen.toStdString();
+      EXPECT_EQ(antwort, veraltet ? geschlossen : offen) << meldungen.toStdString();
     }
   }
 
@@ -213,7 +227,7 @@ TEST_F(OkNebenSchritt, KeineGespeicherteAenderungGehtVerloren) {
               ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
               ASSERT_EQ(anna.beenden(), 0);
             }
-            ASSERT_NO_FATAL_FAILURE(prüfen(einstellungenOk, antwort, meldungen, neu, alt));
+            ASSERT_NO_FATAL_FAILURE(prüfen(einstellungenOk, einstellungenOk == s.knöpfe, antwort, meldungen, neu, alt));
           }
         }
       }
@@ -222,8 +236,9 @@ TEST_F(OkNebenSchritt, KeineGespeicherteAenderungGehtVerloren) {
 
 // The step stopped at one of its file changes, from its first ones (its backup) to its
 // last, while the OK is pressed; then it goes on, or is killed and completed by the next
-// start. Whatever the point, the OK is refused with its dialog open (the step holds the
-// master files' locks from before its backup to its end), never saved and then lost.
+// start. Whatever the point, the OK is refused (the step holds the master files' locks
+// from before its backup to its end), never saved and then lost; its dialog stays open
+// unless the step rewrites the file whose stamp it checks.
 TEST_F(OkNebenSchritt, EinOkWaehrendDesSchrittsWirdAbgelehntStattVerloren) {
   ASSERT_NO_FATAL_FAILURE(ordnerAnlegen());
   const QString meldung = basis + QStringLiteral("gestoppt");
@@ -281,7 +296,14 @@ TEST_F(OkNebenSchritt, EinOkWaehrendDesSchrittsWirdAbgelehntStattVerloren) {
             meldungen = berta.ok(QStringLiteral("prompts"));
             EXPECT_EQ(berta.beenden(), 0);
             if (gesperrt) {
-              EXPECT_EQ(antwort, einstellungenOk ? u"ok open" : u"ok kept") << meldungen.toStdString();
+              // Closed only when the step at work rewrites what the dialog checked.
+              const bool zu =
+                  einstellungenOk == s.knöpfe &&
+                  meldungen.contains(QStringLiteral(" wird gerade an einem anderen Arbeitsplatz ausgeführt."));
+              EXPECT_EQ(antwort, zu                ? u"ok closed"
+                                 : einstellungenOk ? u"ok open"
+                                                   : u"ok kept")
+                  << meldungen.toStdString();
             }
             if (gestoppt) ::kill(static_cast<pid_t>(anna.pid()), SIGCONT);
             const QString schrittAntwort = anna.zeile();
@@ -300,7 +322,7 @@ TEST_F(OkNebenSchritt, EinOkWaehrendDesSchrittsWirdAbgelehntStattVerloren) {
             ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
             ASSERT_EQ(anna.beenden(), 0);
           }
-          ASSERT_NO_FATAL_FAILURE(prüfen(einstellungenOk, antwort, meldungen, neu, alt));
+          ASSERT_NO_FATAL_FAILURE(prüfen(einstellungenOk, einstellungenOk == s.knöpfe, antwort, meldungen, neu, alt));
         }
       }
     }

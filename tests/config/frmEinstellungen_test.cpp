@@ -685,6 +685,44 @@ TEST_F(EinstellungenTest, KeineSperreNebenEinemWartendenSchritt) {
   EXPECT_EQ(sperrdatei(), QStringLiteral("Inventur bis Montag|tester|Schulz Bernd"));
 }
 
+// A step's program lock carries the same administrator's name, so the settings show it
+// ticked as his own: unticking it removes nothing while the step waits to be completed,
+// and says what stands (never that the file must be deleted by hand); once no record
+// names the step, the lock left over goes.
+TEST_F(EinstellungenTest, DieSperreEinesSchrittsBleibtBeimAbwaehlen) {
+  const QString pfad = gDatenordner + QStringLiteral("Lockfile.txt");
+  const QByteArray sperre =
+      "Wegen Wartungsarbeiten Programmaufruf zurzeit nicht m\xF6glich|tester|Schulz Bernd\r\n\r\n\r\n"
+      "6f1c2a9e-0000-4000-8000-000000000003\r\n";
+  schreiben(Ordnerarbeit_Datei(),
+            "[VelkoraOrdnerarbeit]\r\n2\r\nzurueck\r\nDas Verschieben der Schaltfl\xE4"
+            "chen\r\n"
+            "Backups/260310 120000 A.dat\r\nchefin\r\n1\r\n0\r\n1\r\nanderer-rechner.4711\r\n"
+            "6f1c2a9e-0000-4000-8000-000000000003\r\n\r\n\r\n");
+  schreiben(pfad, sperre);
+  gSperrmeldung = QStringLiteral("Wegen Wartungsarbeiten Programmaufruf zurzeit nicht möglich");
+  auto& d = öffnen();
+  thema(QStringLiteral("Programmaufruf sperren"));
+  ASSERT_TRUE(d.optOption[2]->isChecked());
+  option(1);
+  ok();
+  EXPECT_EQ(lesen(pfad), sperre);
+  ASSERT_FALSE(skript->texte().empty());
+  for (const QString& t : skript->texte()) EXPECT_FALSE(t.contains(QStringLiteral("manuell"))) << t.toStdString();
+  EXPECT_EQ(skript->texte().back(),
+            QStringLiteral("Das Verschieben der Schaltflächen wurde an einem Arbeitsplatz des Benutzers 'chefin' "
+                           "abgebrochen. Die Änderung wurde nicht gespeichert.\r\rEin Neustart des Programms "
+                           "schließt den Vorgang ab."));
+  EXPECT_TRUE(d.isVisible());
+  // Completed by a start: the lock no record names goes with the next OK.
+  QFile::remove(Ordnerarbeit_Datei());
+  const size_t gezeigt = skript->texte().size();
+  ok();
+  EXPECT_FALSE(QFile::exists(pfad));
+  EXPECT_EQ(skript->texte().size(), gezeigt);
+  EXPECT_TRUE(gSperrmeldung.isEmpty());
+}
+
 TEST_F(EinstellungenTest, SperreTraegtNameUndText) {
   auto& d = öffnen();
   thema(QStringLiteral("Programmaufruf sperren"));

@@ -287,6 +287,83 @@ TEST_F(OrdnerschrittTest, GetoetetOderLaufendRichtigGesagt) {
   }
 }
 
+// A dialog refused beside a step at work is told to call its menu item again later, and
+// goes, when the step rewrites a file whose stamp the dialog checks (its copy will be out
+// of date); otherwise it is told to try again and stays. Beside a killed step the text
+// says so whatever the files.
+TEST_F(OrdnerschrittTest, EinDialogNebenEinemSchrittGehtNurWennDerSchrittSeineDateiRueckschreibt) {
+  const qint64 tot = Beendeter_Prozess();
+  uhr.einsetzen();
+  const QString monatssperre = Monatssperre_Datei(QStringLiteral("2603"));
+  const QString konfig = QStringLiteral("Konfigdaten.dat"), mitarbeiter = QStringLiteral("Mitarbeiterdaten.dat"),
+                gruppen = QStringLiteral("Mitarbeiteranzgru.dat");
+  struct Fall {
+    const char* vorgang;
+    const char* art;
+    QStringList gestempelt;
+    bool veraltet;
+  };
+  const Fall fälle[] = {
+      {"Das Ändern der An-/Abwesenheitsgründe", "zurueck", {konfig}, true},
+      {"Das Ändern der An-/Abwesenheitsgründe", "zurueck", {mitarbeiter}, false},
+      {"Das Ändern der An-/Abwesenheitsgründe", "zurueck", {mitarbeiter, gruppen}, false},
+      {"Das Verschieben der Schaltflächen", "zurueck", {konfig}, true},
+      {"Das Verschieben der Schaltflächen", "zurueck", {mitarbeiter}, false},
+      {"Das Ändern der Mitarbeiterdaten", "zurueck", {konfig}, false},
+      {"Das Ändern der Mitarbeiterdaten", "zurueck", {mitarbeiter}, true},
+      {"Das Ändern der Mitarbeiterdaten", "zurueck", {gruppen}, true},
+      {"Das Wiederherstellen des Datenordners", "vollenden", {konfig}, true},
+      {"Das Wiederherstellen des Datenordners", "vollenden", {mitarbeiter}, true},
+      {"Der Datenimport", "vollenden", {konfig, mitarbeiter}, true},
+      // A writer that checks no stamp.
+      {"Das Wiederherstellen des Datenordners", "vollenden", {}, false},
+  };
+  for (const bool getötet : {false, true})
+    for (const Fall& f : fälle) {
+      SCOPED_TRACE(testing::Message() << f.vorgang << ", " << f.gestempelt.join(u',').toStdString()
+                                      << (getötet ? ", killed" : ", at work"));
+      const QString vorgang = QString::fromUtf8(f.vorgang);
+      const QByteArray halter = getötet ? Dateisperre_Halter(tot) : "anderer|anderer-kern|4711";
+      const QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),
+                               QStringLiteral("2"),
+                               QString::fromLatin1(f.art),
+                               vorgang,
+                               QStringLiteral("Backups/260310 120000 I.dat"),
+                               QStringLiteral("anna"),
+                               QStringLiteral("0"),
+                               QStringLiteral("0"),
+                               QStringLiteral("1"),
+                               QStringLiteral("anderer.4711"),
+                               QStringLiteral("6f1c2a9e-0000-4000-8000-000000000003"),
+                               QString(),
+                               QString(),
+                               QString::fromLatin1(halter)};
+      QByteArray aufzeichnung;
+      for (const QString& z : zeilen) aufzeichnung += z.toLatin1() + "\r\n";
+      schreiben(Ordnerarbeit_Datei(), aufzeichnung);
+      schreiben(monatssperre, getötet ? Dateisperre_Kennung(tot) : "anderer|anderer-kern|4711|x");
+      if (!getötet) Sperre_lebendig_halten(uhr, monatssperre);
+
+      const std::optional<Stammdatenverweigerung> v = Ordnerarbeit_verweigert_Stammdaten(f.gestempelt);
+      ASSERT_TRUE(v);
+      const QString nicht = QStringLiteral("Die Änderung wurde nicht gespeichert.");
+      if (getötet) {
+        EXPECT_FALSE(v->veraltet);
+        EXPECT_EQ(v->text, vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers 'anna' abgebrochen. ") +
+                               nicht + QStringLiteral("\r\rEin Neustart des Programms schließt den Vorgang ab."));
+      } else {
+        EXPECT_EQ(v->veraltet, f.veraltet);
+        EXPECT_EQ(v->text,
+                  vorgang + QStringLiteral(" wird gerade an einem anderen Arbeitsplatz ausgeführt. ") + nicht +
+                      (f.veraltet ? QStringLiteral("\r\rBitte rufen Sie den Menüpunkt in einigen Minuten erneut auf.")
+                                  : QStringLiteral("\r\rBitte versuchen Sie es in einigen Minuten erneut.")));
+      }
+      // The dialog without stamps is told as before.
+      EXPECT_EQ(Ordnerarbeit_sperrt_Stammdaten(), std::optional<QString>(Ordnerarbeit_verweigert_Stammdaten({})->text));
+      QFile::remove(monatssperre);
+    }
+}
+
 }  // namespace
 
 namespace {

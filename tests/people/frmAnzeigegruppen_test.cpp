@@ -11,6 +11,8 @@
 #include "common/Anzeige.h"
 #include "people/Gruppenspalten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
+#include "store/Ordnerarbeit.h"
 
 namespace {
 using namespace anzeige;
@@ -62,6 +64,47 @@ TEST_F(Anzeigegruppen, BenutzerOhneGruppenBekommtAlleMitarbeiterGespeichertBeiOk
   EXPECT_EQ(datei(),
             (QStringList{QStringLiteral("[tester]"), QStringLiteral("Alle Mitarbeiter|Verwaltung:Lager:Versand:")}));
   EXPECT_TRUE(logbuch().isEmpty()) << "the display groups write no logbook line";
+}
+
+// Beside another workstation's step at work the OK saves nothing. The dialog, whose
+// headings come from the employee file, closes when the step rewrites that file (its
+// copy will be out of date) and says to call the menu item again; beside a step that
+// leaves the file as it is it stays open for a new try.
+TEST_F(Anzeigegruppen, NebenEinemSchrittGehtDerDialogNurWennDerSchrittDieMitarbeiterdatenSchreibt) {
+  struct Fall {
+    const char* vorgang;
+    bool geschlossen;
+  };
+  for (const Fall& f :
+       {Fall{"Das Ändern der Mitarbeiterdaten", true}, Fall{"Das Ändern der An-/Abwesenheitsgründe", false}}) {
+    SCOPED_TRACE(f.vorgang);
+    const QString vorgang = QString::fromUtf8(f.vorgang);
+    QByteArray aufzeichnung;
+    for (const QString& z : {QStringLiteral("[VelkoraOrdnerarbeit]"), QStringLiteral("2"), QStringLiteral("zurueck"),
+                             vorgang, QStringLiteral("Backups/260310 120000 A.dat"), QStringLiteral("chefin"),
+                             QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
+                             QStringLiteral("anderer.4711"), QStringLiteral("6f1c2a9e-0000-4000-8000-000000000003"),
+                             QString(), QString(), QStringLiteral("anderer|anderer-kern|4711")})
+      aufzeichnung += z.toLatin1() + "\r\n";
+    schreiben(Ordnerarbeit_Datei(), aufzeichnung);
+    // The step at work holds a month's lock on another machine.
+    schreiben(Monatssperre_Datei(QStringLiteral("2603")), "anderer|anderer-kern|4711|x");
+    const size_t vorher = skript->texte().size();
+    auto d = anzeigegruppenÖffnen();
+    d->cmdAuswahl[6]->click();
+    EXPECT_FALSE(QFile::exists(anzgrupfad())) << "nothing saved";
+    EXPECT_EQ(d->isVisible(), !f.geschlossen);
+    ASSERT_EQ(skript->texte().size(), vorher + 1);
+    EXPECT_EQ(skript->texte().back(),
+              vorgang +
+                  QStringLiteral(" wird gerade an einem anderen Arbeitsplatz ausgeführt. Die Änderung wurde nicht "
+                                 "gespeichert.\r\r") +
+                  (f.geschlossen ? QStringLiteral("Bitte rufen Sie den Menüpunkt in einigen Minuten erneut auf.")
+                                 : QStringLiteral("Bitte versuchen Sie es in einigen Minuten erneut.")));
+    d.reset();
+    QFile::remove(Ordnerarbeit_Datei());
+    QFile::remove(Monatssperre_Datei(QStringLiteral("2603")));
+  }
 }
 
 TEST_F(Anzeigegruppen, LoeschenDerLetztenGruppeSpeichertKeineGruppenUndBehaeltAndereBenutzerbloecke) {

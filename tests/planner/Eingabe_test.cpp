@@ -870,7 +870,8 @@ class AndererArbeitsplatzTest : public EingabeTest {
     if (mAnmeldung) Monat_neu_laden_abmelden(mAnmeldung);
     EingabeTest::TearDown();
   }
-  void nichtsWennVerschwunden(std::function<void()> änderung, const QString& meldung) {
+  // `bleibt`: the message asks to choose again, and the marking stays for that.
+  void nichtsWennVerschwunden(std::function<void()> änderung, const QString& meldung, bool bleibt = false) {
     speichernAufzeichnen();
     skript->antworte(dialoge::kJa);
     nachDerFrage(std::move(änderung));
@@ -882,7 +883,14 @@ class AndererArbeitsplatzTest : public EingabeTest {
     for (int r = 1; r < raster().Rows(); ++r)
       for (int d = 1; d <= 31; ++d) EXPECT_EQ(raster().TextMatrix(r, d), QString());
     EXPECT_FALSE(QFile::exists(logbuch()));
-    EXPECT_EQ(raster().HighLight(), 0);
+    EXPECT_EQ(raster().HighLight(), bleibt ? 1 : 0);
+    if (bleibt) {
+      const int anna = zeileVon(QStringLiteral("Anna"));
+      EXPECT_EQ(raster().Row(), anna);
+      EXPECT_EQ(raster().RowSel(), anna);
+      EXPECT_EQ(std::min(raster().Col(), raster().ColSel()), 14);
+      EXPECT_EQ(std::max(raster().Col(), raster().ColSel()), 14);
+    }
   }
   int mAnmeldung = 0;
 };
@@ -962,16 +970,29 @@ TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDieSchaltflaecheGeaendertIs
         gSFHintergrundfarben[kK] = 0x00FFFF;
         anzeigen();
       },
-      Eintrag_verworfen_Meldung_Schaltfläche_geändert(QStringLiteral("Krank")));
+      Eintrag_verworfen_Meldung_Schaltfläche_geändert(QStringLiteral("Krank")), true);
 }
 
-TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDieSchaltflaecheWegIst) {
-  // Letter and caption both new: neither what its entries mean nor what the user read
-  // is left of it.
+TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennBuchstabeUndBeschriftungGeaendertSind) {
+  // Letter and caption both new, in its place and colour: the button and its records are
+  // kept, so the user is asked to choose again.
   nichtsWennVerschwunden(
       [this] {
         gSFKennbuchstaben[kK] = QStringLiteral("X");
         gSFTexte[kK] = QStringLiteral("Schule");
+        anzeigen();
+      },
+      Eintrag_verworfen_Meldung_Schaltfläche_geändert(QStringLiteral("Krank")), true);
+}
+
+TEST_F(AndererArbeitsplatzTest, NichtsAendertSichWennDieSchaltflaecheWegIst) {
+  // Letter, caption and colour all new: neither what its entries mean nor what the user
+  // read is left of it.
+  nichtsWennVerschwunden(
+      [this] {
+        gSFKennbuchstaben[kK] = QStringLiteral("X");
+        gSFTexte[kK] = QStringLiteral("Schule");
+        gSFHintergrundfarben[kK] = 0x00FFFF;
         anzeigen();
       },
       Eintrag_verworfen_Meldung_Schaltfläche(QStringLiteral("Krank")));

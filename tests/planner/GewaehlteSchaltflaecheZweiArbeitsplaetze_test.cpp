@@ -209,6 +209,10 @@ TEST_F(GewaehlteSchaltflaecheTest, EinGeaenderterGrundWirdNichtFuerDenGelesenenG
   const QStringList farbe{QStringLiteral("codeedit 3 back C0C0C0")};
   const QStringList buchstabe{QStringLiteral("codeedit 3 letter Y")};
   const QStringList beschriftung{QStringLiteral("codeedit 3 caption Gleitzeit")};
+  const QStringList buchstabeUndBeschriftung{QStringLiteral("codeedit 3 letter Y"),
+                                             QStringLiteral("codeedit 3 caption Gleitzeit")};
+  // After the message the marking stays: one click on the rebuilt bar enters.
+  const QStringList nochmals{markieren, QStringLiteral("button 3"), QStringLiteral("button 3")};
   const QStringList textfarbe{QStringLiteral("codeedit 3 fore FF0000")};
   const QStringList nurAdmins{QStringLiteral("codeedit 3 admin 1")};
   const QString urlaubGeändert = Eintrag_verworfen_Meldung_Schaltfläche_geändert(QStringLiteral("Urlaub"));
@@ -239,17 +243,36 @@ TEST_F(GewaehlteSchaltflaecheTest, EinGeaenderterGrundWirdNichtFuerDenGelesenenG
       // Only the colour.
       {"Farbe: Klick", {}, farbe, {markieren, "button 3"}, {}, zGeändert},
       {"Farbe: zweiter Klick", {}, farbe, zweimal, Zweitage('3'), zGeändert},
+      {"Farbe: ein Klick nach der Meldung", {}, farbe, nochmals, Zweitage('3'), zGeändert},
       {"Farbe: Bereichsdialog", {}, farbe, {bereich}, {}, zGeändert},
       {"Farbe: Rueckgaengig", mitZeitausgleich, farbe, {"undo"}, Zweitage('3'), undoWeg},
       {"Farbe: Einfuegen", mitZeitausgleich, farbe, {"paste %r 23"}, Zweitage('3'), einfügenWeg},
       // Only the letter.
       {"Buchstabe: Klick", {}, buchstabe, {markieren, "button 3"}, {}, zGeändert},
       {"Buchstabe: zweiter Klick", {}, buchstabe, zweimal, Zweitage('3'), zGeändert},
+      {"Buchstabe: ein Klick nach der Meldung", {}, buchstabe, nochmals, Zweitage('3'), zGeändert},
+      {"U wandert: ein Klick nach der Meldung",
+       {},
+       uWandert,
+       {markieren, "button 1", "button 1"},
+       Zweitage('1'),
+       urlaubGeändert},
+      // Letter and caption together: the button stands where it stood, in its colour,
+      // with its records.
+      {"Buchstabe und Beschriftung: Klick", {}, buchstabeUndBeschriftung, {markieren, "button 3"}, {}, zGeändert},
+      {"Buchstabe und Beschriftung: ein Klick nach der Meldung",
+       {},
+       buchstabeUndBeschriftung,
+       nochmals,
+       Zweitage('3'),
+       zGeändert},
+      {"Buchstabe und Beschriftung: Bereichsdialog", {}, buchstabeUndBeschriftung, {bereich}, {}, zGeändert},
       {"Buchstabe: Rueckgaengig", mitZeitausgleich, buchstabe, {"undo"}, Zweitage('3'), undoWeg},
       {"Buchstabe: Einfuegen", mitZeitausgleich, buchstabe, {"paste %r 23"}, Zweitage('3'), einfügenWeg},
       // Only the caption.
       {"Beschriftung: Klick", {}, beschriftung, {markieren, "button 3"}, {}, zGeändert},
       {"Beschriftung: zweiter Klick", {}, beschriftung, zweimal, Zweitage('3'), zGeändert},
+      {"Beschriftung: ein Klick nach der Meldung", {}, beschriftung, nochmals, Zweitage('3'), zGeändert},
       {"Beschriftung: Rueckgaengig", mitZeitausgleich, beschriftung, {"undo"}, leer, {}},
       {"Beschriftung: Wiederherstellen", {markieren, "button 3", "undo"}, beschriftung, {"redo"}, Zweitage('3'), {}},
       {"Beschriftung: Einfuegen", mitZeitausgleich, beschriftung, {"paste %r 23"}, dreiZ, {}},
@@ -265,6 +288,39 @@ TEST_F(GewaehlteSchaltflaecheTest, EinGeaenderterGrundWirdNichtFuerDenGelesenenG
       {"Nur Administratoren: Einfuegen", mitZeitausgleich, nurAdmins, {"paste %r 23"}, dreiZ, {}},
   };
   for (const Fall& f : fälle) ASSERT_NO_FATAL_FAILURE(durchspielen_und_aufräumen(f));
+}
+
+// A redo after another workstation renamed the code's button names the caption the code
+// has now in the user logbook, and an undo after it cancels that very line.
+TEST_F(GewaehlteSchaltflaecheTest, WiederherstellenNenntDieBeschriftungVonJetzt) {
+  ASSERT_NO_FATAL_FAILURE(datenordnerAnlegen());
+  Arbeitsplatz b(QStringLiteral("berta"), basis, QStringLiteral("150426"));
+  ASSERT_EQ(b.zeile(), u"ready 2604") << b.fehlerausgabe();
+  const int r = b.zeileVon(QStringLiteral("berta"));
+  ASSERT_GT(r, 0);
+  b.ok(QStringLiteral("mark %1 21 22").arg(r));
+  b.ok(QStringLiteral("button 3"));
+  b.ok(QStringLiteral("undo"));
+  {
+    Arbeitsplatz a(QStringLiteral("anna"), basis, QStringLiteral("150426"));
+    ASSERT_EQ(a.zeile(), u"ready 2604") << a.fehlerausgabe();
+    a.ok(QStringLiteral("codeedit 3 caption Gleitzeit"));
+    EXPECT_EQ(a.beenden(), 0);
+  }
+  b.ok(QStringLiteral("redo"));
+  b.ok(QStringLiteral("undo"));
+  EXPECT_EQ(b.ok(QStringLiteral("prompts")).toStdString(), "");
+  EXPECT_EQ(b.beenden(), 0) << b.fehlerausgabe();
+  EXPECT_EQ(bertasZeile().toStdString(), Codes({}).toStdString());
+
+  // The user lines of berta's row, without their heads ("dd.mm.yy hh:nn:ss|berta|").
+  QStringList zeilen;
+  for (const QString& z : dekodierteZeilen(daten + QStringLiteral("Logs/2604 Velkora.log")))
+    if (z.mid(18).startsWith(QStringLiteral("berta|berta|"))) zeilen << z.mid(24);
+  const QStringList erwartet{
+      QStringLiteral("berta|Zeitausgleich|210426|220426"), QStringLiteral("berta|Zeitausgleich|210426|220426:Storno"),
+      QStringLiteral("berta|Gleitzeit|210426|220426"), QStringLiteral("berta|Gleitzeit|210426|220426:Storno")};
+  EXPECT_EQ(zeilen.join(u'\n').toStdString(), erwartet.join(u'\n').toStdString());
 }
 
 }  // namespace

@@ -60,7 +60,7 @@
 //                         applies; "ok" ("error no user OLD" when no row shows it)
 //   employeename USER NEW -> in the employee editor, types NEW over the name of USER's
 //                         row and applies; "ok kept" when the editor still shows NEW,
-//                         "ok reset" when not
+//                         "ok reset" when not, "ok closed" when the editor closed
 //   settingsok         -> in the settings, switches the topic "Schaltflächen anzeigen"
 //                         to its other option and clicks OK; "ok open" or "ok closed"
 //   permok             -> in the display permissions, ticks the first box that can be
@@ -438,16 +438,20 @@ class Arbeitsplatz {
   // The employee editor opened, the name of the user's row typed over and applied; then
   // whether the editor still shows what was typed ("kept") or not ("reset").
   void namen_ändern(const QString& benutzer, const QString& neu) {
-    bool behalten = false;
-    if (Mitarbeiterfeld_ändern(benutzer, neu, &frmMitarbeiter::txtName, &behalten))
-      antworten(behalten ? QStringLiteral("ok kept") : QStringLiteral("ok reset"));
+    bool behalten = false, offen = true;
+    if (Mitarbeiterfeld_ändern(benutzer, neu, &frmMitarbeiter::txtName, &behalten, &offen))
+      antworten(!offen     ? QStringLiteral("ok closed")
+                : behalten ? QStringLiteral("ok kept")
+                           : QStringLiteral("ok reset"));
   }
 
   // The employee editor opened, the field `feld` of the row of user `benutzer` typed over
-  // with `neu` and applied; `behalten`: whether the field still shows `neu` afterwards.
-  // False, after the error answer, when the editor or the row was not there.
+  // with `neu` and applied; `behalten`: whether the field still shows `neu` afterwards;
+  // `offen`: whether the editor is still open. False, after the error answer, when the
+  // editor or the row was not there.
   bool Mitarbeiterfeld_ändern(const QString& benutzer, const QString& neu,
-                              decltype(frmMitarbeiter::txtName) frmMitarbeiter::*feld, bool* behalten = nullptr) {
+                              decltype(frmMitarbeiter::txtName) frmMitarbeiter::*feld, bool* behalten = nullptr,
+                              bool* offen = nullptr) {
     frmMitarbeiter editor(&mF);
     editor.show();
     QApplication::setActiveWindow(&editor);
@@ -473,6 +477,7 @@ class Arbeitsplatz {
       return 0;
     });
     if (behalten) *behalten = (editor.*feld)[zeile]->text() == neu;
+    if (offen) *offen = editor.isVisible();
     editor.close();
     QApplication::setActiveWindow(&mF);
     return true;

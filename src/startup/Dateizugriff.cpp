@@ -1150,12 +1150,46 @@ bool Auf_Netzlaufwerk(const QString& ordner) {
 
 }  // namespace
 
-void Vor_dem_ganzen_Lesen(const QString& pfad) {
-  if (!Wachsperre_gehalten(Wache_der_Datei(pfad)) || !Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath())) return;
-  // A link changes the file as the client sees it (its link count), so the client drops
-  // what it cached of it; the file's content and times stay as they are.
+namespace {
+// A link changes the file as the client sees it (its link count), so the client drops
+// what it cached of it; the file's content and times stay as they are.
+void Zwischengespeichertes_vergessen(const QString& pfad) {
   const QByteArray zwischen = QFile::encodeName(Eigener_Zwischenname(pfad));
   if (::link(QFile::encodeName(pfad).constData(), zwischen.constData()) == 0) ::unlink(zwischen.constData());
+}
+
+Dateistempel Stempel_aus(const struct stat& st) {
+  return {static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, static_cast<qint64>(st.st_size)};
+}
+}  // namespace
+
+void Vor_dem_ganzen_Lesen(const QString& pfad) {
+  if (!Wachsperre_gehalten(Wache_der_Datei(pfad)) || !Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath())) return;
+  Zwischengespeichertes_vergessen(pfad);
+}
+
+Dateistempel Dateistempel_von(const QString& pfad) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(pfad).constData(), &st) != 0) return {};
+  return Stempel_aus(st);
+}
+
+Dateistempel Dateistempel_vom_Server(const QString& pfad) {
+  if (!Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath())) return Dateistempel_von(pfad);
+  Zwischengespeichertes_vergessen(pfad);
+  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  const bool gut = Attribute_vom_Server(fd, &st);
+  ::close(fd);
+  // Attributes that cannot be had match no stamp: the write is refused, never made
+  // over a change it cannot see.
+  return gut ? Stempel_aus(st) : Dateistempel{-1, -2};
+}
+
+Dateistempel Dateistempel_gelesen(const QString& pfad) {
+  if (sZuletzt.pfad.isEmpty() || sZuletzt.pfad != pfad) return Dateistempel_vom_Server(pfad);
+  return {sZuletzt.zeit, sZuletzt.größe};
 }
 
 bool Ganz_lesen(int fd, qint64 attributgröße, QByteArray& r) {

@@ -263,6 +263,8 @@ QString Zwischenname(const QString& ziel) { return Eigener_Zwischenname(ziel); }
 // another process of this machine keeps a data file open to read it.
 constexpr int kErsetzenVersuche = 8;
 
+void Stempel_weiterstellen(int fd, const QString& ziel);
+
 // What Zwischendatei_einsetzen gives when the guard's lock of a file other than a month
 // version was lost (no errno): the writer learns it from the lock (Verlorene_Dateisperre).
 constexpr int kNichtErsetzt = -1;
@@ -473,6 +475,7 @@ void Kanal_abschließen() {
   bool ok = Vollständig_schreiben(*k.datei, k.puffer, nullptr, &ursache);
   if (ok) ok = Auf_Platte(k.datei->handle(), &ursache);
   if (ok) Rechte_übernehmen(k.datei->handle(), k.pfad);
+  if (ok && Wache_der_Datei(k.pfad).art == Wachart::Stammdatei) Stempel_weiterstellen(k.datei->handle(), k.pfad);
   sVorbild = Vorgemerkt{};
   k.datei->close();
   if (ok) {
@@ -1186,6 +1189,25 @@ Dateistempel Dateistempel_vom_Server(const QString& pfad) {
   // over a change it cannot see.
   return gut ? Stempel_aus(st) : Dateistempel{-1, -2};
 }
+
+namespace {
+// A share's server may keep file times in whole seconds: a master file written again
+// within the second of the version before it, at the same size, would carry that
+// version's stamp, and a workstation that read the version before would take it for
+// unchanged. The new version (the temporary file, before it replaces the target) then
+// takes the second after the old version's time.
+void Stempel_weiterstellen(int fd, const QString& ziel) {
+  if (!Auf_Netzlaufwerk(QFileInfo(ziel).absolutePath())) return;
+  const Dateistempel alt = Dateistempel_vom_Server(ziel);
+  struct stat st {};
+  if (!alt.vorhanden() || !Attribute_vom_Server(fd, &st)) return;
+  constexpr qint64 kSekunde = 1000000000;
+  const Dateistempel neu = Stempel_aus(st);
+  if (neu.größe != alt.größe || neu.zeit / kSekunde > alt.zeit / kSekunde) return;
+  const struct timespec zeiten[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(alt.zeit / kSekunde + 1), 0}};
+  (void)::futimens(fd, zeiten);
+}
+}  // namespace
 
 Dateistempel Dateistempel_gelesen(const QString& pfad) {
   if (sZuletzt.pfad.isEmpty() || sZuletzt.pfad != pfad) return Dateistempel_vom_Server(pfad);

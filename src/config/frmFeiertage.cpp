@@ -262,13 +262,18 @@ bool frmFeiertage::eventFilter(QObject* o, QEvent* e) {
 bool frmFeiertage::Feiertage_aktualisieren() {
   bool offenLassen = false;
   Prozedur(kName + QStringLiteral("Feiertage_aktualisieren"), [&] {
-    // The configuration and the holidays are written whole from memory: a change
-    // another workstation stored since the dialog opened would be undone. Asked here
-    // before any work, and again around the writes.
-    if (!mStand.unverändert(false, true)) return;
+    // The holidays, and the configuration when the lock changes, are written whole
+    // from memory: a change another workstation stored since the dialog opened would
+    // be undone. Asked here before any work, and again around the writes. A
+    // configuration this OK does not write may have changed meanwhile (another
+    // administrator's settings): the holidays are still stored.
     const QString vorher = gSettings;
     SetSetting(12, chkEingabe->isChecked() ? 0 : 1);
     const bool sperreGeändert = gSettings != vorher;
+    if (!mStand.unverändert(false, sperreGeändert)) {
+      gSettings = vorher;
+      return;
+    }
     // The lock counts even when the holidays stay as they are.
     const auto nurSperre = [&] {
       if (!sperreGeändert) return;

@@ -104,8 +104,8 @@ bool Ordnerkontext::noch_eigen() const {
 void Ordnerkontext::melden(const QString& text) { Meldung(text); }
 
 void Ordnerkontext::stammdaten_selbst_geschrieben() {
-  gMitarbeiterdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
-  gKonfigdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+  gMitarbeiterdatenStempel = Dateistempel_vom_Server(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
+  gKonfigdatenStempel = Dateistempel_vom_Server(gDatenordner + QStringLiteral("Konfigdaten.dat"));
   mStand = Stammdatenstand();
 }
 

@@ -51,8 +51,9 @@ bool CheckErfassungsdaten(bool eingabe) {
     // the old table, a renamed employee's lines would go under the old user name.
     const bool stammdaten =
         Setting(39) != 1 &&
-        (Dateizeit(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat")) != gMitarbeiterdatenZeit ||
-         Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat")) != gKonfigdatenZeit);
+        (Dateistempel_von(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat")).zeit !=
+             gMitarbeiterdatenStempel.zeit ||
+         Dateistempel_von(gDatenordner + QStringLiteral("Konfigdaten.dat")).zeit != gKonfigdatenStempel.zeit);
     // A button table another check read (a dialog's) that the window has not taken over
     // yet: the redisplay below empties the buffers filled under the old one.
     if (jetzt == gMonatsdateiStand && !stammdaten && !Puffer_veraltet()) return false;

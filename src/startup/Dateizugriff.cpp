@@ -261,6 +261,8 @@ QString Zwischenname(const QString& ziel) { return Eigener_Zwischenname(ziel); }
 // another process of this machine keeps a data file open to read it.
 constexpr int kErsetzenVersuche = 8;
 
+void Stempel_weiterstellen(int fd, const QString& ziel);
+
 // What Zwischendatei_einsetzen gives when the guard's lock of a file other than a month
 // version was lost (no errno): the writer learns it from the lock (Verlorene_Dateisperre).
 constexpr int kNichtErsetzt = -1;
@@ -471,6 +473,7 @@ void Kanal_abschließen() {
   bool ok = Vollständig_schreiben(*k.datei, k.puffer, nullptr, &ursache);
   if (ok) ok = Auf_Platte(k.datei->handle(), &ursache);
   if (ok) Rechte_übernehmen(k.datei->handle(), k.pfad);
+  if (ok && Wache_der_Datei(k.pfad).art == Wachart::Stammdatei) Stempel_weiterstellen(k.datei->handle(), k.pfad);
   sVorbild = Vorgemerkt{};
   k.datei->close();
   if (ok) {
@@ -1183,12 +1186,65 @@ bool Auf_Netzlaufwerk(const QString& ordner) {
 
 }  // namespace
 
-void Vor_dem_ganzen_Lesen(const QString& pfad) {
-  if (!Wachsperre_gehalten(Wache_der_Datei(pfad)) || !Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath())) return;
-  // A link changes the file as the client sees it (its link count), so the client drops
-  // what it cached of it; the file's content and times stay as they are.
+namespace {
+// A link changes the file as the client sees it (its link count), so the client drops
+// what it cached of it; the file's content and times stay as they are.
+void Zwischengespeichertes_vergessen(const QString& pfad) {
   const QByteArray zwischen = QFile::encodeName(Eigener_Zwischenname(pfad));
   if (::link(QFile::encodeName(pfad).constData(), zwischen.constData()) == 0) ::unlink(zwischen.constData());
+}
+
+Dateistempel Stempel_aus(const struct stat& st) {
+  return {static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, static_cast<qint64>(st.st_size)};
+}
+}  // namespace
+
+void Vor_dem_ganzen_Lesen(const QString& pfad) {
+  if (!Wachsperre_gehalten(Wache_der_Datei(pfad)) || !Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath())) return;
+  Zwischengespeichertes_vergessen(pfad);
+}
+
+Dateistempel Dateistempel_von(const QString& pfad) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(pfad).constData(), &st) != 0) return {};
+  return Stempel_aus(st);
+}
+
+Dateistempel Dateistempel_vom_Server(const QString& pfad) {
+  if (!Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath())) return Dateistempel_von(pfad);
+  Zwischengespeichertes_vergessen(pfad);
+  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  const bool gut = Attribute_vom_Server(fd, &st);
+  ::close(fd);
+  // Attributes that cannot be had match no stamp: the write is refused, never made
+  // over a change it cannot see.
+  return gut ? Stempel_aus(st) : Dateistempel{-1, -2};
+}
+
+namespace {
+// A share's server may keep file times in whole seconds: a master file written again
+// within the second of the version before it, at the same size, would carry that
+// version's stamp, and a workstation that read the version before would take it for
+// unchanged. The new version (the temporary file, before it replaces the target) then
+// takes the second after the old version's time.
+void Stempel_weiterstellen(int fd, const QString& ziel) {
+  if (!Auf_Netzlaufwerk(QFileInfo(ziel).absolutePath())) return;
+  const Dateistempel alt = Dateistempel_vom_Server(ziel);
+  struct stat st {};
+  if (!alt.vorhanden() || !Attribute_vom_Server(fd, &st)) return;
+  constexpr qint64 kSekunde = 1000000000;
+  const Dateistempel neu = Stempel_aus(st);
+  if (neu.größe != alt.größe || neu.zeit / kSekunde > alt.zeit / kSekunde) return;
+  const struct timespec zeiten[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(alt.zeit / kSekunde + 1), 0}};
+  (void)::futimens(fd, zeiten);
+}
+}  // namespace
+
+Dateistempel Dateistempel_gelesen(const QString& pfad) {
+  if (sZuletzt.pfad.isEmpty() || sZuletzt.pfad != pfad) return Dateistempel_vom_Server(pfad);
+  return {sZuletzt.zeit, sZuletzt.größe};
 }
 
 bool Ganz_lesen(int fd, qint64 attributgröße, QByteArray& r) {

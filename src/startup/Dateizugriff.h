@@ -273,6 +273,29 @@ bool Attribute_vom_Server(int fd, struct stat* st);
 // workstation replaced or extended the file, and its reads end at the size it
 // remembers: the lines at the end would be missing. Nothing on a local disk.
 void Vor_dem_ganzen_Lesen(const QString& pfad);
+// A file's stamp: its modification time and size. What a writer of a master file
+// compares under the file's short lock with the stamp this workstation took when it last
+// read or wrote the file, so that another workstation's write between is never undone.
+struct Dateistempel {
+  qint64 zeit = 0;    // modification time, nanoseconds since the epoch
+  qint64 größe = -1;  // -1: the file is not there
+  bool vorhanden() const { return größe >= 0; }
+  bool operator==(const Dateistempel&) const = default;
+};
+// The stamp as this workstation's client answers a look at the path (one look, which a
+// share may answer from what it cached a moment ago): enough to see whether a file
+// this workstation read may have changed since, never to decide that a write undoes
+// nothing.
+Dateistempel Dateistempel_von(const QString& pfad);
+// The stamp as the file server holds it now: on a network file system the client is
+// made to forget what it cached of the file (as Vor_dem_ganzen_Lesen does, whether or not
+// this program holds the file's lock), and the attributes are asked of the opened file
+// (Attribute_vom_Server); a share's client answers even a forced look at a path from its
+// cache. On a local disk one look at the path.
+Dateistempel Dateistempel_vom_Server(const QString& pfad);
+// The stamp of the file the channel read last, taken on the opened file as it was read
+// (Zuletzt_gelesen), when that was `pfad`; otherwise as Dateistempel_vom_Server.
+Dateistempel Dateistempel_gelesen(const QString& pfad);
 // Reads all of an open file. The read asks for one byte more than the file's
 // attributes give: a shorter answer past that size is the end, so a file costs one
 // read, and one larger than its (cached) attributes say is read on to its end. False

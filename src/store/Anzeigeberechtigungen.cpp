@@ -319,8 +319,10 @@ bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand, bool* veraltet) {
     // stamps, asked inside the lock as well whether the employee file changed: the
     // employee editor carries renamed headings into every block inside this lock, after
     // it wrote the employee file, so groups named by the old headings are never written
-    // after the carry.
+    // after the carry. The employee file's own lock is not needed for that: an editor OK
+    // never waits for a display-group save.
     Stammdatenstand jetzt = stand ? *stand : Stammdatenstand();
+    jetzt.Mitarbeiterdatei_ohne_Sperre();
     jetzt.gesperrt_dazu(QStringLiteral("Mitarbeiteranzgru.dat"));
     const Stammdatenergebnis e = jetzt.schreiben(stand != nullptr, false, [] { Anzgru_einsetzen(); });
     if (veraltet) *veraltet = e.ausgang == Stammdatenausgang::Geändert;

@@ -63,7 +63,7 @@ int gUrlaubsjahrBeginn = 1;
 int gResturlaubVerfall = 0;
 int gSFBreite = 0;
 int gMonateSeitEinrichtung = 0;
-QDateTime gKonfigdatenZeit;
+Dateistempel gKonfigdatenStempel;
 
 void Schaltflächen_leeren() {
   gSFTextfarben = {0};
@@ -97,7 +97,7 @@ void Zustand_zurücksetzen() {
   gResturlaubVerfall = 0;
   gSFBreite = 0;
   gMonateSeitEinrichtung = 0;
-  gKonfigdatenZeit = QDateTime();
+  gKonfigdatenStempel = {};
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
@@ -332,6 +332,9 @@ void Einlesen(const QString& prozedur) {
   }
   Konfiguration k;
   if (!Datei_einlesen(pfad, prozedur, k)) return;
+  // Taken on the opened file as it was read: a write by another workstation after the
+  // read makes the stamp differ, never the copy.
+  const Dateistempel stempel = Dateistempel_gelesen(pfad);
 
   if (gKennzeile.isEmpty()) gKennzeile = k.kennzeile;
   gVersionszeile = k.version;
@@ -370,7 +373,7 @@ void Einlesen(const QString& prozedur) {
   const QString breite = SettingStr(48, 1);
   gSFBreite = breite == u"0" ? 0 : 1800 + 30 * (HexDec(breite) - 1);
 
-  gKonfigdatenZeit = Dateizeit(pfad);
+  gKonfigdatenStempel = stempel;
 }
 
 void Schreiben() {
@@ -454,7 +457,7 @@ Stammdatenergebnis Konfigdaten_schreiben(const Stammdatenstand& stand) {
     Konfigdaten_schreiben();
     // Taken inside the lock: the file as written is what this workstation holds, so a
     // further checked write of the same dialog is not refused for its own.
-    gKonfigdatenZeit = Dateizeit(Konfigpfad());
+    gKonfigdatenStempel = Dateistempel_vom_Server(Konfigpfad());
   });
 }
 
@@ -463,7 +466,7 @@ void CheckKonfigdaten() {
     if (Setting(39) == 1) return;
     // However long this workstation has been running: a change of the code buttons by
     // another one must be seen before this one writes codes that now mean other buttons.
-    if (Dateizeit(Konfigpfad()) == gKonfigdatenZeit) return;
+    if (Dateistempel_von(Konfigpfad()).zeit == gKonfigdatenStempel.zeit) return;
     // A file gone because the data went elsewhere is no damage to repair here.
     Bei_verlassenem_Datenordner_beenden();
     Velkoraini_schreiben();
@@ -489,7 +492,7 @@ void Versionsnr_checken() {
           false, true,
           [] {
             Konfigdaten_schreiben();
-            gKonfigdatenZeit = Dateizeit(Konfigpfad());
+            gKonfigdatenStempel = Dateistempel_vom_Server(Konfigpfad());
           },
           true);
     } else if (daten > programm) {

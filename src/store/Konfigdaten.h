@@ -59,7 +59,8 @@ extern int gUrlaubsjahrBeginn;      // first month of the vacation year, 1 to 12
 extern int gResturlaubVerfall;      // month in which carried-over vacation lapses, 0 = never
 extern int gSFBreite;               // code button width in twips, 0 = automatic
 extern int gMonateSeitEinrichtung;  // whole months since the folder was set up, 0 to 20
-extern QDateTime gKonfigdatenZeit;  // the file's time stamp at the last read
+// The file's stamp at this workstation's last read or write of it.
+extern Dateistempel gKonfigdatenStempel;
 
 // The settings string of a new data folder.
 QString Standardeinstellungen();

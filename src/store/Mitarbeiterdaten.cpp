@@ -24,7 +24,7 @@ QStringList gSonderurlaubsanspruch{QString()};
 int gPlanungsjahr = 0;
 bool gIstMitarbeiter = false;
 bool gUrlaub1Leer = false;
-QDateTime gMitarbeiterdatenZeit;
+Dateistempel gMitarbeiterdatenStempel;
 
 namespace {
 
@@ -53,7 +53,7 @@ void Zustand_zurücksetzen() {
   gPlanungsjahr = 0;
   gIstMitarbeiter = false;
   gUrlaub1Leer = false;
-  gMitarbeiterdatenZeit = QDateTime();
+  gMitarbeiterdatenStempel = {};
   sSuche = Suchzustand{};
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
@@ -225,10 +225,10 @@ void Mitarbeiterdaten_lesen() {
       Dateifehler(1, pfad, QString(), QStringLiteral("Mitarbeiterdaten_lesen"));
       return;
     }
-    // The time stamp is taken before the read: a version written by another
-    // workstation while we read then differs from it and is read at the next check.
-    const QDateTime zeit = Dateizeit(pfad);
     FOpen(pfad, QStringLiteral("Input"));
+    // Taken on the opened file as it was read: a version written by another workstation
+    // since then differs from it and is read at the next check.
+    const Dateistempel stempel = Dateistempel_gelesen(pfad);
     if (LineIn() != kKopf) {
       FVerwerfen();
       Dateifehler(2, pfad, QStringLiteral("Mitarbeiterdaten"), QStringLiteral("Mitarbeiterdaten_lesen"));
@@ -283,7 +283,7 @@ void Mitarbeiterdaten_lesen() {
       gUrlaub1Leer = leer;
     }
 
-    gMitarbeiterdatenZeit = zeit;
+    gMitarbeiterdatenStempel = stempel;
     Beobachter_benachrichtigen();
   });
 }
@@ -353,7 +353,7 @@ bool Mitarbeiterdaten_schreiben(const QString& modus) {
   });
 }
 
-bool Mitarbeiterdatei_gelesen() { return gMitarbeiterdatenZeit.isValid(); }
+bool Mitarbeiterdatei_gelesen() { return gMitarbeiterdatenStempel.vorhanden(); }
 
 void Bei_verlassenem_Datenordner_beenden(bool eingabe) {
   if (Mitarbeiterdatei_gelesen() && !Datei_öffnenbar(Pfad()))
@@ -372,7 +372,7 @@ void CheckMitarbeiterdaten() {
     if (Setting(39) == 1) return;
     // However long ago the last read was: a stale employee list would make the next
     // rewrite of a month drop the lines of employees added elsewhere.
-    if (Dateizeit(Pfad()) == gMitarbeiterdatenZeit) return;
+    if (Dateistempel_von(Pfad()).zeit == gMitarbeiterdatenStempel.zeit) return;
     Bei_verlassenem_Datenordner_beenden();
     Mitarbeiterdaten_lesen();
     gMerker = true;

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "startup/Dateizugriff.h"
+
 extern QStringList gMitarbeiterNamen;       // "Name Vorname", or the text of a heading
 extern QStringList gBenutzerIDs;            // Windows user name; empty on headings; compared in lower case
 extern QStringList gEintrittsdaten;         // yymmdd, "000000" = none
@@ -18,10 +20,11 @@ extern QStringList gAustrittsdaten;         // yymmdd, "999999" = open
 extern QStringList gUrlaubsdaten;           // Resturlaub:Urlaub1:..:Urlaub4, each "000,0" with the locale's separator
 extern QStringList gSonderurlaubsanspruch;  // "000,0" with the locale's separator
 
-extern int gPlanungsjahr;                // first year of the three-year window
-extern bool gIstMitarbeiter;             // the current Windows user has a row
-extern bool gUrlaub1Leer;                // no employee has an Urlaub1 entitlement while vacation lapses
-extern QDateTime gMitarbeiterdatenZeit;  // time stamp of the file at the last read
+extern int gPlanungsjahr;     // first year of the three-year window
+extern bool gIstMitarbeiter;  // the current Windows user has a row
+extern bool gUrlaub1Leer;     // no employee has an Urlaub1 entitlement while vacation lapses
+// The file's stamp at this workstation's last read of it (none before the first).
+extern Dateistempel gMitarbeiterdatenStempel;
 
 // Number of list entries (rows) of the employee table.
 inline int Mitarbeiterzeilen() { return static_cast<int>(gMitarbeiterNamen.size()) - 1; }

@@ -217,8 +217,8 @@ void Mitarbeiterdaten_vor_Umschreiben_prüfen() {
   const QString pfad = gDatenordner + QStringLiteral("Mitarbeiterdaten.dat");
   // No file: the table was set up without one and nothing newer can be read. One look
   // at the file gives both.
-  const QFileInfo fi(pfad);
-  if (!fi.exists() || !fi.isFile()) return;
-  if (fi.lastModified() == gMitarbeiterdatenZeit) return;
+  struct stat st {};
+  if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == gMitarbeiterdatenStempel.zeit) return;
   Mitarbeiterdaten_lesen();
 }

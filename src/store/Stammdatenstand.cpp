@@ -19,7 +19,7 @@ const QString kMitarbeiterdatei = QStringLiteral("Mitarbeiterdaten.dat");
 const QString kKonfigdatei = QStringLiteral("Konfigdaten.dat");
 }  // namespace
 
-Stammdatenstand::Stammdatenstand() : mMitarbeiter(gMitarbeiterdatenZeit), mKonfiguration(gKonfigdatenZeit) {
+Stammdatenstand::Stammdatenstand() : mMitarbeiter(gMitarbeiterdatenStempel), mKonfiguration(gKonfigdatenStempel) {
   Stammdatensperre::Beobachten(kMitarbeiterdatei);
   Stammdatensperre::Beobachten(kKonfigdatei);
 }
@@ -28,10 +28,10 @@ void Stammdatenstand::dazu(const QString& dateiname) {
   Stammdatensperre::Beobachten(dateiname);
   for (Weitere& w : mWeitere)
     if (w.name == dateiname) {
-      w.zeit = Dateizeit(gDatenordner + dateiname);
+      w.stempel = Dateistempel_vom_Server(gDatenordner + dateiname);
       return;
     }
-  mWeitere.append({dateiname, Dateizeit(gDatenordner + dateiname)});
+  mWeitere.append({dateiname, Dateistempel_vom_Server(gDatenordner + dateiname)});
 }
 
 void Stammdatenstand::gesperrt_dazu(const QString& dateiname) {
@@ -39,13 +39,15 @@ void Stammdatenstand::gesperrt_dazu(const QString& dateiname) {
   if (!mNurGesperrt.contains(dateiname)) mNurGesperrt << dateiname;
 }
 
+void Stammdatenstand::Mitarbeiterdatei_ohne_Sperre() { mMitarbeiterOhneSperre = true; }
+
 bool Stammdatenstand::fremdGeschrieben(bool mitarbeiter, bool konfiguration) const {
   if (Setting(39) == 1) return false;
-  if ((mitarbeiter && Dateizeit(gDatenordner + kMitarbeiterdatei) != mMitarbeiter) ||
-      (konfiguration && Dateizeit(gDatenordner + kKonfigdatei) != mKonfiguration))
+  if ((mitarbeiter && Dateistempel_vom_Server(gDatenordner + kMitarbeiterdatei) != mMitarbeiter) ||
+      (konfiguration && Dateistempel_vom_Server(gDatenordner + kKonfigdatei) != mKonfiguration))
     return true;
   for (const Weitere& w : mWeitere)
-    if (Dateizeit(gDatenordner + w.name) != w.zeit) return true;
+    if (Dateistempel_vom_Server(gDatenordner + w.name) != w.stempel) return true;
   return false;
 }
 
@@ -60,7 +62,7 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
   // Always in the one order of every writer of several master files (a step takes them
   // all), so that two writers never wait for each other's second lock.
   QStringList gefragt;
-  if (mitarbeiter) gefragt << kMitarbeiterdatei;
+  if (mitarbeiter && !mMitarbeiterOhneSperre) gefragt << kMitarbeiterdatei;
   if (konfiguration) gefragt << kKonfigdatei;
   for (const Weitere& w : mWeitere) gefragt << w.name;
   gefragt << mNurGesperrt;
@@ -108,8 +110,8 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
     // write the file back: what is written now would be reported saved and then lost.
     if (ergebnis) schritt_verweigert();
     if (ergebnis) {
-      const QDateTime mitarbeiterZeit = gMitarbeiterdatenZeit;
-      const QDateTime konfigZeit = gKonfigdatenZeit;
+      const Dateistempel mitarbeiterStempel = gMitarbeiterdatenStempel;
+      const Dateistempel konfigStempel = gKonfigdatenStempel;
       schreibe();
       // The file channel asked each file's lock right before it replaced or removed it:
       // once one was found taken over, nothing more was changed, and the lock says which.
@@ -119,8 +121,8 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
           if (Stammdatensperre::Pfad(s->dateiname()) == sperre) verloren = s->dateiname();
         ergebnis.ausgang = Stammdatenausgang::Übernommen;
         meldung = Stammdatensperre_übernommen_Meldung(verloren);
-        gMitarbeiterdatenZeit = mitarbeiterZeit;
-        gKonfigdatenZeit = konfigZeit;
+        gMitarbeiterdatenStempel = mitarbeiterStempel;
+        gKonfigdatenStempel = konfigStempel;
       }
     }
   }

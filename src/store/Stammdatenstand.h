@@ -5,6 +5,11 @@
 // carry them. When another workstation wrote one of them meanwhile, writing the
 // dialog's copy would undo that workstation's change, so the dialog changes nothing.
 //
+// A stamp is the file's time and size as the file server holds them (startup/
+// Dateizugriff.h, Dateistempel_vom_Server), taken the same way when this workstation
+// read or wrote the file: a share's client answers a plain look from what it cached,
+// and would report a file unchanged that another workstation wrote a second ago.
+//
 // Asked once before the work, the answer may be out of date by the time of the write:
 // `schreiben` asks again under the files' short locks (store/Stammdatensperre.h) and
 // writes while it holds them, so that of two workstations writing at the same moment
@@ -17,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "startup/Dateizugriff.h"
 
 inline constexpr char16_t kStammdatenGeändert[] =
     u"Änderungen können nicht gespeichert werden, da die Daten inzwischen an einem anderen Arbeitsplatz geändert "
@@ -46,7 +53,7 @@ struct Stammdatenergebnis {
 
 class Stammdatenstand {
  public:
-  // The stamps of the last own read or write (gMitarbeiterdatenZeit, gKonfigdatenZeit).
+  // The stamps of the last own read or write (gMitarbeiterdatenStempel, gKonfigdatenStempel).
   // The files' short locks are looked at once (Stammdatensperre::Beobachten): one left
   // behind at another workstation is then taken over by the write, after the stale
   // period counted from now.
@@ -60,6 +67,11 @@ class Stammdatenstand {
   // without a stamp to ask about: one the writer reads again inside the lock, or
   // replaces whole whatever it holds.
   void gesperrt_dazu(const QString& dateiname);
+  // The employee file is asked about inside the other files' short locks without its own:
+  // for a writer of a file into which the employee editor carries its changes under that
+  // file's lock after it wrote the employee file, so that no write of the employee file
+  // is missed, and an employee-editor OK need not wait for this writer.
+  void Mitarbeiterdatei_ohne_Sperre();
   // False, after the message, when another workstation wrote the employee file (with
   // mitarbeiter) or the configuration (with konfiguration) since. Always true while
   // settings position 39 is 1.
@@ -80,10 +92,11 @@ class Stammdatenstand {
  private:
   struct Weitere {
     QString name;
-    QDateTime zeit;
+    Dateistempel stempel;
   };
-  QDateTime mMitarbeiter;
-  QDateTime mKonfiguration;
+  Dateistempel mMitarbeiter;
+  Dateistempel mKonfiguration;
+  bool mMitarbeiterOhneSperre = false;
   QList<Weitere> mWeitere;
   QStringList mNurGesperrt;
 };

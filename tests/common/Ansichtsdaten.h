@@ -22,7 +22,7 @@ class AnsichtTest : public planer::PlanerTest {
   void SetUp() override {
     planer::PlanerTest::SetUp();
     bildschirm::setzeDpi(96);
-    gKonfigdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+    gKonfigdatenStempel = Dateistempel_von(gDatenordner + QStringLiteral("Konfigdaten.dat"));
     gDatumstrennzeichen = QStringLiteral(".");
     gDatumsreihenfolge = 1;
     gAnsichtshaken = {};

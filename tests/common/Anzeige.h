@@ -24,7 +24,7 @@ class AnzeigeTest : public planer::PlanerTest {
     PlanerTest::SetUp();
     bildschirm::setzeDpi(96);
     gBenutzerstufe = 2;
-    gKonfigdatenZeit = Dateizeit(konfigpfad());
+    gKonfigdatenStempel = Dateistempel_von(konfigpfad());
     gLogbuchPuffern = true;
     gLogbuchPuffer = QStringList{QStringLiteral("NoData")};
   }
@@ -64,7 +64,7 @@ class AnzeigeTest : public planer::PlanerTest {
     const Stammdatensperren_halten sperren;
     SetSetting(1, 2);
     Konfigdaten_schreiben();
-    gKonfigdatenZeit = Dateizeit(konfigpfad());
+    gKonfigdatenStempel = Dateistempel_von(konfigpfad());
     gAnzeigeberechtigungen = QStringList{QString()} + zeilen;
     Mitarbeiteranzber_schreiben();
   }

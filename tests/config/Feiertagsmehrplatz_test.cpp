@@ -134,6 +134,24 @@ TEST_F(FeiertageMehrplatz, EineInzwischenGeschriebeneKonfigurationWirdNichtUeber
   }
 }
 
+// Another administrator stores the settings while the holidays dialog is open; the
+// holidays OK leaves the input lock as it is, so it writes the holidays alone: they are
+// stored, and the other administrator's settings stand.
+TEST_F(FeiertageMehrplatz, FeiertageNebenAnderenEinstellungenBleibenGespeichert) {
+  ASSERT_NO_FATAL_FAILURE(datenordnerAnlegen());
+  ASSERT_EQ(Setting(2), 0);
+  const QByteArray feiertage = lesen(gDatenordner + QStringLiteral("Feiertage.dat"));
+  frmFeiertage d;
+  const bool an = !d.chkFeiertage[2]->isChecked();
+  d.chkFeiertage[2]->setChecked(an);
+  andererArbeitsplatzÄndert(QStringLiteral("2=1"));
+  d.cmdAuswahl[3]->click();
+  EXPECT_TRUE(skript->texte().empty()) << skript->texte().front().toStdString();
+  EXPECT_NE(lesen(gDatenordner + QStringLiteral("Feiertage.dat")), feiertage);
+  EXPECT_EQ(gFeiertagsdefinitionen.value(2).left(1), an ? u"1" : u"0");
+  EXPECT_EQ(einstellungenImOrdner().mid(1, 1), u"1") << "the other administrator's settings stand";
+}
+
 // The settings dialog writes the configuration itself when a code button is moved;
 // its OK then still applies the other changes of the same opening. When another
 // workstation writes after that move, the OK is refused and that write stands.

@@ -26,7 +26,7 @@ class VerschiebungTest : public PlanerTest {
   void SetUp() override {
     PlanerTest::SetUp();
     gBenutzerstufe = 2;
-    gKonfigdatenZeit = Dateizeit(konfigpfad());
+    gKonfigdatenStempel = Dateistempel_von(konfigpfad());
   }
   static QString konfigpfad() { return gDatenordner + QStringLiteral("Konfigdaten.dat"); }
   // A table of `anzahl` buttons "B1", "B2", ... (letters "a", "b", ...) and the erase
@@ -83,7 +83,7 @@ TEST_F(VerschiebungTest, JederMonatWirdUmgeschluesseltUndNurDieTagescodesAendern
     SCOPED_TRACE(f.name);
     for (const QString& d : monatsdateien()) QFile::remove(gDatenordner + d);
     knöpfeAnlegen(f.knöpfe);
-    gKonfigdatenZeit = Dateizeit(konfigpfad());
+    gKonfigdatenStempel = Dateistempel_von(konfigpfad());
     const QString codes = tage(QString::fromUtf8(f.vorher));
     // A comment whose text holds code characters, and a user name that is one.
     const QStringList rest = {QStringLiteral("K:anna:02-04:Urlaub 2345 ABC"), QStringLiteral("A:2:") + codes};
@@ -116,7 +116,7 @@ TEST_F(VerschiebungTest, TabelleUndVerbergenZiffernWerdenUmgestellt) {
   gSFVerbergenText = QStringLiteral("0000100");  // "Krank" hidden
   Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   Konfigdaten_lesen();
-  gKonfigdatenZeit = Dateizeit(konfigpfad());
+  gKonfigdatenStempel = Dateistempel_von(konfigpfad());
   ASSERT_EQ(gSFUrlaubHalb, 2);
   QString summen(24, u'0');
   const QStringList vorher = schaltflächenzeilen();
@@ -145,7 +145,7 @@ TEST_F(VerschiebungTest, TagessummenauswahlFolgtDerVerschiebung) {
   for (int angezeigt : {1, 0}) {
     SCOPED_TRACE(angezeigt);
     knöpfeAnlegen(6);
-    gKonfigdatenZeit = Dateizeit(konfigpfad());
+    gKonfigdatenStempel = Dateistempel_von(konfigpfad());
     gBenutzerwerte[25] = angezeigt;
     gTaSum[1] = gespeichert;
     gBenutzerwerteSumme = 4711;
@@ -214,7 +214,7 @@ TEST_F(VerschiebungTest, OhneSicherungBleibtAllesUnberuehrt) {
 TEST_F(VerschiebungTest, EineAnderswoGeschriebeneKonfigurationWirdNichtUeberschrieben) {
   const QByteArray märz = lesen(gDatenordner + kMärzAlt);
   // Another workstation wrote the configuration after this one read it.
-  gKonfigdatenZeit = gKonfigdatenZeit.addSecs(-60);
+  gKonfigdatenStempel.zeit -= 60000000000;
   QString summen(24, u'0');
   EXPECT_FALSE(Schaltflächen_verschieben(QStringLiteral("2"), QStringLiteral("5"), summen));
   EXPECT_EQ(skript->texte(), std::vector<QString>{QString::fromUtf16(kStammdatenGeändert)});

@@ -43,7 +43,7 @@ class KnopfeditorTest : public PlanerTest {
     schreiben(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"),
               kodiert({QStringLiteral("[Mitarbeiterdaten]"), QStringLiteral("Velkora:0123456789AB"),
                        QStringLiteral("Meier Anna:anna:000000:999999:000,0:000,0:000,0:000,0:000,0:000,0")}));
-    gKonfigdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+    gKonfigdatenStempel = Dateistempel_von(gDatenordner + QStringLiteral("Konfigdaten.dat"));
     mMitarbeiter = dekodierteZeilen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
   }
   void TearDown() override {

@@ -40,7 +40,7 @@ class EinstellungenTest : public PlanerTest {
   void SetUp() override {
     PlanerTest::SetUp();
     bildschirm::setzeDpi(96);
-    gKonfigdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+    gKonfigdatenStempel = Dateistempel_von(gDatenordner + QStringLiteral("Konfigdaten.dat"));
     gBenutzerstufe = 2;
   }
   void TearDown() override {

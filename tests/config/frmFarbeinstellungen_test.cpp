@@ -27,7 +27,7 @@ class FarbeinstellungenTest : public PlanerTest {
   void SetUp() override {
     PlanerTest::SetUp();
     bildschirm::setzeDpi(96);
-    gKonfigdatenZeit = Dateizeit(konfigpfad());
+    gKonfigdatenStempel = Dateistempel_von(konfigpfad());
   }
   void TearDown() override {
     dialog.reset();
@@ -170,7 +170,7 @@ TEST_F(FarbeinstellungenTest, StandardSetztDieAchtStandardfarben) {
 TEST_F(FarbeinstellungenTest, EineAnderswoGeschriebeneKonfigurationWirdNichtUeberschrieben) {
   gBenutzerstufe = 1;
   const QByteArray konfig = lesen(konfigpfad());
-  gKonfigdatenZeit = gKonfigdatenZeit.addSecs(-60);
+  gKonfigdatenStempel.zeit -= 60000000000;
   auto& d = öffnen();
   klick(d.cmdStandard);
   ok();

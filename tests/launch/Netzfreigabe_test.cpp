@@ -24,9 +24,12 @@
 #include <memory>
 #include <vector>
 
+#include "common/Arbeitsplatzprozess.h"
 #include "common/Testumgebung.h"
 #include "startup/Dateizugriff.h"
 #include "store/Sicherung.h"
+#include "store/Stammdatensperre.h"
+#include "store/Stammdatenstand.h"
 
 namespace {
 
@@ -63,7 +66,7 @@ int Freier_Port() {
 }
 
 // One process of one machine and what it printed.
-struct Arbeitsplatz {
+struct Maschinenprozess {
   std::unique_ptr<QProcess> p;
   int nummer = -1;  // the helper's number (its users w<nummer>u0..u4)
   bool getötet = false;
@@ -130,7 +133,7 @@ class Netzfreigabe : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (Arbeitsplatz& a : mAlle)
+    for (Maschinenprozess& a : mAlle)
       if (a.p && a.p->state() != QProcess::NotRunning) {
         a.p->kill();
         a.p->waitForFinished(5000);
@@ -191,12 +194,12 @@ class Netzfreigabe : public ::testing::Test {
 
   // A month writer of machine `maschine` on the data folder "Data" of the share.
   // `umgebung`: further variables of the helper ("NAME=value").
-  Arbeitsplatz& schreiber(int maschine, int nummer, int anzahl, const QString& heute, int verdichten,
-                          const QStringList& umgebung = {}) {
+  Maschinenprozess& schreiber(int maschine, int nummer, int anzahl, const QString& heute, int verdichten,
+                              const QStringList& umgebung = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELKORA_VERDICHTEN"), QString::number(verdichten));
     for (const QString& e : umgebung) env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
-    Arbeitsplatz a;
+    Maschinenprozess a;
     a.nummer = nummer;
     a.p = starten(maschine, Bin(QStringLiteral("velkora_monatsdatei_helfer")),
                   {mMount[maschine - 1] + QStringLiteral("Data/"), QStringLiteral("netz"), QString::number(nummer),
@@ -246,7 +249,7 @@ class Netzfreigabe : public ::testing::Test {
   // that save's.
   void prüfen(const char* phase) {
     QHash<QString, int> gemeldet;  // user -> the save reported done
-    for (Arbeitsplatz& a : mAlle) {
+    for (Maschinenprozess& a : mAlle) {
       if (!a.p) continue;
       ASSERT_TRUE(a.p->state() == QProcess::NotRunning || a.p->waitForFinished(300000)) << phase;
       const QString aus = QString::fromUtf8(a.p->readAllStandardOutput());
@@ -287,7 +290,7 @@ class Netzfreigabe : public ::testing::Test {
   QString mMount[2];
   QStringList mEingehängt;
   QProcess mServer;
-  std::vector<Arbeitsplatz> mAlle;
+  std::vector<Maschinenprozess> mAlle;
   std::vector<std::unique_ptr<QProcess>> mSchleifen;
 };
 
@@ -397,7 +400,7 @@ TEST_F(Netzfreigabe, TageAuseinanderMitStartsAufBeidenMaschinen) {
     schreiber(1 + i % 2, i, kSpeicherungen, QStringLiteral("2603%1").arg(10 + i % 2), 0,
               {QStringLiteral("VELKORA_TAGESWECHSEL=5")});
   // The starts stop once the writers are done, so that no start's lock is left to see.
-  for (Arbeitsplatz& a : mAlle) EXPECT_TRUE(a.p->state() == QProcess::NotRunning || a.p->waitForFinished(300000));
+  for (Maschinenprozess& a : mAlle) EXPECT_TRUE(a.p->state() == QProcess::NotRunning || a.p->waitForFinished(300000));
   ASSERT_NO_FATAL_FAILURE(schleifen_beenden("day after day"));
   ASSERT_NO_FATAL_FAILURE(prüfen("day after day"));
   kopf_in_jeder_Version("day after day");
@@ -408,7 +411,7 @@ TEST_F(Netzfreigabe, TageAuseinanderMitStartsAufBeidenMaschinen) {
     schreiber(1 + i % 2, 30 + i, kSpeicherungen, QStringLiteral("260310"), 7,
               {QStringLiteral("VELKORA_MITTERNACHT=%1").arg(10 + 23 * i)});
   // The starts stop once the writers are done, so that no start's lock is left to see.
-  for (Arbeitsplatz& a : mAlle) EXPECT_TRUE(a.p->state() == QProcess::NotRunning || a.p->waitForFinished(300000));
+  for (Maschinenprozess& a : mAlle) EXPECT_TRUE(a.p->state() == QProcess::NotRunning || a.p->waitForFinished(300000));
   ASSERT_NO_FATAL_FAILURE(schleifen_beenden("midnight"));
   ASSERT_NO_FATAL_FAILURE(prüfen("midnight"));
   kopf_in_jeder_Version("midnight");
@@ -505,7 +508,7 @@ TEST_F(Netzfreigabe, UhrenAuseinanderEinStartNebenEinerWiederherstellungRaeumtKe
   env.insert(QStringLiteral("VELKORA_UHRVERSATZ"), QStringLiteral("-90"));
   env.insert(QStringLiteral("VELKORA_LOS"), los);
   env.insert(QStringLiteral("VELKORA_SICHERUNG"), mMount[1] + QStringLiteral("Data/Backups/") + sicherungen.first());
-  Arbeitsplatz wiederherstellung;
+  Maschinenprozess wiederherstellung;
   wiederherstellung.p =
       starten(2, Bin(QStringLiteral("velkora_monatsdatei_helfer")),
               {mMount[1] + QStringLiteral("Data/"), QStringLiteral("wiederherstellen"), QStringLiteral("2"),
@@ -542,6 +545,120 @@ TEST_F(Netzfreigabe, UhrenAuseinanderEinStartNebenEinerWiederherstellungRaeumtKe
       << fehler.constData();
   mAlle.push_back(std::move(wiederherstellung));
   EXPECT_TRUE(Dateiliste(daten, QStringLiteral("* 260305 Data.dat")).isEmpty()) << "the backup's months stand";
+}
+
+// Two administrators, anna at machine 1 and berta at machine 2, each with a dialog
+// opened before either OK, press OK a moment apart (0.05 s or 1 s, in either order).
+// Each client keeps the configuration's attributes for seconds. Each change is kept as
+// the server holds the files, or refused with the text of a change made meanwhile or of
+// the file's short lock; none is reported saved and then lost. Two dialogs that write
+// different files (the settings, the holidays) both stay saved. After a code-button
+// move, the other machine's settings OK a second later is refused: its button table
+// would read every record of the moved buttons as another absence.
+TEST_F(Netzfreigabe, StammdatenZweierAdministratorenBleibenGespeichertOderWerdenAbgelehnt) {
+  ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(mFreigabe));
+  ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(mMount[0]));
+  const QString daten = mFreigabe + QStringLiteral("Daten/Data/");
+  const QString konfig = daten + QStringLiteral("Konfigdaten.dat");
+  const QString feiertage = daten + QStringLiteral("Feiertage.dat");
+  ASSERT_TRUE(QFile::exists(konfig));
+  Arbeitsplatz anna(QStringLiteral("anna"), mMount[0], QStringLiteral("150426"));
+  Arbeitsplatz berta(QStringLiteral("berta"), mMount[1], QStringLiteral("150426"));
+  ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
+  ASSERT_EQ(berta.zeile(), u"ready 2604") << berta.fehlerausgabe();
+  const QString geändert = QString::fromUtf16(kStammdatenGeändert);
+  const QString gesperrt = Stammdatensperre_Meldung(QStringLiteral("Konfigdaten.dat")).replace(u'\r', u' ');
+  // The line after a section's heading in the configuration as the server holds it.
+  const auto zeile_nach = [&](const QString& abschnitt) {
+    const QStringList z = dekodierteZeilen(konfig);
+    return z.value(static_cast<int>(z.indexOf(abschnitt)) + 1);
+  };
+  // Presses OK at the first, then `abstand` ms later at the second; whether each was
+  // saved (closed without a message), each refusal being one of the two texts.
+  const auto bestätigen = [&](Arbeitsplatz& erster, Arbeitsplatz& zweiter, int abstand, QString antwort[2]) {
+    std::array<bool, 2> gespeichert{};
+    erster.senden(QStringLiteral("confirm"));
+    QThread::msleep(static_cast<unsigned long>(abstand));
+    zweiter.senden(QStringLiteral("confirm"));
+    Arbeitsplatz* beide[2] = {&erster, &zweiter};
+    for (int i = 0; i < 2; ++i) antwort[i] = beide[i]->zeile();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(antwort[i].startsWith(u"ok ")) << i << ": " << qPrintable(antwort[i]) << beide[i]->fehlerausgabe();
+      const QString meldungen = beide[i]->ok(QStringLiteral("prompts"));
+      gespeichert[static_cast<size_t>(i)] = antwort[i].startsWith(u"ok closed") && meldungen.isEmpty();
+      if (!gespeichert[static_cast<size_t>(i)]) {
+        EXPECT_TRUE(meldungen == geändert || meldungen == gesperrt) << i << ": " << qPrintable(meldungen);
+      }
+    }
+    return gespeichert;
+  };
+
+  struct Fall {
+    bool einstellungenZuerst;
+    int abstand;
+  };
+  int runde = 0;
+  for (const Fall f : {Fall{true, 50}, Fall{true, 1000}, Fall{false, 50}, Fall{false, 1000}, Fall{true, 50}}) {
+    SCOPED_TRACE(QStringLiteral("round %1: %2 first, %3 ms apart")
+                     .arg(runde)
+                     .arg(f.einstellungenZuerst ? u"settings" : u"colours")
+                     .arg(f.abstand)
+                     .toStdString());
+    const QString farbe = QStringLiteral("1020%1").arg(30 + runde);
+    ++runde;
+    ASSERT_EQ(anna.ok(QStringLiteral("open settings")), QString());
+    ASSERT_EQ(berta.ok(QStringLiteral("open colours ") + farbe), QString());
+    QString antwort[2];
+    const std::array<bool, 2> g = f.einstellungenZuerst ? bestätigen(anna, berta, f.abstand, antwort)
+                                                        : bestätigen(berta, anna, f.abstand, antwort);
+    const bool einstellungen = g[f.einstellungenZuerst ? 0 : 1];
+    const bool farben = g[f.einstellungenZuerst ? 1 : 0];
+    const QString annasEinstellungen = antwort[f.einstellungenZuerst ? 0 : 1].mid(10);
+    if (einstellungen) {
+      EXPECT_EQ(zeile_nach(QStringLiteral("[Settings]")), annasEinstellungen) << "settings lost";
+    }
+    if (farben) {
+      EXPECT_EQ(zeile_nach(QStringLiteral("[Grundfarben]")),
+                QStringLiteral("&H") + farbe.mid(4, 2) + farbe.mid(2, 2) + farbe.left(2))
+          << "colours lost";
+    }
+    EXPECT_TRUE(einstellungen || farben) << "one of the two was first";
+  }
+
+  {
+    SCOPED_TRACE("holidays beside settings");
+    const QByteArray vorher = lesen(feiertage);
+    ASSERT_EQ(anna.ok(QStringLiteral("open settings")), QString());
+    ASSERT_EQ(berta.ok(QStringLiteral("open holidays")), QString());
+    QString antwort[2];
+    const std::array<bool, 2> g = bestätigen(anna, berta, 50, antwort);
+    EXPECT_TRUE(g[0] && g[1]) << "different files: both saved";
+    if (g[0]) {
+      EXPECT_EQ(zeile_nach(QStringLiteral("[Settings]")), antwort[0].mid(10));
+    }
+    if (g[1]) {
+      EXPECT_NE(lesen(feiertage), vorher);
+    }
+  }
+
+  {
+    SCOPED_TRACE("a settings OK a second after a code-button move at the other machine");
+    ASSERT_EQ(berta.ok(QStringLiteral("open settings")), QString());
+    const QByteArray vorher = lesen(konfig);
+    ASSERT_EQ(anna.ok(QStringLiteral("codemove 2 5")), QString());
+    // The move's own question and note.
+    anna.ok(QStringLiteral("prompts"));
+    const QByteArray verschoben = lesen(konfig);
+    ASSERT_NE(verschoben, vorher) << "the move was made";
+    QThread::msleep(1000);
+    const QString antwort = berta.befehl(QStringLiteral("confirm"));
+    const QString meldungen = berta.ok(QStringLiteral("prompts"));
+    EXPECT_FALSE(antwort.startsWith(u"ok closed") && meldungen.isEmpty()) << "refused";
+    EXPECT_TRUE(meldungen == geändert || meldungen == gesperrt) << qPrintable(meldungen);
+    EXPECT_EQ(lesen(konfig), verschoben) << "the button table the months were remapped to stays";
+  }
+  EXPECT_EQ(anna.beenden(), 0);
+  EXPECT_EQ(berta.beenden(), 0);
 }
 
 }  // namespace

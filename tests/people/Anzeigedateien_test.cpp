@@ -134,9 +134,9 @@ TEST_F(Anzeigedateien, DerAnzeigegruppendialogBeginntMitDerGespeichertenMitarbei
   const QString mitarbeiterdatei = gDatenordner + QStringLiteral("Mitarbeiterdaten.dat");
   ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   Zeit_setzen(mitarbeiterdatei, 5);
-  ASSERT_NE(gMitarbeiterdatenZeit, Dateizeit(mitarbeiterdatei));
+  ASSERT_NE(gMitarbeiterdatenStempel, Dateistempel_von(mitarbeiterdatei));
   auto d = anzeigegruppenÖffnen();
-  EXPECT_EQ(gMitarbeiterdatenZeit, Dateizeit(mitarbeiterdatei));
+  EXPECT_EQ(gMitarbeiterdatenStempel, Dateistempel_von(mitarbeiterdatei));
   QTest::mouseClick(box(*d, 3), Qt::LeftButton);
   d->cmdAuswahl[6]->click();
   EXPECT_TRUE(skript->texte().empty()) << skript->texte().front().toStdString();
@@ -150,7 +150,7 @@ TEST_F(Anzeigedateien, DerAnzeigegruppendialogBeginntMitDerGespeichertenMitarbei
 TEST_F(Anzeigedateien, AnzeigegruppeNachGeaenderterMitarbeiterdateiWirdNichtGespeichert) {
   const QString mitarbeiterdatei = gDatenordner + QStringLiteral("Mitarbeiterdaten.dat");
   schreiben(mitarbeiterdatei, "vorher\r\n");
-  gMitarbeiterdatenZeit = Dateizeit(mitarbeiterdatei);
+  gMitarbeiterdatenStempel = Dateistempel_von(mitarbeiterdatei);
   gAnzeigeberechtigung = QStringLiteral("AllGroups");
   gAnzeigegruppen = QStringList{QString(), QStringLiteral("Meine|Verwaltung:Lager:")};
   ASSERT_TRUE(Mitarbeiteranzgru_schreiben());
@@ -216,6 +216,26 @@ TEST_F(Anzeigedateien, EineEntfallendeAnzeigegruppeWirdIhremBenutzerGenannt) {
     if (QFile::exists(anzgrupfad())) Mitarbeiteranzgru_lesen();
     EXPECT_EQ(skript->texte().size(), f.meldungen.size());
   }
+}
+
+// Another workstation's employee-editor OK holds the employee file's lock: a display-group
+// save writes only the group file, so it neither waits for that lock nor names a file it
+// does not write; the groups are stored at once.
+TEST_F(Anzeigedateien, EineAnzeigegruppeWartetNichtAufDieSperreDerMitarbeiterdatei) {
+  skript = &dialoge::skript();
+  uhr.einsetzen();
+  gAnzeigeberechtigung = QStringLiteral("AllGroups");
+  const QString sperre = Stammdatensperre::Pfad(QStringLiteral("Mitarbeiterdaten.dat"));
+  auto d = anzeigegruppenÖffnen();
+  schreiben(sperre, kFremdeSperre);
+  const double vorher = uhr.sekunden;
+  QTest::mouseClick(box(*d, 3), Qt::LeftButton);
+  d->cmdAuswahl[6]->click();
+  EXPECT_TRUE(skript->texte().empty()) << skript->texte().front().toStdString();
+  EXPECT_EQ(uhr.sekunden, vorher) << "no wait for the employee file's lock";
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_TRUE(Datei_vorhanden(anzgrupfad()));
+  EXPECT_EQ(lesen(sperre), kFremdeSperre) << "the other workstation's lock stands";
 }
 
 }  // namespace

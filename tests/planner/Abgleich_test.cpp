@@ -29,7 +29,7 @@ class AbgleichTest : public PlanerFensterTest {
   void SetUp() override {
     PlanerFensterTest::SetUp();
     Unter_Stammdatensperren([] { Mitarbeiterdaten_schreiben(); });
-    gMitarbeiterdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
+    gMitarbeiterdatenStempel = Dateistempel_von(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
   }
   frmVelkora& laden() {
     fensterLaden();

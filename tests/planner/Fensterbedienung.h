@@ -19,7 +19,7 @@ class FensterbedienungTest : public PlanerFensterTest {
  protected:
   frmVelkora& laden() {
     Unter_Stammdatensperren([] { Mitarbeiterdaten_schreiben(); });
-    gMitarbeiterdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
+    gMitarbeiterdatenStempel = Dateistempel_von(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
     fensterLaden();
     fenster->änderungsprüfung().zustand = [] { return Tickzustand{}; };
     fenster->resize(1400, 700);

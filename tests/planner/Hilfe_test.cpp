@@ -221,7 +221,7 @@ TEST_F(InfoTest, AdministratorTastenSchreibenUnterDerKurzenSperre) {
   gBenutzerstufe = 2;
   const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
   Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
-  gKonfigdatenZeit = Dateizeit(konfig);
+  gKonfigdatenStempel = Dateistempel_von(konfig);
   const QByteArray vorher = lesen(konfig);
   const QString verbergen = gSFVerbergenText;
   const QString einstellungen = gSettings;

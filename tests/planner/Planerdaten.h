@@ -17,7 +17,7 @@ class PlanerFensterTest : public PlanerTest {
   void SetUp() override {
     PlanerTest::SetUp();
     bildschirm::setzeDpi(96);
-    gKonfigdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+    gKonfigdatenStempel = Dateistempel_von(gDatenordner + QStringLiteral("Konfigdaten.dat"));
   }
   void TearDown() override {
     fenster.reset();

@@ -52,7 +52,7 @@ TEST_F(RueckblickFensterTest, KeinWegTraegtEinOderSchreibtNeu) {
   gRückblick = true;
   gBenutzerstufe = 2;
   Unter_Stammdatensperren([] { Mitarbeiterdaten_schreiben(); });
-  gMitarbeiterdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
+  gMitarbeiterdatenStempel = Dateistempel_von(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
   const Bestand vorher = Bestand_von(ordner());
   frmVelkora& f = fensterLaden();
   Raster& g = f.msgFlexGrid->raster();

@@ -281,7 +281,7 @@ TEST_F(UndoTest, VerlaufUndZwischenablageEntfallenBeimNeuenLesenVonKonfiguration
     fenster.reset();
     skript->pieptöne = 0;
     skript->protokoll.clear();
-    gKonfigdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+    gKonfigdatenStempel = Dateistempel_von(gDatenordner + QStringLiteral("Konfigdaten.dat"));
     gBenutzerstufe = 2;
     ++tag;
   }

@@ -49,7 +49,7 @@ class HauptfensterTest : public VelkoraTest {
     gDatenordnerAngelegt = true;
     schreiben(gDatenordner + QStringLiteral("Konfigdaten.dat"), "[Konfigdaten]\r\n");
     // The start has read the configuration before the window loads.
-    gKonfigdatenZeit = Dateizeit(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+    gKonfigdatenStempel = Dateistempel_von(gDatenordner + QStringLiteral("Konfigdaten.dat"));
     unterordner(QStringLiteral("Programm/Data/Logs"));
     schreiben(gDatenordner + QStringLiteral("Logs/2603Velkora.log"), "initialisiert\r\n");
     schreiben(gBasisordner + QStringLiteral("Velkora.dat"), "x");
@@ -223,7 +223,7 @@ TEST_F(HauptfensterTest, NichtVonDiesemStartAngelegterOrdnerWirdNieEntfernt) {
   // Nor a folder elsewhere, even when created by this start.
   gDatenordner = unterordner(QStringLiteral("Anderswo/Data"));
   gDatenordnerAngelegt = true;
-  gKonfigdatenZeit = QDateTime();  // that folder holds no configuration to read
+  gKonfigdatenStempel = {};  // that folder holds no configuration to read
   fenster.reset();
   frmVelkora& g = laden();
   g.Form_Unload();

@@ -396,7 +396,8 @@ TEST_F(MitarbeiterdatenTest, PruefungLiestNeuNachdemEinAndererArbeitsplatzDieDat
   EXPECT_EQ(gemeldet, 1);
   ASSERT_EQ(Mitarbeiterzeilen(), 6);
   EXPECT_EQ(gBenutzerIDs[6], u"nneu");
-  EXPECT_EQ(gMitarbeiterdatenZeit, QDateTime(uhr.datum.addDays(-29), QTime(8, 0)));
+  EXPECT_EQ(gMitarbeiterdatenStempel.zeit,
+            QDateTime(uhr.datum.addDays(-29), QTime(8, 0)).toMSecsSinceEpoch() * 1000000);
 
   CheckMitarbeiterdaten();
   EXPECT_EQ(gemeldet, 1);

@@ -249,7 +249,7 @@ TEST_F(Stammdatensperren, WerSeineSperreVerlorHatVeraendertNichtsMehr) {
     auto zeuge = std::make_unique<Sperrzeuge>();
     Sperrzeuge& z = *zeuge;
     dialoge::setzeDienst(std::move(zeuge));
-    const QDateTime gelesen = gKonfigdatenZeit;
+    const Dateistempel gelesen = gKonfigdatenStempel;
     Stammdatenstand stand;
     stand.dazu(QStringLiteral("Feiertage.dat"));
     const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
@@ -261,12 +261,12 @@ TEST_F(Stammdatensperren, WerSeineSperreVerlorHatVeraendertNichtsMehr) {
       f.ändern(datei());
       // Nor anything after: the configuration, whose lock is still this program's.
       Alle_Zeilen_schreiben(konfig, {QStringLiteral("[Velkora]")});
-      gKonfigdatenZeit = Dateizeit(konfig);
+      gKonfigdatenStempel = Dateistempel_von(konfig);
     });
     EXPECT_EQ(ergebnis.ausgang, Stammdatenausgang::Übernommen);
     EXPECT_EQ(dekodierteZeilen(datei()).value(2), u"fremd") << "the other's save stays";
     EXPECT_EQ(lesen(konfig), konfigVorher);
-    EXPECT_EQ(gKonfigdatenZeit, gelesen) << "the next check reads the files anew";
+    EXPECT_EQ(gKonfigdatenStempel, gelesen) << "the next check reads the files anew";
     EXPECT_EQ(z.texte(), std::vector<QString>{Stammdatensperre_übernommen_Meldung(QStringLiteral("Feiertage.dat"))});
     EXPECT_EQ(z.unterSperre, std::vector<bool>{false});
     EXPECT_EQ(lesen(sperre()), kFremdeSperre) << "the other's lock stands";

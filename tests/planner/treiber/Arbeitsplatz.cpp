@@ -65,6 +65,13 @@
 //                         to its other option and clicks OK; "ok open" or "ok closed"
 //   permok             -> in the display permissions, ticks the first box that can be
 //                         ticked for the first group and clicks OK; "ok open" or "ok closed"
+//   open WHAT          -> opens a dialog and makes its change, without its OK yet:
+//                         WHAT is "settings" (the topic "Schaltflächen anzeigen" to its
+//                         other option), "colours RRGGBB" (the first colour to #RRGGBB) or
+//                         "holidays" (the second holiday definition ticked the other
+//                         way); "ok"
+//   confirm            -> clicks OK in the dialog "open" left open; "ok closed" (and
+//                         the settings as this workstation holds them then) or "ok open"
 //   quit               -> closes the main window; "bye"
 //
 // The steps on the whole data folder (codemove, codedelete, restore, rename) and the
@@ -93,6 +100,8 @@
 #include "config/Schaltflaechen_speichern.h"
 #include "config/Schaltflaechenverschiebung.h"
 #include "config/frmEinstellungen.h"
+#include "config/frmFarbeinstellungen.h"
+#include "config/frmFeiertage.h"
 #include "launch/Programmstart.h"
 #include "people/frmAnzeigeberechtigungen.h"
 #include "people/frmMitarbeiter.h"
@@ -410,6 +419,16 @@ class Arbeitsplatz {
         return 0;
       });
       antworten(d.isVisible() ? QStringLiteral("ok open") : QStringLiteral("ok closed"));
+    } else if (befehl == u"open" && w.size() >= 2) {
+      öffnen(w[1], w.value(2, QStringLiteral("102030")));
+    } else if (befehl == u"confirm" && mOffen) {
+      gezählt([&] {
+        mOffenOK->click();
+        return 0;
+      });
+      const bool offen = mOffen->isVisible();
+      mOffen.reset();
+      antworten(offen ? QStringLiteral("ok open") : QStringLiteral("ok closed ") + gSettings);
     } else if (befehl == u"quit") {
       mF.close();
       antworten(QStringLiteral("bye"));
@@ -520,6 +539,40 @@ class Arbeitsplatz {
 
   frmVelkora& mF;
   dialoge::Skript& mSkript;
+  // The dialog "open" left open for "confirm", and its OK button.
+  std::unique_ptr<QDialog> mOffen;
+  QPushButton* mOffenOK = nullptr;
+
+  void öffnen(const QString& was, const QString& farbe) {
+    if (was == u"settings") {
+      auto d = std::make_unique<frmEinstellungen>(&mF);
+      d->show();
+      const auto thema = d->lstListe->findItems(QStringLiteral("Schaltflächen anzeigen"), Qt::MatchExactly);
+      if (!thema.isEmpty()) d->lstListe->setCurrentItem(thema.first());
+      d->optOption[d->optOption[1]->isChecked() ? 2 : 1]->click();
+      mOffenOK = d->cmdAuswahl[3];
+      mOffen = std::move(d);
+    } else if (was == u"colours") {
+      auto d = std::make_unique<frmFarbeinstellungen>(&mF, 0, false);
+      d->show();
+      mSkript.antworte(dialoge::kOK, u'#' + farbe);
+      d->cmdFarbe[1]->click();
+      mOffenOK = d->cmdAuswahl[1];
+      mOffen = std::move(d);
+    } else if (was == u"holidays") {
+      auto d = std::make_unique<frmFeiertage>(&mF);
+      d->show();
+      d->chkFeiertage[2]->setChecked(!d->chkFeiertage[2]->isChecked());
+      mOffenOK = d->cmdAuswahl[3];
+      mOffen = std::move(d);
+    } else {
+      antworten(QStringLiteral("error unknown dialog ") + was);
+      return;
+    }
+    // The colour picker's prompt is no message of the OK.
+    mGemeldet = mSkript.protokoll.size();
+    antworten(QStringLiteral("ok"));
+  }
   const Erstes_Bild& mErstes;
   size_t mGemeldet = 0;
 };

@@ -69,13 +69,28 @@ constexpr double kLogbuchsperreWartezeit = 3.0;
 // that a clean-up running that long may miss): the file layer's one exception to its
 // guards, made here alone and for this logbook alone.
 bool Anhängen(const QString& pfad, const QStringList& zeilen) {
+  const Schreibweise weise{.modus = QStringLiteral("Append"), .fehlerIgnorieren = true};
   std::optional<Dateisperre> sperre;
   std::optional<Logbuchzeile_ohne_Sperre> ohneSperre;
   if (Wache_der_Datei(pfad).art == Wachart::Logbuch) {
     sperre.emplace(Logbuchsperre(pfad), kLogbuchsperreWartezeit);
     if (!sperre->gehalten()) ohneSperre.emplace(pfad);
   }
-  return Alle_Zeilen_schreiben_wie(pfad, zeilen, {.modus = QStringLiteral("Append"), .fehlerIgnorieren = true});
+  try {
+    return Alle_Zeilen_schreiben_wie(pfad, zeilen, weise);
+  } catch (const Laufzeitfehler&) {
+    // The file layer refused the lines because the lock was taken over while this
+    // workstation held it (it stalled past the stale period): nothing was appended. The
+    // data are fine, so the program goes on, and the lines go in as lines whose lock
+    // could not be had in time.
+    if (!sperre || !sperre->gehalten() || sperre->noch_eigen()) throw;
+    FVerwerfen();
+  }
+  sperre.reset();
+  // Still held by work further out, which lost it too: the lines stay out.
+  if (Dateisperre_gehalten(Logbuchsperre(pfad))) return false;
+  ohneSperre.emplace(pfad);
+  return Alle_Zeilen_schreiben_wie(pfad, zeilen, weise);
 }
 
 struct Dateistand {

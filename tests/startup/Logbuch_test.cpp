@@ -14,6 +14,7 @@
 #include "common/Testnamen.h"
 #include "common/Testumgebung.h"
 #include "platform/Uhr.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
@@ -145,6 +146,35 @@ TEST_F(LogbuchTest, ZeileGehtOhneSperreEinWennSieNichtZuHabenIst) {
     EXPECT_TRUE(zeilen[0].endsWith(QStringLiteral("|tester|Eintrag"))) << qPrintable(zeilen[0]);
     EXPECT_EQ(lesen(sperre), kFremdeSperre);
   }
+}
+
+// A workstation that stalled past the stale period while it held the logbook's lock,
+// right before its line went in: another workstation took the lock over meanwhile. The
+// line still goes in, as one whose lock could not be had in time, and the program goes
+// on; the other's lock stays as it is.
+TEST_F(LogbuchTest, ZeileGehtEinWennDieSperreWaehrendDesSchreibensUebernommenWurde) {
+  const QString sperre = Logbuchsperre(logbuch());
+  schreiben(logbuch(), kodiert({QStringLiteral("alt")}));
+  bool übernommen = false;
+  gVorDerWache = [&](const QString& pfad) {
+    if (übernommen || pfad != logbuch()) return;
+    übernommen = true;
+    uhr.sekunden += kDateisperreVeraltet;
+    QFile::remove(sperre);
+    schreiben(sperre, kFremdeSperre);
+  };
+  try {
+    Logbuch_ergänzen(1, QStringLiteral("Eintrag"));
+  } catch (const ProgrammBeendet&) {
+    ADD_FAILURE() << "the program was ended";
+  }
+  gVorDerWache = nullptr;
+  EXPECT_TRUE(übernommen);
+  EXPECT_TRUE(skript->protokoll.empty()) << qPrintable(skript->protokoll.front().text);
+  const QStringList zeilen = dekodierteZeilen(logbuch());
+  ASSERT_EQ(zeilen.size(), 2);
+  EXPECT_TRUE(zeilen[1].endsWith(QStringLiteral("|tester|Eintrag"))) << qPrintable(zeilen[1]);
+  EXPECT_EQ(lesen(sperre), kFremdeSperre);
 }
 
 TEST_F(LogbuchTest, NichtOeffnbaresLogbuchWirdStillUebergangen) {

@@ -177,6 +177,30 @@ TEST_F(LogbuchTest, ZeileGehtEinWennDieSperreWaehrendDesSchreibensUebernommenWur
   EXPECT_EQ(lesen(sperre), kFremdeSperre);
 }
 
+// A logbook's lock taken over from a clean-up that stalled past the stale period (a
+// share that hung inside its final rename): the clean-up's temporary file goes with the
+// take-over, so that its late rename fails instead of dropping the line appended now.
+// Another writer's temporary file of another logbook stays.
+TEST_F(LogbuchTest, UebernahmeDerSperreEntferntDieZwischendateiDerBereinigung) {
+  const QString sperre = Logbuchsperre(logbuch());
+  const QString zwischen = gLogordner + QStringLiteral("~2603 Velkora.log.anderer.4711.kern.x1.vktmp");
+  const QString fremd = gLogordner + QStringLiteral("~2602 Velkora.log.anderer.4711.kern.x2.vktmp");
+  schreiben(logbuch(), kodiert({QStringLiteral("alt")}));
+  schreiben(zwischen, kodiert({QStringLiteral("bereinigt")}));
+  schreiben(fremd, kodiert({QStringLiteral("bereinigt")}));
+  schreiben(sperre, kFremdeSperre);
+  // Watched unchanged for the stale period.
+  ASSERT_EQ(Dateisperre_beobachten(sperre), Sperrstand::Neu);
+  uhr.sekunden += kDateisperreVeraltet;
+  Logbuch_ergänzen(1, QStringLiteral("Eintrag"));
+  EXPECT_FALSE(QFile::exists(zwischen));
+  EXPECT_TRUE(QFile::exists(fremd));
+  EXPECT_FALSE(QFile::exists(sperre));
+  const QStringList zeilen = dekodierteZeilen(logbuch());
+  ASSERT_EQ(zeilen.size(), 2);
+  EXPECT_TRUE(zeilen[1].endsWith(QStringLiteral("|tester|Eintrag"))) << qPrintable(zeilen[1]);
+}
+
 TEST_F(LogbuchTest, NichtOeffnbaresLogbuchWirdStillUebergangen) {
   gLogordner = ordner() + QStringLiteral("fehlt/");
   Logbuch_ergänzen(2, QStringLiteral("X"));

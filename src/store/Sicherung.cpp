@@ -921,7 +921,10 @@ Sicherungsübernahme Geprüft(const QString& sicherung, const QString& filter, b
 Übernahme Zurückschreiben(const QString& sicherung, const QString& filter, bool ersetzen,
                           const Monatssperren* sperren = nullptr) {
   Sicherungsübernahme ü = Geprüft(sicherung, filter, ersetzen, sperren);
-  if (!ü.geprüft() || !ü.vorbereiten()) return Übernahme::Unverändert;
+  if (!ü.geprüft()) return Übernahme::Unverändert;
+  // Its locks lost while it prepared the files: the workstation that took them over
+  // has the folder now.
+  if (!ü.vorbereiten()) return Verlorene_Dateisperre().isEmpty() ? Übernahme::Unverändert : Übernahme::Übernommen;
   return ü.umstellen();
 }
 }  // namespace

@@ -62,6 +62,9 @@
 //                                  stderr first, and its process id into
 //                                  VELKORA_STOPP_MELDUNG when set; the call is made
 //                                  once it is continued (SIGCONT);
+//   VELKORA_HALT_IM_ZWISCHENSCHREIBEN=1  ... in its first write into the temporary file
+//                                  of a whole-file write of that file ("~<name>.*.vktmp")
+//                                  instead;
 //   VELKORA_HALT_IM_ERSETZEN=<name>   the same in its first rename onto a file so named
 //                                  (the final rename of a whole-file write);
 //   VELKORA_RECHNERNAME=<name>     the machine's name as the process reads it (uname),
@@ -401,7 +404,18 @@ void Halt_im_Schreiben(int fd, const char* ziel) {
     pfad[n] = 0;
     ziel = pfad;
   }
-  if (!ziel || std::strcmp(Name_von(ziel), name) != 0) return;
+  const char* datei = ziel ? Name_von(ziel) : nullptr;
+  if (!datei) return;
+  if (fd >= 0 && Umgebung("VELKORA_HALT_IM_ZWISCHENSCHREIBEN")) {
+    // "~<name>.<...>.vktmp"
+    const size_t n = std::strlen(name);
+    const size_t m = std::strlen(datei);
+    if (m < n + 8 || datei[0] != '~' || std::strncmp(datei + 1, name, n) != 0 || datei[n + 1] != '.' ||
+        std::strcmp(datei + m - 6, ".vktmp") != 0)
+      return;
+  } else if (std::strcmp(datei, name) != 0) {
+    return;
+  }
   geschehen = true;
   const int alt = errno;
   Stopp_melden();

@@ -66,6 +66,9 @@ struct Kanal {
   QByteArray puffer;
   std::unique_ptr<QFile> datei;  // the temporary file (Output)
   int anhängen = -1;             // the target's descriptor (Append)
+  // Output opened with no temporary file, as a lock was found lost (Zwischendatei_erlaubt):
+  // the close replaces nothing, as when its guard refuses the rename.
+  bool ohneZwischendatei = false;
 };
 
 Kanal gKanal;
@@ -256,6 +259,17 @@ int Zum_Anhängen_öffnen(const QString& pfad, bool anlegen) {
 
 QString Zwischenname(const QString& ziel) { return Eigener_Zwischenname(ziel); }
 
+// Whether a whole-file write of `ziel` may make its temporary file beside it: not once a
+// lock this program holds was found taken over and the target is guarded (a logbook
+// aside). Nothing of the work under way goes in any more, and the workstation that took
+// the lock over has removed what this one had beside its targets: a file made now would
+// be left behind.
+bool Zwischendatei_erlaubt(const QString& ziel) {
+  if (Verlorene_Dateisperre().isEmpty()) return true;
+  const Wachart art = Wache_der_Datei(ziel).art;
+  return art == Wachart::Privat || art == Wachart::Programmsperre || art == Wachart::Logbuch;
+}
+
 // How often a whole-file write tries to put its temporary file in the target's place
 // before the failure counts: with the growing pauses some two seconds, far longer than
 // another process of this machine keeps a data file open to read it.
@@ -282,7 +296,7 @@ int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
   const bool monat = Ist_Monatsversion_im_Datenordner(ziel);
   const QByteArray von = QFile::encodeName(zwischen);
   const QByteArray nach = QFile::encodeName(ziel);
-  return Wiederholt_versuchen(
+  const int ursache = Wiederholt_versuchen(
       [&] {
         // The guard asked right before each try: a month's writer learns it by ENOLCK,
         // any other writer's target simply stays as it is.
@@ -307,6 +321,12 @@ int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
             return false;
         }
       });
+  // A rename that failed after its look may have stalled inside the call past the stale
+  // period: the workstation that took the lock over then removed this write's temporary
+  // file. The writer learns of the lost lock, not of a file it could not write.
+  if (ursache != 0 && ursache != ENOLCK && ursache != kNichtErsetzt && !Wache_fragen(ziel))
+    return monat ? ENOLCK : kNichtErsetzt;
+  return ursache;
 }
 
 [[noreturn]] void Öffnungsfehler(const QString& pfad, bool schreiben) {
@@ -382,8 +402,12 @@ void Öffnen(const QString& pfad, Modus modus, bool anlegen = true) {
     if (::stat(p.constData(), &st) == 0 &&
         (S_ISDIR(st.st_mode) || (::access(p.constData(), W_OK) != 0 && errno != ENOENT)))
       Öffnungsfehler(pfad, true);
-    k.datei = std::make_unique<QFile>(Zwischenname(pfad));
-    if (!k.datei->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) Öffnungsfehler(pfad, true);
+    if (!Zwischendatei_erlaubt(pfad)) {
+      k.ohneZwischendatei = true;
+    } else {
+      k.datei = std::make_unique<QFile>(Zwischenname(pfad));
+      if (!k.datei->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) Öffnungsfehler(pfad, true);
+    }
   }
   gKanal = std::move(k);
 }
@@ -465,6 +489,11 @@ void Kanal_abschließen() {
     }
     ::close(fd);
     if (!ok) Schreibfehler(ursache);
+    return;
+  }
+  if (k.ohneZwischendatei) {
+    // The guard's lock was lost: as a rename the guard refuses.
+    if (Ist_Monatsversion_im_Datenordner(k.pfad)) Schreibfehler(ENOLCK);
     return;
   }
   if (!k.datei) return;
@@ -1104,6 +1133,7 @@ qint64 Dateigröße(const QString& pfad) {
 
 QString Zwischendatei_schreiben(const QString& ziel, const QByteArray& inhalt) {
   Dateisperren_frisch_halten();
+  if (!Zwischendatei_erlaubt(ziel)) return QString();
   const QString zwischen = Zwischenname(ziel);
   QFile f(zwischen);
   if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return QString();

@@ -40,7 +40,8 @@ bool FOpen_anhängen_ohne_Anlegen(const QString& pfad);
 // Closes the channel; a pending "Output" write replaces its target now. When the
 // target's guard was lost, the target stays as it is: for a month version the write
 // fails (ENOLCK), for any other file nothing is raised, and the writer learns it from
-// Verlorene_Dateisperre.
+// Verlorene_Dateisperre. The same when a lock was found lost before the "Output"
+// opening: then that made no temporary file at all.
 void FClose();
 // Closes the channel and drops a pending "Output" write (the target stays as it was):
 // for the error paths, which must not leave a half-written file behind.
@@ -218,7 +219,9 @@ int Wiederholt_versuchen(const std::function<int()>& versuch,
 // answer may pass, as the channel's "Output" does). False when it could not be written.
 bool Datei_sicher_schreiben(const QString& pfad, const QByteArray& inhalt);
 // The first half of that: the temporary file beside the target, written and on disk,
-// for the caller to rename over the target (or remove). Empty when it failed.
+// for the caller to rename over the target (or remove). Empty when it failed, and when
+// a lock this program holds was found taken over and the target is guarded (a logbook
+// aside): a holder that lost its locks makes no file in the folders any more.
 QString Zwischendatei_schreiben(const QString& ziel, const QByteArray& inhalt);
 // A name for a temporary file beside `ziel` that no other workstation uses: the target's
 // name, this machine's host name, the process id, this kernel and process namespace

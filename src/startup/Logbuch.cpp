@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QStringView>
 #include <QTime>
 #include <algorithm>
@@ -63,19 +64,47 @@ bool Ist_leer(const QStringList& puffer) { return puffer.isEmpty() || (puffer.si
 
 constexpr double kLogbuchsperreWartezeit = 3.0;
 
+// A logbook's lock just taken over from a holder that went away or stalled past the
+// stale period: the temporary file of its clean-up goes, so that a late rename of it
+// (a share that hung inside that rename) fails instead of dropping the lines appended
+// since.
+void Nach_Übernahme_aufräumen(const Dateisperre& sperre, const QString& pfad) {
+  if (!sperre.gehalten() || !sperre.übernommen()) return;
+  const QString ordner = ParentDir(pfad);
+  for (const QString& name : QDir(ordner).entryList({u'~' + ShowDatei(pfad) + QStringLiteral(".*.vktmp")},
+                                                    QDir::Files | QDir::Hidden | QDir::System))
+    Löschen(ordner + name);
+}
+
 // Appends lines to a file in one opening; false when it could not be opened. A
 // logbook of the log folder is appended under its lock; when the lock cannot be had
 // in time the line is appended all the same (a lost logbook line is worse than one
 // that a clean-up running that long may miss): the file layer's one exception to its
 // guards, made here alone and for this logbook alone.
 bool Anhängen(const QString& pfad, const QStringList& zeilen) {
+  const Schreibweise weise{.modus = QStringLiteral("Append"), .fehlerIgnorieren = true};
   std::optional<Dateisperre> sperre;
   std::optional<Logbuchzeile_ohne_Sperre> ohneSperre;
   if (Wache_der_Datei(pfad).art == Wachart::Logbuch) {
     sperre.emplace(Logbuchsperre(pfad), kLogbuchsperreWartezeit);
     if (!sperre->gehalten()) ohneSperre.emplace(pfad);
+    Nach_Übernahme_aufräumen(*sperre, pfad);
   }
-  return Alle_Zeilen_schreiben_wie(pfad, zeilen, {.modus = QStringLiteral("Append"), .fehlerIgnorieren = true});
+  try {
+    return Alle_Zeilen_schreiben_wie(pfad, zeilen, weise);
+  } catch (const Laufzeitfehler&) {
+    // The file layer refused the lines because the lock was taken over while this
+    // workstation held it (it stalled past the stale period): nothing was appended. The
+    // data are fine, so the program goes on, and the lines go in as lines whose lock
+    // could not be had in time.
+    if (!sperre || !sperre->gehalten() || sperre->noch_eigen()) throw;
+    FVerwerfen();
+  }
+  sperre.reset();
+  // Still held by work further out, which lost it too: the lines stay out.
+  if (Dateisperre_gehalten(Logbuchsperre(pfad))) return false;
+  ohneSperre.emplace(pfad);
+  return Alle_Zeilen_schreiben_wie(pfad, zeilen, weise);
 }
 
 struct Dateistand {
@@ -263,6 +292,7 @@ void Logbuch_bereinigen(const QString& welches) {
     // clean-up waits for another day.
     const Dateisperre sperre(Logbuchsperre(pfad), kLogbuchsperreWartezeit);
     if (!sperre.gehalten()) return;
+    Nach_Übernahme_aufräumen(sperre, pfad);
 
     // Other workstations append to this logbook while it is cleaned: remember its
     // state, and rewrite it only when it is still the file that was read.

@@ -833,6 +833,10 @@ struct Geschrieben {
   // Today's version was gone when the append came to it (nothing written): the save
   // decides again.
   bool weg = false;
+  // The lock was no longer this program's once the lines had gone out: the workstation
+  // stalled inside the write past the stale period, and the lines may have gone into a
+  // version another workstation has replaced since. Not done: saved anew.
+  bool verloren = false;
   Monatsstand vorher, nachher;
 };
 
@@ -887,7 +891,11 @@ Geschrieben An_heutige_Version_anhängen(const Monatssperre& sperre, const QList
     Meldung(Monatssperre_Meldung(schlüssel));
     return r;
   }
-  Sperre_auffrischen(schlüssel);
+  // The look before the write cannot see a stall inside it: one more look after it.
+  if (!Sperre_noch_eigen(schlüssel)) {
+    r.verloren = true;
+    return r;
+  }
   // The listing showed no newer version; what it showed older goes.
   Überholte_Versionen_löschen(sperre, b.liste.namen, b.heuteName, b.heuteName);
   if (ganz) Monatsstand_aus_Inhalt(schlüssel, b.neuesteName, b.bestand, r.nachher, bytes);
@@ -1004,12 +1012,17 @@ Geschrieben Monat_neu_schreiben(const Monatssperre& sperre, const QList<Monatsze
 
 }  // namespace
 
-bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<Monatszeile>& zeilen) {
-  // What the save has to say is said once its lock went: others wait for it meanwhile.
-  Meldungen_aufschieben aufschub;
-  const bool gespeichert = Prozedur(QStringLiteral("modVelkora - Monatsdatei_speichern"), [&]() -> bool {
-    sAngehängt = {};
-    Monatssperre sperre(monatsschlüssel);
+namespace {
+
+enum class Speicherausgang { Gespeichert, Nicht, Nochmals };
+
+// One save under the month's lock. Nochmals: the lock was lost while the lines went out
+// (Geschrieben::verloren), and the save is made anew once it was let go.
+Speicherausgang Unter_Monatssperre_speichern(const QString& monatsschlüssel, const QList<Monatszeile>& zeilen) {
+  sAngehängt = {};
+  Monatssperre sperre(monatsschlüssel);
+  bool verloren = false;
+  const bool gespeichert = [&]() -> bool {
     if (!sperre.gehalten()) {
       // The data folder itself is gone: moved or deleted at another workstation.
       if (sperre.fehler() == ENOENT && !Verzeichnis_vorhanden(gDatenordner))
@@ -1048,12 +1061,35 @@ bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<M
       if (entfernt(befund)) return false;
       g = Monat_neu_schreiben(sperre, zeilen, befund);
     }
+    verloren = g.verloren;
     if (!g.ok) return false;
     if (anhängen) sAngehängt = {monatsschlüssel, Monatsversion::zu(monatsschlüssel, gHeuteText)};
     // Unless another workstation had written the month since the own stamp, the stamp
     // after the write becomes the own one.
     Monatsstand_nach_eigenem_Schreiben(monatsschlüssel, g.vorher, g.nachher);
     return true;
+  }();
+  if (gespeichert) return Speicherausgang::Gespeichert;
+  return verloren ? Speicherausgang::Nochmals : Speicherausgang::Nicht;
+}
+
+}  // namespace
+
+bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<Monatszeile>& zeilen) {
+  // What the save has to say is said once its lock went: others wait for it meanwhile.
+  Meldungen_aufschieben aufschub;
+  const bool gespeichert = Prozedur(QStringLiteral("modVelkora - Monatsdatei_speichern"), [&]() -> bool {
+    for (int runde = 0;; ++runde) {
+      const Speicherausgang a = Unter_Monatssperre_speichern(monatsschlüssel, zeilen);
+      if (a != Speicherausgang::Nochmals) return a == Speicherausgang::Gespeichert;
+      // The lost lock is let go now. Work further out that shares it (it lost it too)
+      // changes nothing more, and neither does this save; nor does a save that lost its
+      // lock again and again.
+      if (Dateisperre_gehalten(Monatssperre_Datei(monatsschlüssel)) || runde >= 3) {
+        Meldung(Monatssperre_Meldung(monatsschlüssel));
+        return false;
+      }
+    }
   });
   aufschub.zeigen();
   return gespeichert;

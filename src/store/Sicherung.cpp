@@ -803,6 +803,13 @@ struct Sicherungsübernahme::Stand {
     return true;
   }
 
+  // Whether a lock this restore works under was taken over by another workstation.
+  bool verloren() const {
+    Dateisperren_frisch_halten();
+    if (!Verlorene_Dateisperre().isEmpty()) return true;
+    return sperren && !sperren->schlüssel().isEmpty() && !sperren->sperre(sperren->schlüssel().first())->noch_eigen();
+  }
+
   // Every file beside its target, read back; then what goes with them is listed.
   bool vorbereiten() {
     if (!geprüft || vorbereitet || umgestellt) return false;
@@ -820,7 +827,10 @@ struct Sicherungsübernahme::Stand {
       if (!gleich) {
         const QString ziel = liste[i].ziel;
         aufgeben();
-        Nicht_schreibbar(ziel);
+        // Its locks taken over meanwhile (the workstation stalled past the stale period,
+        // and the start that took them over removed what stood beside the targets): that
+        // start completes the restore, and the step says so, not that a file failed.
+        if (!verloren()) Nicht_schreibbar(ziel);
         return false;
       }
     }
@@ -907,7 +917,10 @@ Sicherungsübernahme Geprüft(const QString& sicherung, const QString& filter, b
 Übernahme Zurückschreiben(const QString& sicherung, const QString& filter, bool ersetzen,
                           const Monatssperren* sperren = nullptr) {
   Sicherungsübernahme ü = Geprüft(sicherung, filter, ersetzen, sperren);
-  if (!ü.geprüft() || !ü.vorbereiten()) return Übernahme::Unverändert;
+  if (!ü.geprüft()) return Übernahme::Unverändert;
+  // Its locks lost while it prepared the files: the workstation that took them over
+  // has the folder now.
+  if (!ü.vorbereiten()) return Verlorene_Dateisperre().isEmpty() ? Übernahme::Unverändert : Übernahme::Übernommen;
   return ü.umstellen();
 }
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <fstream>
@@ -20,9 +21,12 @@
 #include "platform/Uhr.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
+#include "startup/Logbuch.h"
 #include "store/Anzeigeberechtigungen.h"
+#include "store/Erfassungsdaten.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
+#include "store/Monatsdatei.h"
 #include "store/Stammdatensperre.h"
 #include "store/Stammdatenstand.h"
 
@@ -134,6 +138,157 @@ TEST_F(Sperrverlust, EinAngehaltenesOkErsetztNachDerUebernahmeNichtsMehr) {
     EXPECT_EQ(lesen(pfad), gespeichert);
     EXPECT_TRUE(Dateiliste(daten, QStringLiteral("*.vktmp")).isEmpty());
     uhr::zurücksetzen();
+  }
+}
+
+// The rows of a workstation stalled inside the change itself, after its last look at
+// its lock (a laptop suspended in the middle of the write, a share that hangs in it),
+// while another workstation takes that lock over and writes.
+struct Stillstand_im_Schreiben {
+  const char* was;
+  const char* halt;  // the fault module's variable
+  QString datei;     // the file whose write or rename it stalls in
+  // What the stalled workstation does up to its stall (the command it stalls in last).
+  std::function<void(Arbeitsplatz& a)> beginnen;
+  // The other workstation (this process), once the lock counts as left behind.
+  std::function<void()> andere;
+  // The stalled one's answer to its command once it goes on, and what it says.
+  QString antwort;
+  QString meldung;  // "" when nothing
+  // What the folder holds afterwards.
+  std::function<void()> prüfen;
+};
+
+// Once the stalled workstation goes on, nothing the other one wrote is undone, a change
+// it was told is saved is there, a change it loses it is told of, and it goes on working.
+TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuftWeiter) {
+  ASSERT_NO_FATAL_FAILURE(datenordnerAnlegen());
+  const QString log = daten + QStringLiteral("Logs/2604 Velkora.log");
+  const auto zeilen_von = [&](const QString& wer) {
+    QStringList r;
+    for (const QString& z : dekodierteZeilen(log))
+      if (z.contains(u'|' + wer + u'|')) r << z;
+    return r;
+  };
+  // An employee's row in the newest version of April.
+  const auto reihe = [](const QString& benutzer) {
+    EXPECT_TRUE(Erfassungsdaten_lesen(QStringLiteral("2604")));
+    // A later line of the employee overrides an earlier one.
+    QString r;
+    for (const QString& e : gMonatsEinträge)
+      if (e.startsWith(benutzer + u':')) r = e.mid(benutzer.size() + 1);
+    return r;
+  };
+  QString gespeichert;
+  qsizetype annasZeilen = 0;
+  QChar code;
+  const Stillstand_im_Schreiben fälle[] = {
+      {"a settings OK, in its final rename", "VELKORA_HALT_IM_ERSETZEN", QStringLiteral("Konfigdaten.dat"),
+       [](Arbeitsplatz& a) { a.senden(QStringLiteral("settingsok")); },
+       [&] {
+         gKennzeile.clear();
+         Konfigdaten_lesen();
+         Stammdatenstand stand;
+         stand.dazu(QStringLiteral("Konfigdaten.dat"));
+         uhr.sekunden += kDateisperreVeraltet;
+         gFirmenname = QStringLiteral("Anderswo");
+         ASSERT_TRUE(Konfigdaten_schreiben(stand));
+         gespeichert = QString::fromLatin1(lesen(daten + QStringLiteral("Konfigdaten.dat")).toHex());
+       },
+       QStringLiteral("ok closed"), Stammdatensperre_übernommen_Meldung(QStringLiteral("Konfigdaten.dat")),
+       [&] {
+         EXPECT_EQ(lesen(daten + QStringLiteral("Konfigdaten.dat")).toHex().toStdString(), gespeichert.toStdString())
+             << "the other administrator's save is still there";
+       }},
+      {"a logbook line, in its write", "VELKORA_HALT_IM_SCHREIBEN", QStringLiteral("2604 Velkora.log"),
+       [&](Arbeitsplatz& a) {
+         annasZeilen = zeilen_von(QStringLiteral("anna")).size();
+         a.markieren(a.zeileVon(QStringLiteral("anna")), 21, 21);
+         a.senden(QStringLiteral("button 2"));
+       },
+       [&] {
+         Dateisperre_beobachten(Logbuchsperre(log));
+         uhr.sekunden += kDateisperreVeraltet;
+         gBenutzername = QStringLiteral("andere");
+         Logbuch_ergänzen(1, QStringLiteral("Eintrag der anderen"));
+         gBenutzername = QStringLiteral("anna");
+         EXPECT_EQ(zeilen_von(QStringLiteral("andere")).size(), 1);
+       },
+       QStringLiteral("ok"), QString(),
+       [&] {
+         EXPECT_EQ(zeilen_von(QStringLiteral("anna")).size(), annasZeilen + 1) << "the line went in once";
+         EXPECT_EQ(zeilen_von(QStringLiteral("andere")).size(), 1);
+       }},
+      {"an append to today's version, in its write, beside a workstation two days later", "VELKORA_HALT_IM_SCHREIBEN",
+       QStringLiteral("2604 260415 Data.dat"),
+       [&](Arbeitsplatz& a) {
+         // The first entry of the day writes today's version afresh, a later one appends.
+         const int r = a.zeileVon(QStringLiteral("anna"));
+         if (!QFile::exists(daten + QStringLiteral("2604 260415 Data.dat"))) a.eintragen(r, 22, 22, 2);
+         for (const QChar c : reihe(QStringLiteral("anna")))
+           if (c != u' ') code = c;
+         a.markieren(r, 23, 23);
+         a.senden(QStringLiteral("button 2"));
+       },
+       [&] {
+         gHeute = QDate(2026, 4, 17);
+         gHeuteText = QStringLiteral("260417");
+         Dateisperre_beobachten(Monatssperre_Datei(QStringLiteral("2604")));
+         uhr.sekunden += kDateisperreVeraltet;
+         QString tage(31, u' ');
+         tage[23] = code;
+         EXPECT_TRUE(Monatsdatei_speichern(QStringLiteral("2604"), {QStringLiteral("A:berta:") + tage}));
+         gHeute = QDate(2026, 4, 15);
+         gHeuteText = QStringLiteral("260415");
+         EXPECT_FALSE(QFile::exists(daten + QStringLiteral("2604 260415 Data.dat")));
+       },
+       QStringLiteral("ok"), QString(),
+       [&] {
+         const QString anna = reihe(QStringLiteral("anna"));
+         ASSERT_EQ(anna.size(), 31);
+         EXPECT_NE(code, u' ');
+         EXPECT_EQ(anna.at(22), code) << "the entry the user was told is saved";
+         const QString berta = reihe(QStringLiteral("berta"));
+         ASSERT_EQ(berta.size(), 31);
+         EXPECT_EQ(berta.at(23), code) << "the other workstation's save";
+       }},
+  };
+  for (const Stillstand_im_Schreiben& f : fälle) {
+    SCOPED_TRACE(f.was);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
+    env.insert(QString::fromLatin1(f.halt), f.datei);
+    Arbeitsplatz angehalten(QStringLiteral("anna"), basis, QStringLiteral("150426"), {}, env);
+    ASSERT_EQ(angehalten.zeile(), u"ready 2604") << angehalten.fehlerausgabe();
+    f.beginnen(angehalten);
+    // The command goes out through the event loop.
+    QDeadlineTimer frist(60000);
+    while (!Angehalten(angehalten.pid()) && !frist.hasExpired()) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    ASSERT_TRUE(Angehalten(angehalten.pid())) << angehalten.fehlerausgabe();
+
+    // The other workstation, on its own clock: the stopped holder's lock stands
+    // unchanged from its first look on, and is taken over after the stale period.
+    uhr.einsetzen();
+    skript = &dialoge::skript();
+    f.andere();
+    uhr::zurücksetzen();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(angehalten.pid()), SIGCONT), 0);
+    EXPECT_EQ(angehalten.zeile(), f.antwort) << angehalten.fehlerausgabe();
+    const QString meldungen = angehalten.ok(QStringLiteral("prompts"));
+    if (f.meldung.isEmpty())
+      EXPECT_EQ(meldungen.toStdString(), "");
+    else
+      EXPECT_TRUE(meldungen.contains(f.meldung)) << meldungen.toStdString();
+    // It goes on working.
+    EXPECT_GT(angehalten.zeileVon(QStringLiteral("anna")), 0);
+    EXPECT_EQ(angehalten.beenden(), 0);
+    f.prüfen();
+    const QStringList übrig = QDir(daten).entryList({QStringLiteral("*.vktmp")}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(übrig.isEmpty()) << übrig.join(u',').toStdString();
   }
 }
 

@@ -488,3 +488,46 @@ TEST_F(Dateischutz, EineVerloreneSperreLaesstKeineAndereAenderungMehrZu) {
   EXPECT_EQ(lesen(konfig), QByteArray("neu\r\n"));
   QFile::remove(verloren);
 }
+
+// A holder that found one of its locks taken over (it stalled past the stale period)
+// makes no file in the data folder any more, not even the temporary file of a
+// whole-file write: the workstation that took the lock over has removed what stood
+// beside the targets, and a file made now would be left behind. The write is refused as
+// a rename its guard refuses.
+TEST_F(Dateischutz, NachEinerVerlorenenSperreEntstehtKeineZwischendateiMehr) {
+  const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
+  const QString monat = gDatenordner + QStringLiteral("2603 260310 Data.dat");
+  const QString verloren = Stammdateisperre_Pfad(QStringLiteral("Mitarbeiterdaten.dat"));
+  schreiben(konfig, "alt\r\n");
+  schreiben(monat, "alt\r\n");
+  const auto zwischendateien = [] {
+    return QDir(gDatenordner).entryList({QStringLiteral("*.vktmp")}, QDir::Files | QDir::Hidden);
+  };
+  const Dateisperre eigene(Stammdateisperre_Pfad(QStringLiteral("Konfigdaten.dat")), 0);
+  const Dateisperre monatssperre(gDatenordner + QStringLiteral("~2603.vklock"), 0);
+  {
+    const Dateisperre andere(verloren, 0);
+    ASSERT_TRUE(eigene.gehalten() && monatssperre.gehalten() && andere.gehalten());
+    uhr.sekunden += kDateisperreVeraltet;
+    ASSERT_TRUE(QFile::remove(verloren));
+    schreiben(verloren, kFremdeSperre);
+
+    ASSERT_TRUE(FOpen(konfig, QStringLiteral("Output")));
+    EXPECT_EQ(Verlorene_Dateisperre(), verloren);
+    EXPECT_TRUE(zwischendateien().isEmpty()) << zwischendateien().join(u',').toStdString();
+    LineOutPlain(QStringLiteral("neu"));
+    FClose();
+    EXPECT_EQ(lesen(konfig), QByteArray("alt\r\n"));
+
+    ASSERT_TRUE(FOpen(monat, QStringLiteral("Output")));
+    EXPECT_TRUE(zwischendateien().isEmpty()) << zwischendateien().join(u',').toStdString();
+    LineOutPlain(QStringLiteral("neu"));
+    EXPECT_THROW(FClose(), Laufzeitfehler);
+    FVerwerfen();
+    EXPECT_EQ(lesen(monat), QByteArray("alt\r\n"));
+
+    EXPECT_TRUE(Zwischendatei_schreiben(konfig, "neu\r\n").isEmpty());
+    EXPECT_TRUE(zwischendateien().isEmpty()) << zwischendateien().join(u',').toStdString();
+  }
+  QFile::remove(verloren);
+}

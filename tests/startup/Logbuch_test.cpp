@@ -14,6 +14,7 @@
 #include "common/Testnamen.h"
 #include "common/Testumgebung.h"
 #include "platform/Uhr.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Konfigdaten.h"
@@ -145,6 +146,59 @@ TEST_F(LogbuchTest, ZeileGehtOhneSperreEinWennSieNichtZuHabenIst) {
     EXPECT_TRUE(zeilen[0].endsWith(QStringLiteral("|tester|Eintrag"))) << qPrintable(zeilen[0]);
     EXPECT_EQ(lesen(sperre), kFremdeSperre);
   }
+}
+
+// A workstation that stalled past the stale period while it held the logbook's lock,
+// right before its line went in: another workstation took the lock over meanwhile. The
+// line still goes in, as one whose lock could not be had in time, and the program goes
+// on; the other's lock stays as it is.
+TEST_F(LogbuchTest, ZeileGehtEinWennDieSperreWaehrendDesSchreibensUebernommenWurde) {
+  const QString sperre = Logbuchsperre(logbuch());
+  schreiben(logbuch(), kodiert({QStringLiteral("alt")}));
+  bool übernommen = false;
+  gVorDerWache = [&](const QString& pfad) {
+    if (übernommen || pfad != logbuch()) return;
+    übernommen = true;
+    uhr.sekunden += kDateisperreVeraltet;
+    QFile::remove(sperre);
+    schreiben(sperre, kFremdeSperre);
+  };
+  try {
+    Logbuch_ergänzen(1, QStringLiteral("Eintrag"));
+  } catch (const ProgrammBeendet&) {
+    ADD_FAILURE() << "the program was ended";
+  }
+  gVorDerWache = nullptr;
+  EXPECT_TRUE(übernommen);
+  EXPECT_TRUE(skript->protokoll.empty()) << qPrintable(skript->protokoll.front().text);
+  const QStringList zeilen = dekodierteZeilen(logbuch());
+  ASSERT_EQ(zeilen.size(), 2);
+  EXPECT_TRUE(zeilen[1].endsWith(QStringLiteral("|tester|Eintrag"))) << qPrintable(zeilen[1]);
+  EXPECT_EQ(lesen(sperre), kFremdeSperre);
+}
+
+// A logbook's lock taken over from a clean-up that stalled past the stale period (a
+// share that hung inside its final rename): the clean-up's temporary file goes with the
+// take-over, so that its late rename fails instead of dropping the line appended now.
+// Another writer's temporary file of another logbook stays.
+TEST_F(LogbuchTest, UebernahmeDerSperreEntferntDieZwischendateiDerBereinigung) {
+  const QString sperre = Logbuchsperre(logbuch());
+  const QString zwischen = gLogordner + QStringLiteral("~2603 Velkora.log.anderer.4711.kern.x1.vktmp");
+  const QString fremd = gLogordner + QStringLiteral("~2602 Velkora.log.anderer.4711.kern.x2.vktmp");
+  schreiben(logbuch(), kodiert({QStringLiteral("alt")}));
+  schreiben(zwischen, kodiert({QStringLiteral("bereinigt")}));
+  schreiben(fremd, kodiert({QStringLiteral("bereinigt")}));
+  schreiben(sperre, kFremdeSperre);
+  // Watched unchanged for the stale period.
+  ASSERT_EQ(Dateisperre_beobachten(sperre), Sperrstand::Neu);
+  uhr.sekunden += kDateisperreVeraltet;
+  Logbuch_ergänzen(1, QStringLiteral("Eintrag"));
+  EXPECT_FALSE(QFile::exists(zwischen));
+  EXPECT_TRUE(QFile::exists(fremd));
+  EXPECT_FALSE(QFile::exists(sperre));
+  const QStringList zeilen = dekodierteZeilen(logbuch());
+  ASSERT_EQ(zeilen.size(), 2);
+  EXPECT_TRUE(zeilen[1].endsWith(QStringLiteral("|tester|Eintrag"))) << qPrintable(zeilen[1]);
 }
 
 TEST_F(LogbuchTest, NichtOeffnbaresLogbuchWirdStillUebergangen) {

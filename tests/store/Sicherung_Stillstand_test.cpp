@@ -86,6 +86,7 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
     bool hängt = false;              // hangs inside the call instead of being stopped
     const char* vor = nullptr;       // stalls at the temporary file of this file's write instead
     const char* änderung = nullptr;  // stalls at the first change of the file so named instead
+    const char* hinein = nullptr;    // stalls inside the write of this file's temporary file instead
   } punkte[] = {
       {"after the first old version was linked aside", 1},
       {"after the first month went in", 2},
@@ -103,6 +104,10 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
       {"hanging in writing a month's temporary file", 0, 0, true, "2612 260101 Data.dat"},
       {"hanging in linking a month's old version aside, half-way through the months", 37, 0, true},
       {"hanging in linking the configuration's old version aside", 0, 0, true, nullptr, "Konfigdaten.dat"},
+      // Inside the write of a month's file beside its target, which the take-over of the
+      // months removes: the file read back is gone, and that is the take-over, not a file
+      // that cannot be written.
+      {"stopped inside writing a month's temporary file", 0, 0, false, nullptr, nullptr, "2612 260101 Data.dat"},
   };
   const std::map<QString, QByteArray> anfang = Datenstand();
   for (const auto& p : punkte) {
@@ -118,7 +123,10 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
     QProcess helfer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
-    if (p.vor)
+    if (p.hinein) {
+      env.insert(QStringLiteral("VELKORA_HALT_IM_SCHREIBEN"), QString::fromUtf8(p.hinein));
+      env.insert(QStringLiteral("VELKORA_HALT_IM_ZWISCHENSCHREIBEN"), QStringLiteral("1"));
+    } else if (p.vor)
       env.insert(QStringLiteral("VELKORA_HALT_VOR"), QString::fromUtf8(p.vor));
     else if (p.änderung)
       env.insert(QStringLiteral("VELKORA_STOPP_VOR_AENDERUNG"), QString::fromUtf8(p.änderung));

@@ -356,7 +356,9 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
         aufgezeichnet = Ordnerarbeit_beginnen(a);
         if (!aufgezeichnet) return Übernahme::Unverändert;
       }
-      if (!ü.vorbereiten()) return Übernahme::Unverändert;
+      // A lock lost while the files were prepared: taken over, as the program's step
+      // finds it afterwards.
+      if (!ü.vorbereiten()) return Verlorene_Dateisperre().isEmpty() ? Übernahme::Unverändert : Übernahme::Übernommen;
       return ü.umstellen();
     }();
     if (aufgezeichnet) Ordnerarbeit_beenden(e == Übernahme::Ersetzt);

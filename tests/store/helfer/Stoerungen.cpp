@@ -55,6 +55,18 @@
 //                                  the rename or delete it checked for); before it
 //                                  stops it writes its process id into the file
 //                                  VELKORA_STOPP_MELDUNG, when that is set;
+//   VELKORA_HALT_IM_SCHREIBEN=<name>  the process stops itself (SIGSTOP) inside the
+//                                  change itself, after every look at its locks: in its
+//                                  first write into a file so named (an append's lines,
+//                                  a logbook line); "Stoerung: halt <name>" goes to
+//                                  stderr first, and its process id into
+//                                  VELKORA_STOPP_MELDUNG when set; the call is made
+//                                  once it is continued (SIGCONT);
+//   VELKORA_HALT_IM_ZWISCHENSCHREIBEN=1  ... in its first write into the temporary file
+//                                  of a whole-file write of that file ("~<name>.*.vktmp")
+//                                  instead;
+//   VELKORA_HALT_IM_ERSETZEN=<name>   the same in its first rename onto a file so named
+//                                  (the final rename of a whole-file write);
 //   VELKORA_RECHNERNAME=<name>     the machine's name as the process reads it (uname),
 //                                  so that it counts as a workstation of another machine;
 //   VELKORA_MONOTON_FAKTOR=<f>     its monotonic clock runs f times as fast: the waits
@@ -328,6 +340,27 @@ bool Geschaltet() {
   return g;
 }
 
+// Writes this process's id into the file VELKORA_STOPP_MELDUNG names, when set, before
+// the process stops itself.
+void Stopp_melden() {
+  const char* meldung = Umgebung("VELKORA_STOPP_MELDUNG");
+  if (!meldung) return;
+  // Written beside and renamed into place, so that the test reads it whole.
+  char neu[4096];
+  std::snprintf(neu, sizeof neu, "%s.neu", meldung);
+  static auto umbenennen = Original<int (*)(const char*, const char*)>("rename");
+  using Open = int (*)(const char*, int, ...);
+  static Open öffnen = Original<Open>("open");
+  static auto schreiben = Original<ssize_t (*)(int, const void*, size_t)>("write");
+  const int d = öffnen(neu, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (d < 0) return;
+  char zahl[32];
+  const int länge = std::snprintf(zahl, sizeof zahl, "%ld\n", static_cast<long>(::getpid()));
+  const bool ganz = schreiben(d, zahl, static_cast<size_t>(länge)) == länge;
+  ::close(d);
+  if (ganz) umbenennen(neu, meldung);
+}
+
 // Counts one file change; the one named by VELKORA_TOT_NACH is never made. `fd`: the
 // file a write goes to (-1 for the other changes).
 void Änderung(int fd = -1) {
@@ -352,29 +385,46 @@ void Änderung(int fd = -1) {
   if (stopp > 0 && !gestoppt && n >= stopp && (fd >= 0 || !Umgebung("VELKORA_STOPP_BEIM_SCHREIBEN"))) {
     gestoppt = true;
     const int alt = errno;
-    if (const char* meldung = Umgebung("VELKORA_STOPP_MELDUNG")) {
-      // Written beside and renamed into place, so that the test reads it whole.
-      char neu[4096];
-      std::snprintf(neu, sizeof neu, "%s.neu", meldung);
-      static auto umbenennen = Original<int (*)(const char*, const char*)>("rename");
-      using Open = int (*)(const char*, int, ...);
-      static Open öffnen = Original<Open>("open");
-      static auto schreiben = Original<ssize_t (*)(int, const void*, size_t)>("write");
-      const int d = öffnen(neu, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (d >= 0) {
-        char zahl[32];
-        const int länge = std::snprintf(zahl, sizeof zahl, "%ld\n", static_cast<long>(::getpid()));
-        if (schreiben(d, zahl, static_cast<size_t>(länge)) == länge) {
-          ::close(d);
-          umbenennen(neu, meldung);
-        } else {
-          ::close(d);
-        }
-      }
-    }
+    Stopp_melden();
     ::raise(SIGSTOP);
     errno = alt;
   }
+}
+
+// VELKORA_HALT_IM_SCHREIBEN: stops the process inside its first write into the file so
+// named (`fd`); VELKORA_HALT_IM_ERSETZEN: inside its first rename onto it (`ziel`).
+void Halt_im_Schreiben(int fd, const char* ziel) {
+  static bool geschehen = false;
+  const char* name = Umgebung(fd >= 0 ? "VELKORA_HALT_IM_SCHREIBEN" : "VELKORA_HALT_IM_ERSETZEN");
+  if (geschehen || !name) return;
+  char pfad[4096] = {};
+  if (fd >= 0) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, pfad, sizeof pfad - 1);
+    if (n <= 0) return;
+    pfad[n] = 0;
+    ziel = pfad;
+  }
+  const char* datei = ziel ? Name_von(ziel) : nullptr;
+  if (!datei) return;
+  if (fd >= 0 && Umgebung("VELKORA_HALT_IM_ZWISCHENSCHREIBEN")) {
+    // "~<name>.<...>.vktmp"
+    const size_t n = std::strlen(name);
+    const size_t m = std::strlen(datei);
+    if (m < n + 8 || datei[0] != '~' || std::strncmp(datei + 1, name, n) != 0 || datei[n + 1] != '.' ||
+        std::strcmp(datei + m - 6, ".vktmp") != 0)
+      return;
+  } else if (std::strcmp(datei, name) != 0) {
+    return;
+  }
+  geschehen = true;
+  const int alt = errno;
+  Stopp_melden();
+  std::fprintf(stderr, "Stoerung: halt %s\n", name);
+  std::fflush(stderr);
+  ::raise(SIGSTOP);
+  errno = alt;
 }
 
 // VELKORA_MONOTON_FAKTOR: how much faster the monotonic clock runs.
@@ -599,6 +649,7 @@ int rename(const char* alt, const char* neu) {
   Bewacht_umbenennen(AT_FDCWD, alt, AT_FDCWD, neu);
   Änderung();
   Langsam_umbenennen();
+  Halt_im_Schreiben(-1, neu);
   if (Ersetzen_stören(neu)) return -1;
   const int r = f(alt, neu);
   Monatsänderung_gemacht(alt, neu);
@@ -909,6 +960,7 @@ ssize_t write(int fd, const void* daten, size_t n) {
   using F = ssize_t (*)(int, const void*, size_t);
   static F f = Original<F>("write");
   Änderung(fd);
+  if (fd > 2) Halt_im_Schreiben(fd, nullptr);
   if (std::strcmp(Fehler(), "voll") == 0 && Sperrdatei_fd(fd)) {
     errno = ENOSPC;
     return -1;

@@ -644,11 +644,13 @@ void Umzug_im_alten_Ordner_abschliessen() {
   // folder as a start there would (which ends the program once the old data went).
   if (seiner && a->begonnen && !a->unvollendbar && Lage_zum_Datenordner(a->quelle, daten) == Ordnerlage::Gleich)
     Abgebrochene_Ordnerarbeit_abschliessen();
-  const bool altDa = Verzeichnis_vorhanden(gDatenordner) || Verzeichnis_vorhanden(ParentDir(gDatenordner));
+  // The old folder (or the folder it lay in) is there, and holds no step: the move's
+  // record went with the old data, and its list was the last thing left of it.
+  const bool ohne = (!a || a->art == Ordnerart::Keine) &&
+                    (Verzeichnis_vorhanden(gDatenordner) || Verzeichnis_vorhanden(ParentDir(gDatenordner)));
   gDatenordner = daten;
   gLogordner = log;
-  // The move's record went with the old data: its list was the last thing left of it.
-  if (!seiner && altDa) Umzugsliste_entfernen(gDatenordner);
+  if (ohne) Umzugsliste_entfernen(gDatenordner);
 }
 
 void Ordnerarbeit_Hinweis_zeigen() {

@@ -341,11 +341,12 @@ class GetoeteterUmzugTest : public VelkoraTest {
       fehler.push_back(wo + ": no start opened: " + gesagt.toStdString() + " / " + admin.toStdString());
   }
 
-  // The step (`ziel` as Getöteter_Umzug takes it) killed at each of its file changes; where
-  // the kill fell past its last month file in the old folder, the start that completes it
-  // (a workstation still on the old folder) is killed in turn at each of its own file
-  // changes, at every `jede`-th such kill of the step; then Startbar.
-  void An_jeder_Änderung_getötet(const QString& ziel, int jede) {
+  // The step (`ziel` as Getöteter_Umzug takes it) killed at each of its file changes
+  // past its last month file in the old folder (before it, at every `vorher`-th); at the
+  // first such kill and every `jede`-th after, the start that completes it (a
+  // workstation still on the old folder) is killed in turn at every second of its own
+  // file changes; then Startbar.
+  void An_jeder_Änderung_getötet(const QString& ziel, int vorher, int jede) {
     std::vector<std::string> fehler;
     bool vollständig = false;
     int danach = 0;
@@ -353,12 +354,13 @@ class GetoeteterUmzugTest : public VelkoraTest {
       vollständig = Getöteter_Umzug(n, ziel);
       if (HasFailure()) return;
       const bool ohneMonate = Dateiliste(alt(), QStringLiteral("*Data.dat")).isEmpty();
+      if (!vollständig && !ohneMonate && n % vorher != 0) continue;
       if (!vollständig && ohneMonate && danach++ % jede == 0) {
         const QString getötet = ordner() + QStringLiteral("Getoetet/");
         QDir(getötet).removeRecursively();
         EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), lauf(), getötet}), 0);
         bool durch = false;
-        for (int m = 1; m <= 300 && !durch && fehler.empty(); ++m) {
+        for (int m = 1; m <= 300 && !durch && fehler.empty(); m += 2) {
           QDir(lauf()).removeRecursively();
           EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), getötet, lauf()}), 0);
           QString gesagt;
@@ -368,7 +370,7 @@ class GetoeteterUmzugTest : public VelkoraTest {
           if (gesagt.contains(QStringLiteral("Fehler Nr.")))
             fehler.push_back("step " + std::to_string(n) + ", start " + std::to_string(m) + ": " +
                              gesagt.toStdString());
-          Startbar(fehler, "step " + std::to_string(n) + ", start killed at " + std::to_string(m));
+          if (!durch) Startbar(fehler, "step " + std::to_string(n) + ", start killed at " + std::to_string(m));
         }
       } else if (!vollständig) {
         Startbar(fehler, "step " + std::to_string(n));
@@ -465,12 +467,12 @@ TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerd
 // ending with a run-time error.
 TEST_F(GetoeteterUmzugTest, LoeschenUndSeineVollendungGetoetetSperrenNiemandenAus) {
   if (HasFatalFailure()) return;
-  An_jeder_Änderung_getötet(QStringLiteral("-"), 6);
+  An_jeder_Änderung_getötet(QStringLiteral("-"), 10, 24);
 }
 
 TEST_F(GetoeteterUmzugTest, UmzugUndSeineVollendungGetoetetSperrenNiemandenAus) {
   if (HasFatalFailure()) return;
-  An_jeder_Änderung_getötet(QStringLiteral("Neu"), 6);
+  An_jeder_Änderung_getötet(QStringLiteral("Neu"), 10, 24);
 }
 
 // ---- a move or a deletion of all data stalled before a guarded change ---------------

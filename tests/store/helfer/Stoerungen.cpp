@@ -100,12 +100,12 @@
 //                                      a file that a lock guards (a month version, a
 //                                      master file, the record of a step and its scratch
 //                                      file, a backup) must follow a look at a lock that
-//                                      guards it (its own, or a month's or the year
-//                                      change's lock of its data folder, which a step
-//                                      holds), with no other file change between; a
-//                                      change without says "Stoerung: ungefragt <path>"
-//                                      on stderr and ends the process with exit code 86
-//                                      before it is made;
+//                                      guards it (its own, or a month's, the step
+//                                      record's or the year change's lock of its data
+//                                      folder, which a step holds), with no other file
+//                                      change between; a change without says "Stoerung:
+//                                      ungefragt <path>" on stderr and ends the process
+//                                      with exit code 86 before it is made;
 //   VELKORA_WACHE_ORDNER=<folder>      only the files in that folder and below it count
 //                                      (a move's copy in its new folder is its own).
 #include <dirent.h>
@@ -496,8 +496,8 @@ bool Ziffern(const char* s, int n) {
 }
 
 // Whether the lock at `sperre` (a path) was looked at: `ordner` its folder with '/', the
-// rest its name. With `schritt`, a month's lock or the year change's lock of that folder
-// counts too.
+// rest its name. With `schritt`, a month's lock, the step record's lock or the year
+// change's lock of that folder counts too.
 bool Gesehen(const char* ordner, size_t ordnerlänge, const char* name, bool schritt) {
   for (int i = 0; i < sGesehenAnzahl; ++i) {
     const char* g = sGesehen[i];
@@ -505,7 +505,7 @@ bool Gesehen(const char* ordner, size_t ordnerlänge, const char* name, bool sch
     const char* n = g + ordnerlänge;
     if (name && std::strcmp(n, name) == 0) return true;
     if (schritt && ((std::strlen(n) == 12 && n[0] == '~' && Ziffern(n + 1, 4) && Endet_mit(n, ".vklock")) ||
-                    std::strcmp(n, "Velkora Jahreswechsel.lock") == 0))
+                    std::strcmp(n, "~Ordnerarbeit.vklock") == 0 || std::strcmp(n, "Velkora Jahreswechsel.lock") == 0))
       return true;
   }
   return false;

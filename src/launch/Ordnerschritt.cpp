@@ -77,9 +77,12 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
   if (a.prozess.count(u'.') != 2) return;
   const QString teil = u'.' + a.prozess + u'.';
   for (const QString& ordner : {gDatenordner, gLogordner, gDatenordner + QStringLiteral("Backups/")})
-    for (const QString& name : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System))
-      if (name.startsWith(u'~') && Ist_Zwischendatei(name) && name.contains(teil) && !Ist_Verweis_Datei(ordner + name))
+    for (const QString& name : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+      // A lock it took over and had moved aside (".vkstale" after its temporary name).
+      const QString stamm = name.endsWith(QStringLiteral(".vkstale")) ? name.chopped(8) : name;
+      if (name.startsWith(u'~') && Ist_Zwischendatei(stamm) && name.contains(teil) && !Ist_Verweis_Datei(ordner + name))
         Datei_entfernen(ordner + name);
+    }
 }
 
 }  // namespace
@@ -97,7 +100,7 @@ bool Ordnerkontext::noch_eigen() const {
   // cost a round trip to the share per lock.
   Dateisperren_frisch_halten();
   if (!Verlorene_Dateisperre().isEmpty()) return false;
-  if (mMonate && !mMonate->schlüssel().isEmpty()) return mMonate->sperre(mMonate->schlüssel().first())->noch_eigen();
+  if (mMonate && mMonate->gehalten()) return mMonate->noch_eigen();
   return !mStammdaten || mStammdaten->noch_eigen();
 }
 
@@ -321,6 +324,11 @@ Ordnerergebnis Ordnerkontext::übernommen_abschliessen(Ordnerergebnis e) {
       Ordnerarbeit_loslassen();
       return e;
     case Ordnerergebnis::Inkonsistent: {
+      if (mOffen) {
+        Programmsperre_des_Schritts_aufheben(a);
+        Ordnerarbeit_loslassen();
+        return e;
+      }
       // Marked for an administrator's restore, which alone goes past it; the step's
       // files stay as they are.
       Ordnerarbeit u = a;
@@ -398,8 +406,7 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren) {
     Monat_löschen(*sperren.sperre(schlüssel));
     if (!Verlorene_Dateisperre().isEmpty()) return Ordnerergebnis::Verloren;
   }
-  if (!sperren.schlüssel().isEmpty() && !sperren.sperre(sperren.schlüssel().first())->noch_eigen())
-    return Ordnerergebnis::Verloren;
+  if (!sperren.noch_eigen()) return Ordnerergebnis::Verloren;
   // Each subfolder by its own name: a link put in its place is reported and left, and
   // nothing in the folder it points to is deleted.
   const QString log = gLogordner.isEmpty() ? gDatenordner + QStringLiteral("Logs/") : gLogordner;
@@ -485,6 +492,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     // step it could not finish, whole.
     QStringList sätze;
     QString text;
+    QString offen;
     bool unvollendbar = false;
     bool beenden = false;
     bool umgezogen = false;
@@ -535,13 +543,25 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
               ::lstat(QFile::encodeName(QDir::cleanPath(a.quelle)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
           const QString neuEltern = ShowPfad(ParentDir(umgebung::mitSchrägstrich(a.quelle)), 100);
           if (a.begonnen) {
+            // The data live on, complete, in the new folder, which this workstation
+            // cannot reach: a start that reaches it completes the move. Nothing here is
+            // changed, and the user is sent there.
+            if (!erreichbar) {
+              k.offen_lassen();
+              offen = a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+                      QStringLiteral("' abgebrochen. Die Daten liegen jetzt im Ordner ") + neuEltern +
+                      QStringLiteral(
+                          ", der an diesem Arbeitsplatz nicht erreichbar ist. Bitte wählen Sie diesen Ordner über "
+                          "'Datei - Datenordner ändern' aus.");
+              return Ordnerergebnis::Inkonsistent;
+            }
             // The copy was complete when the move noted that it began; the old data go
-            // only while the new folder still holds every file of the move's list.
-            if (!erreichbar || !Umzugsliste_vollständig(a.quelle, a.kennung)) {
+            // only while the new folder still holds every file of the move's list, and
+            // the list names the whole of the data.
+            if (!Umzugsliste_vollständig(a.quelle, a.kennung, gDatenordner)) {
               ok = false;
               grund = QStringLiteral("Der Ordner ") + ShowPfad(a.quelle, 100) +
-                      (erreichbar ? QStringLiteral(" enthält nicht alle Dateien, die dorthin kopiert wurden.")
-                                  : QStringLiteral(" ist nicht vorhanden oder kein gewöhnlicher Ordner."));
+                      QStringLiteral(" enthält nicht alle Dateien, die dorthin kopiert wurden.");
               break;
             }
             // This workstation's pointer file names the new folder first: killed while
@@ -602,6 +622,10 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     // over by another start meanwhile: that start completes the step.
     if (ergebnis == Ordnerergebnis::Verloren || (ergebnis == Ordnerergebnis::Abgelehnt && !zu_Ende()))
       Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
+    if (!offen.isEmpty()) {
+      Meldung(offen);
+      return;
+    }
     // Completed by another start before this one held the locks, or a record alone.
     if (text.isEmpty()) return;
     // The locks' own files kept the old folder until now.
@@ -628,6 +652,28 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     Meldung(gesagt + u'.');
   });
   danach.zeigen();
+}
+
+void Umzug_im_alten_Ordner_abschliessen() {
+  if (gDatenordner.isEmpty()) return;
+  const std::optional<Umzugsherkunft> h = Umzugsliste_Herkunft(gDatenordner);
+  if (!h || Lage_zum_Datenordner(h->alt, gDatenordner) != Ordnerlage::Getrennt) return;
+  const QString daten = gDatenordner, log = gLogordner;
+  gDatenordner = umgebung::mitSchrägstrich(h->alt);
+  gLogordner = gDatenordner + QStringLiteral("Logs/");
+  const std::optional<Ordnerarbeit> a = Ordnerarbeit_vorhanden() ? Ordnerarbeit_lesen() : std::nullopt;
+  const bool seiner = a && a->art == Ordnerart::Umzug && a->kennung == h->kennung;
+  // The move that wrote the list, begun and so past its copy: completed on the old
+  // folder as a start there would (which ends the program once the old data went).
+  if (seiner && a->begonnen && !a->unvollendbar && Lage_zum_Datenordner(a->quelle, daten) == Ordnerlage::Gleich)
+    Abgebrochene_Ordnerarbeit_abschliessen();
+  // The old folder (or the folder it lay in) is there, and holds no step: the move's
+  // record went with the old data, and its list was the last thing left of it.
+  const bool ohne = (!a || a->art == Ordnerart::Keine) &&
+                    (Verzeichnis_vorhanden(gDatenordner) || Verzeichnis_vorhanden(ParentDir(gDatenordner)));
+  gDatenordner = daten;
+  gLogordner = log;
+  if (ohne) Umzugsliste_entfernen(gDatenordner);
 }
 
 void Ordnerarbeit_Hinweis_zeigen() {

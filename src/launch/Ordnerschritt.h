@@ -133,6 +133,11 @@ class Ordnerkontext {
   // The record a step that completes another took over (Ordnerschritt::übernehmen), as
   // it stood when the work began.
   const Ordnerarbeit& übernommen() const { return *mÜbernommen; }
+  // A step taken over that this start cannot complete while another may (a move whose
+  // new folder this workstation cannot reach): its end (Inkonsistent) leaves the record
+  // as it is, unmarked, and lifts the step's program lock, so that the record alone keeps
+  // every save out.
+  void offen_lassen() { mOffen = true; }
 
  private:
   friend Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt&,
@@ -151,6 +156,7 @@ class Ordnerkontext {
   Stammdatenstand mStand;
   QString mRückweg;
   bool mBegonnen = false;
+  bool mOffen = false;
   bool mEigeneSperre = false;
   QByteArray mSperre;
   std::optional<Ordnerarbeit> mVorgänger;
@@ -193,6 +199,11 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren);
 // program lock that no record names as one to complete goes, so that an administrator
 // can start. A year change is left to its own completion.
 void Abgebrochene_Ordnerarbeit_abschliessen();
+// A start on a folder a move copied into: a move killed after the mover's pointer file
+// named the new folder, while it emptied the old one, is completed on the old folder
+// (the program ends then, as after any completed move); the move's list left after its
+// end goes.
+void Umzug_im_alten_Ordner_abschliessen();
 // What the start's completion says of a step that no start could finish, when it came
 // before the user's level was known: shown once the configuration is read (the start
 // calls it then), with what this user is to do.

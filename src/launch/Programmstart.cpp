@@ -140,6 +140,7 @@ void Hauptablauf() {
   // A step on the whole folder that a workstation began and did not end is finished or
   // undone first: until then the folder may be half old and half new, and its program
   // lock would bar everybody.
+  Umzug_im_alten_Ordner_abschliessen();
   if (!gDatenordner.isEmpty() && Ordnerarbeit_vorhanden()) {
     if (gLogordner.isEmpty()) gLogordner = gDatenordner + QStringLiteral("Logs/");
     Abgebrochene_Ordnerarbeit_abschliessen();

@@ -171,7 +171,7 @@ void Datenverzeichnis_ändern() {
         // The list once more, with the sizes as copied (a settings file or logbook may have
         // been written since it was first written): the start that completes the move
         // finds every file of it there.
-        if (!Umzugsliste_schreiben(neu, kennung, teile, true) || !Umzugsliste_vollständig(neu, kennung))
+        if (!Umzugsliste_schreiben(neu, kennung, teile, true) || !Umzugsliste_vollständig(neu, kennung, alt))
           return nicht_kopiert();
         // Noted before the pointer file names the new folder: a start after a kill on the
         // old one then completes the move instead of taking the copy back.

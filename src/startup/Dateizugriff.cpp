@@ -168,8 +168,9 @@ bool Direkt_in(const QString& pfad, const QString& ordner) {
          umgebung::mitSchrägstrich(QFileInfo(ordner).absoluteFilePath());
 }
 
-// The locks a step on the whole folder holds: every month's lock, or the year change's
-// own lock. The first one held, in the order of their names (empty when none is).
+// The locks a step on the whole folder holds: every month's lock and the record's lock
+// (which it holds whatever months there are), or the year change's own lock. The first
+// one held, in the order of their names (empty when none is).
 QString Erste_Schrittsperre() {
   QString erste;
   for (const QString& p : Gehaltene_Dateisperren()) {
@@ -177,7 +178,9 @@ QString Erste_Schrittsperre() {
     const QString name = QFileInfo(p).fileName();
     const bool monat = name.size() == 12 && name.startsWith(u'~') && name.endsWith(QStringLiteral(".vklock")) &&
                        std::all_of(name.begin() + 1, name.begin() + 5, [](QChar c) { return c.isDigit(); });
-    if ((monat || name == u"Velkora Jahreswechsel.lock") && (erste.isEmpty() || p < erste)) erste = p;
+    if ((monat || name == u"~Ordnerarbeit.vklock" || name == u"Velkora Jahreswechsel.lock") &&
+        (erste.isEmpty() || p < erste))
+      erste = p;
   }
   return erste;
 }
@@ -1409,14 +1412,17 @@ void Zwischendateien_aufräumen(const QString& ordner, const std::function<bool(
   if (ordner.isEmpty() || !Verzeichnis_vorhanden(ordner)) return;
   const QDir d(ordner);
   for (const QString& name : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (!name.startsWith(u'~') || !Ist_Zwischendatei(name)) continue;
+    // A lock taken over is moved aside under a temporary name of the taker with
+    // ".vkstale" after it, and removed at once: a taker killed in between leaves it.
+    const QString stamm = name.endsWith(QStringLiteral(".vkstale")) ? name.chopped(8) : name;
+    if (!name.startsWith(u'~') || !Ist_Zwischendatei(stamm)) continue;
     const QString pfad = d.filePath(name);
     if (Ist_Verweis(pfad)) continue;
     // No file time is held against a clock: another workstation's may differ by
     // minutes. A write of a process known gone goes now; any other only once it stood
     // unchanged for the stale period while this program watched it, and `behalten`
     // still says no when it goes.
-    if (Zwischendatei_Halter_beendet(name)) {
+    if (Zwischendatei_Halter_beendet(stamm)) {
       QFile::remove(pfad);
     } else if (!(behalten && behalten())) {
       Datei_nachsehen(pfad, [behalten](const QString& p) {

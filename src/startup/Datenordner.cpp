@@ -25,6 +25,7 @@
 #include "startup/Dateizugriff.h"
 #include "startup/Logbuch.h"
 #include "startup/Meldungen.h"
+#include "startup/Monatsversion.h"
 #include "startup/Ordner.h"
 #include "startup/Programmabbruch.h"
 #include "startup/Start.h"
@@ -172,6 +173,7 @@ struct Listeneintrag {
 };
 struct Umzugsliste {
   QString kennung;
+  QString alt;  // the old data folder (empty in a list of an earlier version)
   QList<Listeneintrag> dateien;
 };
 
@@ -203,14 +205,24 @@ std::optional<Umzugsliste> Umzugsliste_lesen(int ordner) {
   Umzugsliste l;
   l.kennung = cp1252::dekodieren(zeilen.at(1));
   for (qsizetype i = 2; i < zeilen.size(); ++i) {
-    const QString z = cp1252::dekodieren(zeilen.at(i));
-    const qsizetype strich = z.indexOf(u'|');
-    if (strich <= 0) return std::nullopt;
+    const QByteArray& roh = zeilen.at(i);
+    // The old data folder, an absolute path with its UTF-8 bytes percent-encoded.
+    if (i == 2 && roh.startsWith('/')) {
+      l.alt = QString::fromUtf8(QByteArray::fromPercentEncoding(roh));
+      continue;
+    }
+    // "size|name" in Windows-1252, or "size#name" with the name's UTF-8 bytes
+    // percent-encoded, for a name Windows-1252 cannot hold.
+    qsizetype strich = 0;
+    while (strich < roh.size() && roh.at(strich) >= '0' && roh.at(strich) <= '9') ++strich;
+    if (strich == 0 || strich >= roh.size() || (roh.at(strich) != '|' && roh.at(strich) != '#')) return std::nullopt;
     Listeneintrag e;
     bool ok = false;
-    e.größe = z.left(strich).toLongLong(&ok);
+    e.größe = roh.left(strich).toLongLong(&ok);
     if (!ok || e.größe < 0) return std::nullopt;
-    const QString pfad = z.mid(strich + 1);
+    const QString pfad = roh.at(strich) == '|'
+                             ? cp1252::dekodieren(roh.mid(strich + 1))
+                             : QString::fromUtf8(QByteArray::fromPercentEncoding(roh.mid(strich + 1)));
     const qsizetype schnitt = pfad.indexOf(u'/');
     e.unter = schnitt < 0 ? QString() : pfad.left(schnitt);
     e.name = schnitt < 0 ? pfad : pfad.mid(schnitt + 1);
@@ -376,6 +388,10 @@ bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QLi
   if (kennung.isEmpty() || !QDir().mkpath(neu)) return false;
   const QString n = umgebung::mitSchrägstrich(neu);
   QByteArray inhalt = kUmzugslistenkopf + "\r\n" + cp1252::kodieren(kennung) + "\r\n";
+  // The old folder the move empties: a start on the new folder finishes a move killed
+  // after its pointer file named the new folder.
+  if (!teile.isEmpty() && teile.first().quelle.startsWith(u'/'))
+    inhalt += umgebung::mitSchrägstrich(teile.first().quelle).toUtf8().toPercentEncoding("/") + "\r\n";
   for (const Umzugsteil& t : teile) {
     if (t.quelle.isEmpty() || !Verzeichnis_vorhanden(t.quelle)) continue;
     const QString q = umgebung::mitSchrägstrich(t.quelle);
@@ -383,21 +399,32 @@ bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QLi
     const QString unter = Ohne_Schrägstrich(umgebung::mitSchrägstrich(t.ziel).mid(n.size()));
     if (!umgebung::mitSchrägstrich(t.ziel).startsWith(n) || !kUmzugsunterordner.contains(unter)) return false;
     for (const QString& name : Dateiliste(q, t.muster)) {
-      if (!Einfacher_Name(name) || !cp1252::eingabeZulässig(name)) return false;
+      if (!Einfacher_Name(name)) return false;
       const qint64 größe = Dateigröße((kopiert ? umgebung::mitSchrägstrich(t.ziel) : q) + name);
       if (größe < 0) continue;
-      inhalt +=
-          QByteArray::number(größe) + '|' + cp1252::kodieren(unter.isEmpty() ? name : unter + u'/' + name) + "\r\n";
+      const QString pfad = unter.isEmpty() ? name : unter + u'/' + name;
+      if (cp1252::eingabeZulässig(pfad))
+        inhalt += QByteArray::number(größe) + '|' + cp1252::kodieren(pfad) + "\r\n";
+      else
+        inhalt += QByteArray::number(größe) + '#' + pfad.toUtf8().toPercentEncoding("/") + "\r\n";
     }
   }
   return Datei_sicher_schreiben(Umzugsliste_Datei(neu), inhalt);
 }
 
-bool Umzugsliste_vollständig(const QString& neu, const QString& kennung) {
+bool Umzugsliste_vollständig(const QString& neu, const QString& kennung, const QString& alt) {
   const Ordner_fd ordner = Ordner_öffnen(neu);
   if (!ordner) return false;
   const std::optional<Umzugsliste> l = Eigene_Umzugsliste(ordner.fd, kennung);
   if (!l) return false;
+  // What the data are: the employee file, the configuration and the old folder's months.
+  QStringList nötig{QStringLiteral("Mitarbeiterdaten.dat"), QStringLiteral("Konfigdaten.dat")};
+  for (const Monatsversion& v : Monatsversionen(umgebung::mitSchrägstrich(alt), QStringLiteral("*Data.dat")))
+    nötig << v.name();
+  for (const QString& name : nötig)
+    if (std::none_of(l->dateien.begin(), l->dateien.end(),
+                     [&](const Listeneintrag& e) { return e.unter.isEmpty() && e.name == name; }))
+      return false;
   std::map<QString, Ordner_fd> unter = Listenordner_öffnen(ordner.fd, umgebung::mitSchrägstrich(neu), *l);
   for (const Listeneintrag& e : l->dateien) {
     const Ordner_fd& u = unter[e.unter];
@@ -407,6 +434,14 @@ bool Umzugsliste_vollständig(const QString& neu, const QString& kennung) {
       return false;
   }
   return true;
+}
+
+std::optional<Umzugsherkunft> Umzugsliste_Herkunft(const QString& neu) {
+  const Ordner_fd ordner = Ordner_öffnen(neu);
+  if (!ordner) return std::nullopt;
+  const std::optional<Umzugsliste> l = Umzugsliste_lesen(ordner.fd);
+  if (!l || l->alt.isEmpty()) return std::nullopt;
+  return Umzugsherkunft{l->alt, l->kennung};
 }
 
 void Umzugsliste_entfernen(const QString& neu) {
@@ -466,6 +501,12 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
       if (name.startsWith(anfang) && Ist_Zwischendatei(name)) ::unlink(QFile::encodeName(eltern + name).constData());
   }
   ::unlinkat(ordner.fd, QFile::encodeName(kUmzugsliste).constData(), 0);
+  // The folder the copy went into goes too once nothing is left in it: a move taken back
+  // leaves no empty data folder behind (a link in its place is no folder to remove).
+  if (const Ordner_fd oben = Ordner_öffnen(eltern); oben) {
+    const QString o = Ohne_Schrägstrich(n);
+    ::unlinkat(oben.fd, QFile::encodeName(o.mid(o.lastIndexOf(u'/') + 1)).constData(), AT_REMOVEDIR);
+  }
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Haken.h"
 
@@ -62,15 +63,25 @@ QList<Umzugsteil> Umzugsteile(const QString& alt, const QString& altLogs, const 
 QString Umzugsliste_Datei(const QString& neu);
 // Writes the list for the files that `teile` copies into `neu` as they stand in their
 // source folders now (the folder `neu` made when missing); once they are `kopiert`, with
-// the sizes of the copies, leaving out a file that was not copied. False when it could
-// not be written.
+// the sizes of the copies, leaving out a file that was not copied. A name Windows-1252
+// cannot hold (a user's settings file named after the user) is listed too, in a line
+// of its own form. False when it could not be written.
 bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QList<Umzugsteil>& teile,
                            bool kopiert = false);
 // Whether `neu` holds the list with that identity and every file on it, a plain file
-// (never through a link) of its size.
-bool Umzugsliste_vollständig(const QString& neu, const QString& kennung);
+// (never through a link) of its size, and whether the list names at least the employee
+// file, the configuration and every month file the old folder `alt` holds: only then is
+// the copy the whole of the data, and the old data may go. A list that names less (none
+// at all) is no complete copy, whatever stands beside it.
+bool Umzugsliste_vollständig(const QString& neu, const QString& kennung, const QString& alt);
 // The list goes: the last thing a move leaves in its new folder.
 void Umzugsliste_entfernen(const QString& neu);
+// The old data folder and the record's identity that the list in `neu` names; nothing
+// when there is no list or it names no old folder (a list of an earlier version).
+struct Umzugsherkunft {
+  QString alt, kennung;
+};
+std::optional<Umzugsherkunft> Umzugsliste_Herkunft(const QString& neu);
 // What taking back a move's copy found.
 struct Rücknahme {
   bool liste = false;  // `neu` held the list with the record's identity

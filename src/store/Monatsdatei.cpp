@@ -612,8 +612,55 @@ QStringList Monate_des_Ordners() {
 }
 }  // namespace
 
+void Monatssperren::aufgeben(const QString& fehlend) {
+  mFehlend = fehlend;
+  while (!mSperren.empty()) mSperren.pop_back();
+}
+
+namespace {
+// The months to lock, with a first look at the record's lock: one left behind together
+// with the months' is watched from now on, so that its stale period runs with theirs.
+QStringList Monate_des_Ordners_und_Schrittsperre_beobachten() {
+  Dateisperre_beobachten(Alle_Monatssperren::Schrittsperre_Datei());
+  return Monate_des_Ordners();
+}
+}  // namespace
+
 Alle_Monatssperren::Alle_Monatssperren(double wartezeit, double höchstens, const QByteArray& schrittHalter)
-    : Monatssperren(Monate_des_Ordners(), wartezeit, höchstens, schrittHalter) {}
+    : Monatssperren(Monate_des_Ordners_und_Schrittsperre_beobachten(), wartezeit, höchstens, schrittHalter) {
+  if (!gehalten()) return;
+  // Only a holder of every month's lock waits for this one: another step (or the start
+  // completing one) that holds it holds the months too, so it is free unless such a step
+  // holds a month this program does not know of, or left it behind.
+  const double grenze = uhr::monoton() + std::max(wartezeit, höchstens);
+  const QString pfad = Schrittsperre_Datei();
+  auto sperre = std::make_unique<Dateisperre>(pfad, wartezeit);
+  while (!sperre->gehalten() && sperre->fehler() == 0 && sperre->stand() != Sperrstand::Verändert &&
+         uhr::monoton() < grenze) {
+    sperre.reset();
+    sperre = std::make_unique<Dateisperre>(pfad, std::max(0.05, std::min(wartezeit, grenze - uhr::monoton())));
+  }
+  if (!sperre->gehalten()) {
+    sperre.reset();
+    const QStringList s = schlüssel();
+    aufgeben(s.isEmpty() ? Monatsschlüssel_zu_Index(1) : s.first());
+    return;
+  }
+  mSchritt = std::move(sperre);
+}
+
+Alle_Monatssperren::~Alle_Monatssperren() {
+  // Let go before the months, in reverse order of taking.
+  mSchritt.reset();
+}
+
+bool Alle_Monatssperren::noch_eigen() const {
+  const QStringList s = schlüssel();
+  if (!s.isEmpty()) return sperre(s.first())->noch_eigen();
+  return mSchritt && mSchritt->noch_eigen();
+}
+
+QString Alle_Monatssperren::Schrittsperre_Datei() { return gDatenordner + QStringLiteral("~Ordnerarbeit.vklock"); }
 
 bool Monatsnamen_löschen(const Monatssperre& sperre, const QStringList& namen) {
   if (!sperre.gehalten()) return false;

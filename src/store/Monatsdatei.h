@@ -98,6 +98,10 @@ class Monatssperren {
   // holder alive.
   void auffrischen() const;
 
+ protected:
+  // Lets every lock go, as when the lock of the month `fehlend` could not be had.
+  void aufgeben(const QString& fehlend);
+
  private:
   std::vector<std::unique_ptr<Monatssperre>> mSperren;
   QString mFehlend;
@@ -108,10 +112,26 @@ class Monatssperren {
 // work on a month refuses it after the writer's usual wait; locks that stand unchanged
 // (left behind by a workstation that went away, so the work must not be refused for
 // them again and again) are waited for until they are taken over.
+//
+// After the months it takes the lock of the step record ("~Ordnerarbeit.vklock"),
+// which only a holder of every month's lock ever takes: the guard of the step's record
+// and of the step's own files, held from before the record is written to after it is
+// cleared whatever months there are. A deletion of all data or a move that removed the
+// last month file leaves no month to lock, and the start that completes it must still
+// hold a guard for the record it rewrites.
 class Alle_Monatssperren : public Monatssperren {
  public:
   explicit Alle_Monatssperren(double wartezeit = kMonatssperreWartezeit, double höchstens = kMonatssperreÜbernahmezeit,
                               const QByteArray& schrittHalter = {});
+  ~Alle_Monatssperren() override;
+  // Whether the step still holds its locks: the first month's when there is one (a
+  // start takes a step's locks over beginning with it), else the record's.
+  bool noch_eigen() const;
+  // The record's lock file of the data folder.
+  static QString Schrittsperre_Datei();
+
+ private:
+  std::unique_ptr<Dateisperre> mSchritt;
 };
 
 // The one way names of a month's pattern leave the data folder: each of `namen` (file

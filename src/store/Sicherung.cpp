@@ -1155,14 +1155,16 @@ void Reste_aufräumen(bool alleMonate) {
         if (alleMonate) {
           Löschen(pfad);
         } else if (!wartet) {
-          // An import copy and a remap file are made under every month's lock, before
-          // the step's record names them: one goes only when no step is recorded and
-          // every month's lock can be had at once (no step is under way).
-          Datei_nachsehen(pfad, [schritt_wartet](const QString& p) {
-            if (schritt_wartet() || Ist_Verweis_Datei(p)) return;
+          // An import copy and a remap file are made under every month's lock and the
+          // record's, before the step's record names them: one goes only when no step is
+          // recorded and those locks can be had at once (no step is under way, between
+          // its copy and its record or otherwise), at once or once it was watched.
+          const auto weg = [schritt_wartet](const QString& p) {
+            if (schritt_wartet() || Ist_Verweis_Datei(p)) return false;
             const Alle_Monatssperren frei(0.0, 0.0);
-            if (frei.gehalten() && !schritt_wartet()) Löschen(p);
-          });
+            return frei.gehalten() && !schritt_wartet() && Löschen(p);
+          };
+          if (!weg(pfad)) Datei_nachsehen(pfad, [weg](const QString& p) { weg(p); });
         }
       }
     }

@@ -55,8 +55,7 @@ class AbgebrocheneOrdnerarbeit : public EchterStartTest {
     Starthaken_setzen();
     Fensterhaken_ohne_Fenster();
     skript = &dialoge::skript();
-    Kommandozeile_setzen(
-        {QStringLiteral("/path:") + ordner() + QStringLiteral("Ablage"), QStringLiteral("/nowelcomescreen")});
+    Kommandozeile_setzen({QStringLiteral("/path:") + ordner() + ablage, QStringLiteral("/nowelcomescreen")});
     try {
       Main();
     } catch (const ProgrammBeendet&) {
@@ -99,6 +98,8 @@ class AbgebrocheneOrdnerarbeit : public EchterStartTest {
     ASSERT_TRUE(t);
     ganz = *t;
   }
+  // The folder the starts are given (its "Data" the data folder).
+  QString ablage = QStringLiteral("Ablage");
   QStringList meldungen() const {
     QStringList r;
     for (const auto& a : skript->protokoll) r << a.text;
@@ -364,6 +365,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
     Abgelehnt,     // the record refused as it was read: nothing done
     Unvollendbar,  // begun, but the target does not hold the copy: nothing done
     Vollendet,     // the old data removed, the pointer file on the new folder
+    Offen,         // begun, the target out of reach: nothing done, the record left unmarked
   };
   const QString kennung = QStringLiteral("umzug-4711");
   struct Fall {
@@ -379,6 +381,16 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
   const QString andere = ordner() + QStringLiteral("Andere/Data/");
   const auto liste = [&](const QString& ziel, const QString& k) {
     ASSERT_TRUE(Umzugsliste_schreiben(ziel, k, Umzugsteile(daten, daten + QStringLiteral("Logs/"), ziel)));
+  };
+  // The move's own list with only the lines `behalten` keeps (the heading and identity
+  // stay): a list another hand cut short.
+  const auto gekürzte_liste = [&](const std::function<bool(const QByteArray&)>& behalten) {
+    liste(neu, kennung);
+    QList<QByteArray> zeilen = lesen(Umzugsliste_Datei(neu)).split('\n');
+    QByteArray r = zeilen.at(0) + '\n' + zeilen.at(1) + '\n';
+    for (qsizetype i = 2; i < zeilen.size(); ++i)
+      if (!zeilen.at(i).isEmpty() && behalten(zeilen.at(i))) r += zeilen.at(i) + '\n';
+    schreiben(Umzugsliste_Datei(neu), r);
   };
   const Fall fälle[] = {
       {"its own half copy, with its list", false,
@@ -462,6 +474,32 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
          return neu;
        },
        Ausgang::Unvollendbar, "enthält nicht alle Dateien, die dorthin kopiert wurden."},
+      {"a begun move to a target this workstation cannot reach", true,
+       [&] { return ordner() + QStringLiteral("Freigabe/Neu/Data/"); }, Ausgang::Offen,
+       "Das Verschieben des Datenordners wurde an einem Arbeitsplatz des Benutzers 'admin2' abgebrochen. Die Daten "
+       "liegen jetzt im Ordner '",
+       "wiederherstellen"},
+      {"a begun move with an empty list", true,
+       [&] {
+         Kopie_anlegen(daten, neu, true);
+         gekürzte_liste([](const QByteArray&) { return false; });
+         return neu;
+       },
+       Ausgang::Unvollendbar, "enthält nicht alle Dateien, die dorthin kopiert wurden."},
+      {"a begun move whose list names one file", true,
+       [&] {
+         Kopie_anlegen(daten, neu, true);
+         gekürzte_liste([](const QByteArray& z) { return z.contains("|Mitarbeiterdaten.dat"); });
+         return neu;
+       },
+       Ausgang::Unvollendbar, "enthält nicht alle Dateien, die dorthin kopiert wurden."},
+      {"a begun move whose list lacks a month", true,
+       [&] {
+         Kopie_anlegen(daten, neu, true);
+         gekürzte_liste([](const QByteArray& z) { return !z.contains("|2603 "); });
+         return neu;
+       },
+       Ausgang::Unvollendbar, "enthält nicht alle Dateien, die dorthin kopiert wurden."},
       {"a begun move with its list and the whole copy", true,
        [&] {
          liste(neu, kennung);
@@ -519,6 +557,26 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
         EXPECT_TRUE(danach->unvollendbar);
         EXPECT_EQ(Baum(ordner() + QStringLiteral("Neu")), neuVorher);
         break;
+      case Ausgang::Offen: {
+        // The start goes on to the main window; the record stays as it was, for a start
+        // that reaches the new folder.
+        EXPECT_TRUE(weiter) << qPrintable(gesagt);
+        EXPECT_EQ(Datenbestand(daten), vorher);
+        ASSERT_TRUE(danach);
+        EXPECT_EQ(danach->art, Ordnerart::Umzug);
+        EXPECT_TRUE(danach->begonnen);
+        EXPECT_FALSE(danach->unvollendbar);
+        EXPECT_TRUE(meldungen().contains(
+            QStringLiteral("Das Verschieben des Datenordners wurde an einem Arbeitsplatz des Benutzers 'admin2' "
+                           "abgebrochen. Die Daten liegen jetzt im Ordner '") +
+            ordner() +
+            QStringLiteral("Freigabe/Neu', der an diesem Arbeitsplatz nicht erreichbar ist. Bitte wählen Sie diesen "
+                           "Ordner über 'Datei - Datenordner ändern' aus.")))
+            << qPrintable(gesagt);
+        const QString zeiger = dekodierteZeilen(ordner() + QStringLiteral("Programm/Velkora.dat")).join(u'|');
+        EXPECT_FALSE(zeiger.contains(QStringLiteral("Freigabe"))) << qPrintable(zeiger);
+        break;
+      }
       case Ausgang::Vollendet: {
         EXPECT_FALSE(weiter);
         // The old folder is gone, the new one holds every file, and the pointer file
@@ -540,8 +598,65 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
       EXPECT_TRUE(
           QDir(ordner() + QStringLiteral("Neu")).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
       EXPECT_TRUE(QDir(neu).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+      // A copy taken back whole leaves no empty data folder behind.
+      if (!QFile::exists(neu + QStringLiteral("Konfigdaten.dat"))) {
+        EXPECT_FALSE(QDir(neu).exists());
+      }
     }
   }
+}
+
+// The mover killed after its pointer file named the new folder, while it emptied the old
+// one (part of the months gone, its record, program lock and a month lock left there):
+// its next start, on the new folder, completes the move on the old one, says so and
+// ends; the start after it opens the new folder, and nothing of the move is left. A
+// list whose move had ended (killed before the list went) goes by itself.
+TEST_F(AbgebrocheneOrdnerarbeit, DerNaechsteStartImNeuenOrdnerVollendetDenUmzug) {
+  const QString kennung = QStringLiteral("umzug-2711");
+  const QString neu = ordner() + QStringLiteral("Neu/Data/");
+  for (const bool erledigt : {false, true}) {
+    SCOPED_TRACE(erledigt ? "the move had ended" : "killed while the old data went");
+    for (const char* o : {"Ablage", "Neu"}) QDir(ordner() + QString::fromLatin1(o)).removeRecursively();
+    ablage = QStringLiteral("Ablage");
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+    const QString alt = daten;
+    ASSERT_TRUE(starten("admin2"));
+    eintragen(u'1');
+    Kopie_anlegen(daten, neu, true);
+    ASSERT_TRUE(Umzugsliste_schreiben(neu, kennung, Umzugsteile(daten, daten + QStringLiteral("Logs/"), neu), true));
+    const std::map<QString, QByteArray> kopie = Datenbestand(neu);
+    if (erledigt) {
+      ASSERT_TRUE(QDir(alt).removeRecursively());
+    } else {
+      Umzugsaufzeichnung_schreiben(daten, neu, kennung, true);
+      schreiben(daten + QStringLiteral("Lockfile.txt"),
+                Schrittsperre("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich|admin2"));
+      for (const QString& name :
+           QDir(daten).entryList({QStringLiteral("2601*Data.dat"), QStringLiteral("2602*Data.dat")}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(daten + name));
+    }
+
+    ablage = QStringLiteral("Neu");
+    daten = neu;
+    const bool weiter = starten("admin2");
+    const QString gesagt = meldungen().join(u'|');
+    EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu)));
+    EXPECT_FALSE(QDir(alt).exists()) << qPrintable(
+        QDir(alt).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u','));
+    if (erledigt) {
+      EXPECT_TRUE(weiter) << qPrintable(gesagt);
+    } else {
+      EXPECT_FALSE(weiter);
+      EXPECT_EQ(Datenbestand(neu), kopie);
+      EXPECT_TRUE(gesagt.contains(
+          QStringLiteral("Das Verschieben des Datenordners wurde an einem Arbeitsplatz des Benutzers 'admin2' "
+                         "abgebrochen und beim Programmstart zu Ende geführt. Der Datenordner ist jetzt '") +
+          ordner() + QStringLiteral("Neu'.")))
+          << qPrintable(gesagt);
+      EXPECT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
+    }
+  }
+  ablage = QStringLiteral("Ablage");
 }
 
 // A link put in the place of a subfolder (Backups, Logs, IniFiles) or of a file, by a
@@ -679,6 +794,59 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenesLoeschenWirdZuEndeGefuehrt) {
             QStringLiteral("Das Löschen aller Daten wurde an einem Arbeitsplatz des Benutzers 'admin2' abgebrochen und "
                            "beim Programmstart zu Ende geführt.\r\rDas Programm wird beendet.")
                 .toStdString());
+}
+
+// Deleting all data killed after its last month file went (or with the master files
+// gone too): no month is left to lock, and the start that completes it still rewrites
+// the record under the step's guard, deletes the rest and ends saying so. A start after
+// that opens the empty folder.
+TEST_F(AbgebrocheneOrdnerarbeit, EinLoeschenOhneMonatsdateienWirdZuEndeGefuehrt) {
+  for (const bool stammdaten : {false, true}) {
+    SCOPED_TRACE(stammdaten ? "ohne Stammdateien" : "ohne Monatsdateien");
+    ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+    ASSERT_TRUE(starten("admin2"));
+    eintragen(u'1');
+    Ordnerarbeit a;
+    a.art = Ordnerart::Löschen;
+    a.vorgang = QStringLiteral("Das Löschen aller Daten");
+    a.programmsperre = true;
+    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
+    Ordnerarbeit b = *Ordnerarbeit_lesen();
+    b.begonnen = true;
+    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_aktualisieren(b); }));
+    Ordnerarbeit_loslassen();
+    for (const QString& name :
+         QDir(daten).entryList({stammdaten ? QStringLiteral("*.dat") : QStringLiteral("*Data.dat")}, QDir::Files))
+      ASSERT_TRUE(QFile::remove(daten + name));
+    schreiben(daten + QStringLiteral("Lockfile.txt"),
+              Schrittsperre("Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht möglich|admin2"));
+
+    EXPECT_FALSE(starten("tester"));
+    EXPECT_TRUE(QDir(daten).entryList({QStringLiteral("*.dat")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(Ordnerarbeit_Datei()));
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("~Ordnerarbeit.vkneu")));
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+    ASSERT_FALSE(meldungen().isEmpty());
+    EXPECT_EQ(meldungen().back().toStdString(),
+              QStringLiteral("Das Löschen aller Daten wurde an einem Arbeitsplatz des Benutzers 'admin2' abgebrochen "
+                             "und beim Programmstart zu Ende geführt.\r\rDas Programm wird beendet.")
+                  .toStdString());
+    EXPECT_TRUE(starten("admin2")) << qPrintable(meldungen().join(u'|'));
+  }
+}
+
+// A record write killed half-way in a folder whose data went (a deletion of all data
+// that had not begun): the start removes its scratch file under the record's lock and
+// sets the empty folder up.
+TEST_F(AbgebrocheneOrdnerarbeit, DerRestEinesAufzeichnensOhneMonatsdateienGeht) {
+  ASSERT_TRUE(starten("admin2"));
+  for (const QString& name : QDir(daten).entryList({QStringLiteral("*.dat")}, QDir::Files))
+    ASSERT_TRUE(QFile::remove(daten + name));
+  const QString rest = daten + QStringLiteral("~Ordnerarbeit.vkneu");
+  schreiben(rest, "[VelkoraOrdnerarbeit]\r\n0\r\nzur");
+  ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
+  EXPECT_FALSE(QFile::exists(rest));
 }
 
 }  // namespace

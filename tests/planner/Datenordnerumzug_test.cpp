@@ -283,9 +283,10 @@ class GetoeteterUmzugTest : public VelkoraTest {
   QString lauf() const { return ordner() + QStringLiteral("Lauf/"); }
   QString alt() const { return lauf() + QStringLiteral("Daten/Data/"); }
   QString neu() const { return lauf() + QStringLiteral("Neu/Data/"); }
-  // The move by a process of its own on a fresh copy, killed instead of making its n-th
-  // file change; whether it ran to its end (then reported done).
-  bool Getöteter_Umzug(int n) {
+  // The move (or with "-" the deletion of all data) by a process of its own on a fresh
+  // copy, killed instead of making its n-th file change; whether it ran to its end (then
+  // reported done).
+  bool Getöteter_Umzug(int n, const QString& ziel = QStringLiteral("Neu")) {
     EXPECT_TRUE(QDir(lauf()).removeRecursively());
     EXPECT_EQ(
         QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ordner() + QStringLiteral("Ablage/"), lauf()}),
@@ -299,7 +300,85 @@ class GetoeteterUmzugTest : public VelkoraTest {
     Velkoradat_schreiben();
     return Getoeteter_Helfer(
         "velkora_umzug_helfer",
-        {lauf() + QStringLiteral("Programm"), alt(), lauf() + QStringLiteral("Neu"), QStringLiteral("150426")}, n);
+        {lauf() + QStringLiteral("Programm"), alt(), ziel == u"-" ? ziel : lauf() + ziel, QStringLiteral("150426")}, n);
+  }
+
+  // A start by `benutzer` of a workstation still on the old folder, killed instead of its
+  // m-th file change (0: not at all). Whether it opened; what it said.
+  bool Starten(const QString& benutzer, int m, QString& gesagt) {
+    QProcessEnvironment env;
+    if (m > 0) {
+      env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
+      env.insert(QStringLiteral("VELKORA_TOT_NACH"), QString::number(m));
+      env.insert(QStringLiteral("VELKORA_TOT_GESCHALTET"), QStringLiteral("1"));
+      env.insert(QStringLiteral("VELKORA_TOT_ZAEHLEN"), QStringLiteral("1"));
+    }
+    Arbeitsplatz p(benutzer, lauf(), QStringLiteral("150426"), {}, env);
+    const QString bereit = p.zeile();
+    if (bereit.startsWith(u"ready")) {
+      gesagt = p.befehl(QStringLiteral("prompts"));
+      p.senden(QStringLiteral("quit"));
+      p.endeAbwarten();
+      return true;
+    }
+    p.endeAbwarten();
+    gesagt = bereit + QString::fromStdString(p.fehlerausgabe());
+    return false;
+  }
+
+  // What a kill left: every user's start on the old folder opens within three tries (a
+  // start that completed the step may end saying so), or an administrator's does; no
+  // start ends with a run-time error.
+  void Startbar(std::vector<std::string>& fehler, const std::string& wo) {
+    QString gesagt;
+    for (int i = 0; i < 3; ++i) {
+      const bool offen = Starten(QStringLiteral("berta"), 0, gesagt);
+      if (gesagt.contains(QStringLiteral("Fehler Nr."))) fehler.push_back(wo + ": " + gesagt.toStdString());
+      if (offen) return;
+    }
+    QString admin;
+    if (!Starten(QStringLiteral("anna"), 0, admin))
+      fehler.push_back(wo + ": no start opened: " + gesagt.toStdString() + " / " + admin.toStdString());
+  }
+
+  // The step (`ziel` as Getöteter_Umzug takes it) killed at each of its file changes
+  // past its last month file in the old folder (before it, at every `vorher`-th); at the
+  // first such kill and every `jede`-th after, the start that completes it (a
+  // workstation still on the old folder) is killed in turn at every second of its own
+  // file changes; then Startbar.
+  void An_jeder_Änderung_getötet(const QString& ziel, int vorher, int jede) {
+    std::vector<std::string> fehler;
+    bool vollständig = false;
+    int danach = 0;
+    for (int n = 1; n <= 3000 && !vollständig && fehler.empty(); ++n) {
+      vollständig = Getöteter_Umzug(n, ziel);
+      if (HasFailure()) return;
+      const bool ohneMonate = Dateiliste(alt(), QStringLiteral("*Data.dat")).isEmpty();
+      if (!vollständig && !ohneMonate && n % vorher != 0) continue;
+      if (!vollständig && ohneMonate && danach++ % jede == 0) {
+        const QString getötet = ordner() + QStringLiteral("Getoetet/");
+        QDir(getötet).removeRecursively();
+        EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), lauf(), getötet}), 0);
+        bool durch = false;
+        for (int m = 1; m <= 300 && !durch && fehler.empty(); m += 2) {
+          QDir(lauf()).removeRecursively();
+          EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), getötet, lauf()}), 0);
+          QString gesagt;
+          const bool offen = Starten(QStringLiteral("berta"), m, gesagt);
+          // Not killed: it ran through, or ended by itself saying why.
+          durch = offen || gesagt.startsWith(u"error");
+          if (gesagt.contains(QStringLiteral("Fehler Nr.")))
+            fehler.push_back("step " + std::to_string(n) + ", start " + std::to_string(m) + ": " +
+                             gesagt.toStdString());
+          if (!durch) Startbar(fehler, "step " + std::to_string(n) + ", start killed at " + std::to_string(m));
+        }
+      } else if (!vollständig) {
+        Startbar(fehler, "step " + std::to_string(n));
+      }
+    }
+    EXPECT_TRUE(vollständig);
+    EXPECT_GT(danach, 0) << "no kill fell past the last month file";
+    for (const std::string& f : fehler) ADD_FAILURE() << f;
   }
 
   std::map<QString, QStringList> vorher;  // every data file of the folder before the move
@@ -380,6 +459,20 @@ TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerd
   // A move that ran to its end leaves no old folder, and no list in the new one.
   EXPECT_FALSE(QDir(alt()).exists()) << QDir(alt()).entryList(QDir::AllEntries | QDir::Hidden).join(u',').toStdString();
   EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu())));
+}
+
+// Deleting all data, and the move, killed at each of their file changes, and the start
+// that completes them killed again after a kill past the step's last month file: every
+// workstation still on the old folder then starts (or an administrator does), never
+// ending with a run-time error.
+TEST_F(GetoeteterUmzugTest, LoeschenUndSeineVollendungGetoetetSperrenNiemandenAus) {
+  if (HasFatalFailure()) return;
+  An_jeder_Änderung_getötet(QStringLiteral("-"), 10, 24);
+}
+
+TEST_F(GetoeteterUmzugTest, UmzugUndSeineVollendungGetoetetSperrenNiemandenAus) {
+  if (HasFatalFailure()) return;
+  An_jeder_Änderung_getötet(QStringLiteral("Neu"), 10, 24);
 }
 
 // ---- a move or a deletion of all data stalled before a guarded change ---------------

@@ -113,6 +113,64 @@ TEST_F(DatenordnerTest, KopierenBehaeltDieDateizeitenUndWarntVorUeberschreiben) 
   EXPECT_TRUE(skript->protokoll[0].text.startsWith(QStringLiteral("Warnung: Im Ordner ")));
 }
 
+// A move's list. A user's settings file named after a user whose name Windows-1252
+// cannot hold is copied and listed like any other file, and a copy without it is not
+// whole. The old data may go only when the list names the employee file, the
+// configuration and every month file of the old folder. A list of the earlier form (no
+// old folder, every name in Windows-1252) reads as before.
+TEST_F(DatenordnerTest, DieUmzugslisteNenntJedeDateiUndDieGanzenDaten) {
+  const QString alt = unterordner(QStringLiteral("Alt/Data"));
+  const QString neu = ordner() + QStringLiteral("Neu/Data/");
+  const QString łukasz = QStringLiteral("IniFiles/Velkora_\u0142ukasz.ini");
+  ASSERT_TRUE(QDir().mkpath(alt + QStringLiteral("IniFiles")));
+  for (const QString& name : {QStringLiteral("Mitarbeiterdaten.dat"), QStringLiteral("Konfigdaten.dat"),
+                              QStringLiteral("2601 260101 Data.dat"), QStringLiteral("2602 260201 Data.dat"),
+                              QStringLiteral("IniFiles/Velkora_anna.ini"), łukasz})
+    schreiben(alt + name, name.toUtf8());
+  const QList<Umzugsteil> teile = Umzugsteile(alt, alt + QStringLiteral("Logs/"), neu);
+  ASSERT_TRUE(Umzugsliste_schreiben(neu, QStringLiteral("k1"), teile));
+  for (const Umzugsteil& t : teile) ASSERT_TRUE(Verzeichnis_kopieren(t.quelle, t.ziel, t.muster));
+  ASSERT_TRUE(Umzugsliste_schreiben(neu, QStringLiteral("k1"), teile, true));
+  EXPECT_EQ(lesen(neu + łukasz), łukasz.toUtf8());
+  EXPECT_TRUE(Umzugsliste_vollständig(neu, QStringLiteral("k1"), alt));
+  const std::optional<Umzugsherkunft> h = Umzugsliste_Herkunft(neu);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->alt, alt);
+  EXPECT_EQ(h->kennung, QStringLiteral("k1"));
+  ASSERT_TRUE(QFile::remove(neu + łukasz));
+  EXPECT_FALSE(Umzugsliste_vollständig(neu, QStringLiteral("k1"), alt));
+
+  // Lists of the earlier form, each line "size|name": whole only with the employee file,
+  // the configuration and both months.
+  const auto zeile = [&](const QString& name) {
+    return QByteArray::number(QFileInfo(alt + name).size()) + '|' + name.toLatin1() + "\r\n";
+  };
+  const QByteArray alle = zeile(QStringLiteral("Mitarbeiterdaten.dat")) + zeile(QStringLiteral("Konfigdaten.dat")) +
+                          zeile(QStringLiteral("2601 260101 Data.dat")) + zeile(QStringLiteral("2602 260201 Data.dat"));
+  struct Fall {
+    const char* name;
+    QByteArray zeilen;
+    bool ganz;
+  };
+  const Fall fälle[] = {
+      {"every file", alle, true},
+      {"an empty list", QByteArray(), false},
+      {"one file", zeile(QStringLiteral("Mitarbeiterdaten.dat")), false},
+      {"a month lacking", QByteArray(alle).replace(zeile(QStringLiteral("2602 260201 Data.dat")), ""), false},
+      {"the configuration lacking", QByteArray(alle).replace(zeile(QStringLiteral("Konfigdaten.dat")), ""), false},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    schreiben(Umzugsliste_Datei(neu), "[VelkoraUmzug]\r\nk2\r\n" + f.zeilen);
+    EXPECT_EQ(Umzugsliste_vollständig(neu, QStringLiteral("k2"), alt), f.ganz);
+    EXPECT_FALSE(Umzugsliste_Herkunft(neu));
+  }
+  schreiben(Umzugsliste_Datei(neu), "[VelkoraUmzug]\r\nk2\r\n" + alle);
+  const Rücknahme r = Umzug_zurücknehmen(neu, QStringLiteral("k2"));
+  EXPECT_TRUE(r.liste);
+  EXPECT_EQ(r.entfernt, 4);
+}
+
 TEST_F(DatenordnerTest, LiesmichdateiLiegtNebenDemDatenordner) {
   Liesmichdatei_schreiben(gDatenordner);
   EXPECT_EQ(lesen(ordner() + QStringLiteral("Lies mich - Velkora.txt")),

@@ -701,7 +701,9 @@ TEST_F(Sicherung, UebergrosseSicherungWirdNichtGelesen) {
 // rule: at once when the identity it carries names a process of this kernel and
 // namespace that is gone; otherwise only once this program watched it unchanged for
 // the stale period on its own clock. File times never decide, however far another
-// workstation's clock is off: the start looks, its event loop looks again.
+// workstation's clock is off: the start looks, its event loop looks again. An import
+// copy or remap file no record names goes at once when every month's lock and the
+// record's can be had at once: no step is between its copy and its record then.
 TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
   uhr.einsetzen();
   const QString tot = QString::number(Beendeter_Prozess());
@@ -762,9 +764,9 @@ TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
        zwischen(gDatenordner, QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("andere.4712.kkkkkkkkkk")),
        QByteArray(), -90, true, Nie},
       {"an import copy no step names", gSicherungsordner + QStringLiteral("260310 083000 I.dat"), QByteArray(), -4000,
-       false, NachDemZusehen},
+       false, Sofort},
       {"an import copy just made", gSicherungsordner + QStringLiteral("260310 093000 I.dat"), QByteArray(), 0, false,
-       NachDemZusehen},
+       Sofort},
       {"a backup", gSicherungsordner + QStringLiteral("260310 083000 T.dat"), QByteArray(), -4000, false, Nie},
   };
   for (const auto& f : fälle) {
@@ -814,9 +816,14 @@ TEST_F(Sicherung, ResteNebenEinemWartendenSchritt) {
   ASSERT_EQ(eigen.size(), 3);
   const QString toterHier = gDatenordner + QStringLiteral("~Konfigdaten.dat.") + eigen[0] + u'.' +
                             QString::number(Beendeter_Prozess()) + u'.' + eigen[2] + QStringLiteral(".abc.vktmp");
+  // A month's lock a start of a process known gone took over, moved aside and was killed
+  // before it removed it.
+  const QString totBeiseite = gDatenordner + QStringLiteral("~~2603.vklock.") + eigen[0] + u'.' +
+                              QString::number(Beendeter_Prozess()) + u'.' + eigen[2] +
+                              QStringLiteral(".abc.vktmp.vkstale");
   const QString quelle = gSicherungsordner + QStringLiteral("260310 090000 I.dat");
   const QString umbau = gSicherungsordner + QStringLiteral("260310 090001 I.dat");
-  for (const QString& p : {fremd, toterHier, quelle, umbau}) schreiben(p, "x");
+  for (const QString& p : {fremd, toterHier, totBeiseite, quelle, umbau}) schreiben(p, "x");
   Ordnerarbeit a;
   a.art = Ordnerart::Vollenden;
   a.vorgang = QStringLiteral("Der Datenimport");
@@ -825,6 +832,7 @@ TEST_F(Sicherung, ResteNebenEinemWartendenSchritt) {
   ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
   Reste_aufräumen(false);
   EXPECT_FALSE(QFile::exists(toterHier)) << "a write of a process known gone";
+  EXPECT_FALSE(QFile::exists(totBeiseite)) << "a lock moved aside by a process known gone";
   uhr.sekunden += 2 * kDateisperreVeraltet;
   Nachschau_jetzt();
   for (const QString& p : {fremd, quelle, umbau}) EXPECT_TRUE(QFile::exists(p)) << qPrintable(p);

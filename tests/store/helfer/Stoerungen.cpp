@@ -114,12 +114,12 @@
 //                                      by the program's own guard table (which the
 //                                      helper process shows: helfer/Wachtafel.cpp)
 //                                      must follow a look at a lock that guards it (its
-//                                      own, or for all but a month version a month's or
-//                                      the year change's lock of its data folder, which a
-//                                      step holds), with no other file change between; a
-//                                      change without says "Stoerung: ungefragt <path>"
-//                                      on stderr and ends the process with exit code 86
-//                                      before it is made;
+//                                      own, or for all but a month version a month's, the
+//                                      step record's or the year change's lock of its
+//                                      data folder, which a step holds), with no other
+//                                      file change between; a change without says
+//                                      "Stoerung: ungefragt <path>" on stderr and ends
+//                                      the process with exit code 86 before it is made;
 //   VELKORA_WACHE_ORDNER=<folder>      only the files in that folder and below it count
 //                                      (a move's copy in its new folder is its own).
 #include <dirent.h>
@@ -555,7 +555,7 @@ bool Gesehen(const char* sperre) {
 }
 
 // Whether a lock of a step on the whole folder was looked at: a month's lock
-// "~yymm.vklock" or the year change's lock directly in the data folder `ordner` (with its
+// "~yymm.vklock", the step record's lock or the year change's lock directly in the data folder `ordner` (with its
 // '/').
 bool Schrittsperre_gesehen(const char* ordner) {
   const size_t länge = std::strlen(ordner);
@@ -565,7 +565,7 @@ bool Schrittsperre_gesehen(const char* ordner) {
     if (std::strncmp(g, ordner, länge) != 0 || std::strchr(g + länge, '/')) continue;
     const char* n = g + länge;
     if ((std::strlen(n) == 12 && n[0] == '~' && Ziffern(n + 1, 4) && Endet_mit(n, ".vklock")) ||
-        std::strcmp(n, "Velkora Jahreswechsel.lock") == 0)
+        std::strcmp(n, "~Ordnerarbeit.vklock") == 0 || std::strcmp(n, "Velkora Jahreswechsel.lock") == 0)
       return true;
   }
   return false;

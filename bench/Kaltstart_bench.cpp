@@ -125,6 +125,25 @@ qint64 Beendete_Prozessnummer() {
   return pid;
 }
 
+// A fresh copy of the template in `tmp`, the program started on it and one backup of
+// kind `art` made, the program ended again: the data folder and the backup's name, or
+// none when the start or the backup failed.
+struct Gesicherter_Ordner {
+  QString daten;
+  QString sicherung;
+};
+std::optional<Gesicherter_Ordner> Ordner_mit_Sicherung(const Vorlage& vorlage, QTemporaryDir& tmp, const QString& art) {
+  const QString basis = tmp.path() + u'/';
+  Kopieren(vorlage.basis, tmp.path());
+  qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
+  frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
+  const std::optional<QString> gemacht = f ? Backup_erstellen(art) : std::nullopt;
+  std::optional<Gesicherter_Ordner> ordner;
+  if (gemacht) ordner = Gesicherter_Ordner{gDatenordner, QFileInfo(*gemacht).fileName()};
+  if (f) Programm_beenden(f);
+  return ordner;
+}
+
 }  // namespace
 
 // A code-button step killed half-way on this machine: its record ("undo from the A
@@ -140,19 +159,13 @@ static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir tmp;
-    const QString basis = tmp.path() + u'/';
-    Kopieren(vorlage.basis, tmp.path());
-    qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
-    frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
-    const std::optional<QString> gemacht = f ? Backup_erstellen(QStringLiteral("A")) : std::nullopt;
-    if (!gemacht) {
+    const std::optional<Gesicherter_Ordner> ordner = Ordner_mit_Sicherung(vorlage, tmp, QStringLiteral("A"));
+    if (!ordner) {
       state.SkipWithError("the start or its A backup failed");
-      if (f) Programm_beenden(f);
       break;
     }
-    const QString daten = gDatenordner;
-    const QString sicherung = QFileInfo(*gemacht).fileName();
-    Programm_beenden(f);
+    const QString daten = ordner->daten;
+    const QString sicherung = ordner->sicherung;
     const qint64 tot = Beendete_Prozessnummer();
     const QStringList zeilen{QStringLiteral("[VelkoraOrdnerarbeit]"),
                              QStringLiteral("1"),
@@ -221,19 +234,13 @@ static void BM_Start_neben_laufendem_Schritt(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir tmp;
-    const QString basis = tmp.path() + u'/';
-    Kopieren(vorlage.basis, tmp.path());
-    qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
-    frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
-    const std::optional<QString> gemacht = f ? Backup_erstellen(QStringLiteral("T")) : std::nullopt;
-    if (!gemacht) {
+    const std::optional<Gesicherter_Ordner> ordner = Ordner_mit_Sicherung(vorlage, tmp, QStringLiteral("T"));
+    if (!ordner) {
       state.SkipWithError("the start or its backup failed");
-      if (f) Programm_beenden(f);
       break;
     }
-    const QString daten = gDatenordner;
-    const QString sicherung = QFileInfo(*gemacht).fileName();
-    Programm_beenden(f);
+    const QString daten = ordner->daten;
+    const QString sicherung = ordner->sicherung;
     // The holder: started before it wrote its record.
     pid_t kind = 0;
     QByteArray halter = "anderer-rechner|anderer-kern|4711";

@@ -843,8 +843,9 @@ Wache Wache_der_Datei(const QString& pfad) {
     if (name == u"~Ordnerarbeit.vkstand" || name == u"~Ordnerarbeit.vkneu" || name == u"Velkora Jahreswechsel.stand")
       return {Wachart::Schritt, Erste_Schrittsperre()};
     // The overtime files, which another program writes: this one changes them only in a
-    // step on the whole folder (an employee's user name renamed), so they are guarded as
-    // the step's record is.
+    // step on the whole folder (an employee's user name renamed, a restore, an import)
+    // or in a restore that takes the same locks (the look back's own folder), so they
+    // are guarded as the step's record is.
     if (name.startsWith(QStringLiteral("ÜStunden "), Qt::CaseInsensitive) &&
         name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
       return {Wachart::Schritt, Erste_Schrittsperre()};

@@ -697,6 +697,7 @@ struct Sicherungsübernahme::Stand {
   // The month locks taken here, and the short locks of a restore outside a step.
   std::vector<std::unique_ptr<Monatssperre>> zusätzlich;
   std::vector<std::unique_ptr<Stammdatensperre>> stammdaten;
+  std::unique_ptr<Alle_Monatssperren> schritt;
   bool geprüft = false;
   bool vorbereitet = false;
   bool umgestellt = false;
@@ -721,6 +722,7 @@ struct Sicherungsübernahme::Stand {
     geprüft = false;
     stammdaten.clear();
     zusätzlich.clear();
+    schritt.reset();
   }
   // A lock another workstation holds refuses the restore: nothing changed, and the user
   // reads why once every lock taken here went.
@@ -739,7 +741,7 @@ struct Sicherungsübernahme::Stand {
     const std::optional<Monatsversion> v = Monatsversion::aus_Name(QFileInfo(z).fileName());
     if (!v || !z.startsWith(gDatenordner)) return true;
     const QString schlüssel = v->schlüssel().toString();
-    if (sperren && sperren->sperre(schlüssel)) return true;
+    if ((sperren && sperren->sperre(schlüssel)) || (schritt && schritt->sperre(schlüssel))) return true;
     if (std::any_of(zusätzlich.begin(), zusätzlich.end(), [&](const auto& s) { return s->schlüssel() == schlüssel; }))
       return true;
     auto sperre = std::make_unique<Monatssperre>(schlüssel);
@@ -785,6 +787,18 @@ struct Sicherungsübernahme::Stand {
     }
     // A single file that the backup does not hold was not restored.
     if (liste.empty() && !alle() && !ohneLogs()) return false;
+    // A file guarded as a step's own (the overtime files) is written as a step writes
+    // it: a restore outside a step (the look back's own folder) takes every month's lock
+    // and the record's first, whatever months the backup holds.
+    if (!sperren && std::any_of(liste.begin(), liste.end(),
+                                [](const Umstellung& u) { return Wache_der_Datei(u.ziel).art == Wachart::Schritt; })) {
+      schritt = std::make_unique<Alle_Monatssperren>();
+      if (!schritt->gehalten()) {
+        const QString fehlend = schritt->fehlend();
+        schritt.reset();
+        return abgelehnt(Monatssperre_Vorgang_Meldung(kVorgang, fehlend));
+      }
+    }
     for (const Umstellung& u : liste)
       if (!monat_sperren(u.ziel)) return false;
     // A restore outside a step takes the short lock of every master file it writes too,
@@ -807,6 +821,7 @@ struct Sicherungsübernahme::Stand {
   bool verloren() const {
     Dateisperren_frisch_halten();
     if (!Verlorene_Dateisperre().isEmpty()) return true;
+    if (schritt && !schritt->noch_eigen()) return true;
     return sperren && !sperren->schlüssel().isEmpty() && !sperren->sperre(sperren->schlüssel().first())->noch_eigen();
   }
 

@@ -263,6 +263,12 @@ void Speichern(const Knopfeditor& e) {
       Übernahme ü = Übernahme::Unverändert;
       if (gelesen) {
         Sicherung_umschlüsseln(blöcke, Codeabbildung_Schaltflächen(n - 1, gelöscht, m));
+        // Only the months carry codes: the other files are not written again, so that a
+        // dialog open on one of them at another workstation (the employees, the display
+        // groups) stays current and its OK can still be saved once this step is done.
+        std::erase_if(blöcke, [](const Sicherungsblock& b) {
+          return !b.name.endsWith(QStringLiteral(" Data.dat"), Qt::CaseInsensitive);
+        });
         Sicherung_schreiben(umbau, blöcke);
         ü = gKnopfRestore(umbau, QStringLiteral("NoLogs"));
         if (ü == Übernahme::Ersetzt) k.stammdaten_selbst_geschrieben();

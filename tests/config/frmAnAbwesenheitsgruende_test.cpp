@@ -127,6 +127,7 @@ TEST_F(KnopfeditorTest, SpeichernBildetJedeMonatsdateiUmUndSchreibtDieNeueTabell
   };
   const QByteArray konfig = lesen(gDatenordner + QStringLiteral("Konfigdaten.dat"));
   const QByteArray märz = lesen(gDatenordner + QStringLiteral("2603 260310 Data.dat"));
+  const QByteArray mitarbeiter = lesen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
   for (const Umbaufall& f : fälle) {
     SCOPED_TRACE(f.name);
     // Every case starts from the same folder and table.
@@ -155,8 +156,11 @@ TEST_F(KnopfeditorTest, SpeichernBildetJedeMonatsdateiUmUndSchreibtDieNeueTabell
     EXPECT_EQ(konfigzeilen.filter(QStringLiteral(":Löschen")).size(), 1);
     EXPECT_TRUE(letzteLogzeilen().contains(QStringLiteral("Schaltflächen geändert: %1 Schaltflächen: ").arg(f.knöpfe) +
                                            QString::fromUtf8(f.buchstaben)));
-    // Other data files are written back as they were; no remap file and no lock left.
+    // Other data files are not written at all (each write encodes anew, so the bytes
+    // would differ): a dialog open on one of them elsewhere is not made out of date. No
+    // remap file and no lock left.
     EXPECT_EQ(dekodierteZeilen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat")), mMitarbeiter);
+    EXPECT_EQ(lesen(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat")), mitarbeiter);
     EXPECT_TRUE(Dateiliste(gSicherungsordner, QStringLiteral("* I.dat")).isEmpty());
     EXPECT_FALSE(Datei_vorhanden(gDatenordner + QStringLiteral("Lockfile.txt")));
     EXPECT_TRUE(QDir(gDatenordner).entryList({QStringLiteral("*.vklock")}, QDir::Files | QDir::Hidden).isEmpty());

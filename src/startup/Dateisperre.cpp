@@ -186,6 +186,7 @@ bool Übernehmen(const QString& pfad, const Stand& gesehen) {
   Beobachtungen().remove(pfad);
   if (s && s->inhalt == gesehen.inhalt && s->zeit == gesehen.zeit) {
     ::unlink(b.constData());
+    Zwischendateien_des_Verlierers_entfernen(pfad, s->inhalt);
     return true;
   }
   // Fails when another lock stands there already; the moved one's holder checks its

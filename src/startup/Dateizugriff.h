@@ -338,6 +338,14 @@ void Zwischendateien_aufräumen(const QString& ordner, const std::function<bool(
 // Whether a temporary file's name names a process of this kernel and process namespace
 // that no longer exists (Zwischendatei_Halterstand).
 bool Zwischendatei_Halter_beendet(const QString& name);
+// After the lock `sperre` was taken from a holder that went away or stalled past the
+// stale period (`sperrinhalt`: the lock's content as it was judged): removes that
+// holder's temporary files of the files the lock guards (a month version, a master
+// file, a logbook, a backup), so that a write of it that resumes inside its final
+// rename fails instead of landing after the take-over. Whoever takes the lock away
+// does this, a writer that takes it over as well as a workstation that only clears it;
+// another holder's temporary files carry another name and stay.
+void Zwischendateien_des_Verlierers_entfernen(const QString& sperre, const QByteArray& sperrinhalt);
 // The holder a temporary file's name names, seen by the process `eigen` (the name
 // carries a digest of the kernel, which tells only whether it is that process's own);
 // none for a name that carries no holder. Zwischendatei_Halterstand: the answer of

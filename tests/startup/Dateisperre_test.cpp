@@ -291,3 +291,53 @@ TEST_F(DateisperreTest, EinOrdnerAnStelleDerSperreBleibtUndWirdGemeldet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lock taken from a holder that went away, by a writer that takes it over or by a
+// workstation that only clears it, takes that holder's temporary files of the files
+// it guards with it: a write of that holder that resumes inside its final rename then
+// fails instead of landing after the take-over. Another holder's temporary files, and
+// those of files another lock guards, stay.
+TEST_F(DateisperreTest, DieUebernahmeEntferntNurDieZwischendateienDesVerlierers) {
+  const qint64 beendet = Beendeter_Prozess();
+  QString verlierer = Eigener_Zwischenteil();
+  verlierer.replace(u'.' + QString::number(QCoreApplication::applicationPid()) + u'.',
+                    u'.' + QString::number(beendet) + u'.');
+  const QString anderer = QStringLiteral("anderer.4711.0000000000");
+  const struct {
+    const char* fall;
+    const char* sperre;
+    const char* ziel;
+    const char* fremdesZiel;  // guarded by another lock
+  } arten[] = {
+      {"a month", "~2603.vklock", "2603 260310 Data.dat", "2604 260310 Data.dat"},
+      {"a master file", "~Konfigdaten.dat.vklock", "Konfigdaten.dat", "Mitarbeiterdaten.dat"},
+  };
+  for (const auto& a : arten)
+    for (const bool schreiber : {true, false}) {
+      SCOPED_TRACE(testing::Message() << a.fall << (schreiber ? ", taken over by a writer" : ", cleared"));
+      const QString sperre = gDatenordner + QString::fromLatin1(a.sperre);
+      const QString ziel = QString::fromUtf8(a.ziel), fremd = QString::fromUtf8(a.fremdesZiel);
+      const auto zwischen = [&](const QString& z, const QString& halter) {
+        return gDatenordner + u'~' + z + u'.' + halter + QStringLiteral(".abc.vktmp");
+      };
+      const QString seine = zwischen(ziel, verlierer), andere = zwischen(ziel, anderer),
+                    seineFremde = zwischen(fremd, verlierer);
+      for (const QString& p : {seine, andere, seineFremde}) schreiben(p, "halb");
+      schreiben(sperre, Dateisperre_Kennung(beendet));
+      if (schreiber) {
+        const Dateisperre s(sperre, 1);
+        EXPECT_TRUE(s.gehalten());
+      } else {
+        Verlassene_Sperre_nachsehen(sperre);
+        EXPECT_FALSE(QFile::exists(sperre));
+      }
+      EXPECT_FALSE(QFile::exists(seine)) << "the late rename would land";
+      EXPECT_TRUE(QFile::exists(andere));
+      EXPECT_TRUE(QFile::exists(seineFremde));
+      for (const QString& p : {seine, andere, seineFremde, sperre}) QFile::remove(p);
+    }
+}
+
+}  // namespace

@@ -924,7 +924,9 @@ class VollendungGetoetetTest : public AbgebrocheneOrdnerarbeitTest {
 
   // A step (the driver command `befehl`, named `vorgang`) of "anna" on another machine
   // stopped while it writes a file, after its record; the rest in the test below.
-  void Angehalten_übernommen(const QString& befehl, const QString& vorgang, bool prüfeMeldung);
+  // `gestoppt`: whether the step stopped at `punkt` (a file change after its record).
+  void Angehalten_übernommen(const QString& befehl, const QString& vorgang, bool prüfeMeldung, int punkt,
+                             bool& gestoppt);
 
   static Schritt Wiederherstellen() {
     return {"restore",
@@ -1055,13 +1057,23 @@ TEST_F(VollendungGetoetetTest, EinAngehaltenerSchrittSchreibtNachDerUebernahmeNi
       {"codedelete", QStringLiteral("codedelete 1"), QStringLiteral("Das Ändern der An-/Abwesenheitsgründe"), true},
       {"rename", QStringLiteral("rename carla carola"), QStringLiteral("Das Ändern der Mitarbeiterdaten"), true},
   };
+  // Early, in the middle and late in the step: whatever change it stalled at, it changes
+  // nothing more, leaves no file, and says that it was taken over.
   for (const auto& f : fälle) {
-    SCOPED_TRACE(f.name);
-    Angehalten_übernommen(f.befehl, f.vorgang, f.meldung);
+    int gestoppt = 0;
+    for (const int punkt : {40, 60, 100, 150}) {
+      SCOPED_TRACE(testing::Message() << f.name << ", stopped at change " << punkt);
+      bool hier = false;
+      Angehalten_übernommen(f.befehl, f.vorgang, f.meldung, punkt, hier);
+      if (hier) ++gestoppt;
+      if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(gestoppt, 2) << f.name;
   }
 }
 
-void VollendungGetoetetTest::Angehalten_übernommen(const QString& befehl, const QString& vorgang, bool prüfeMeldung) {
+void VollendungGetoetetTest::Angehalten_übernommen(const QString& befehl, const QString& vorgang, bool prüfeMeldung,
+                                                   int punkt, bool& gestoppt) {
   const struct {
     QString befehl;
     QString vorgang;
@@ -1074,7 +1086,7 @@ void VollendungGetoetetTest::Angehalten_übernommen(const QString& befehl, const
     // anna's step, stopped at a file change after it wrote its record.
     std::unique_ptr<Arbeitsplatz> anna;
     qint64 pid = 0;
-    for (const int n : {40, 25, 60, 15, 90}) {
+    for (const int n : {punkt}) {
       anna.reset();
       Frische_Kopie(platz);
       QFile::remove(meldung);
@@ -1103,7 +1115,9 @@ void VollendungGetoetetTest::Angehalten_übernommen(const QString& befehl, const
       ::kill(static_cast<pid_t>(pid), SIGCONT);
       pid = 0;
     }
-    ASSERT_GT(pid, 0) << "the step never stopped after its record";
+    // The step ended before that change, or had not written its record yet.
+    if (pid == 0) return;
+    gestoppt = true;
     ASSERT_TRUE(QFile::exists(d + QStringLiteral("Lockfile.txt")));
 
     // berta starts meanwhile: the stalled step's locks count as left behind after the

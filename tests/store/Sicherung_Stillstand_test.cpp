@@ -99,8 +99,8 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
       // restore stalls.
       {"on the way back after a month failed to go in", 40, 20},
       // A call that hangs past the stale period and then returns: not the final rename
-      // of a write (which lands when it returns: the one window that remains), but a
-      // call before one. The holder must make no change after it.
+      // of a write (whose temporary file the take-over removes, so that it fails when
+      // it returns), but a call before one. The holder must make no change after it.
       {"hanging in writing a month's temporary file", 0, 0, true, "2612 260101 Data.dat"},
       {"hanging in linking a month's old version aside, half-way through the months", 37, 0, true},
       {"hanging in linking the configuration's old version aside", 0, 0, true, nullptr, "Konfigdaten.dat"},

@@ -469,14 +469,14 @@ std::optional<Ordnerarbeit> Ordnerarbeit_lesen() {
 }
 
 bool Ordnerarbeit_Halter_am_Werk(const Ordnerarbeit& a) {
-  const QList<QByteArray> teile = a.halter.toUtf8().split('|');
-  if (teile.size() != 3 || teile[1] != Rechnerkern()) return false;
-  bool ok = false;
-  const qint64 pid = teile[2].toLongLong(&ok);
+  const QByteArray halter = a.halter.toUtf8();
+  const std::optional<Halterkennung> h = Halterkennung_lesen(halter);
   // This program's own step is known to it (Ordnerarbeit_eigene); its own process id
-  // in a record it does not hold is one an earlier run left.
-  if (!ok || pid <= 0 || pid == ::getpid()) return false;
-  const std::optional<Prozessstand> p = Prozessstand_lesen(pid);
+  // in a record it does not hold is one an earlier run left. Only a process of this
+  // host, kernel and namespace can be looked at here.
+  if (!h || h->pid <= 0 || h->pid == ::getpid() || Dateisperre_Halterstand(halter) != Halterstand::Lebt)
+    return false;
+  const std::optional<Prozessstand> p = Prozessstand_lesen(h->pid);
   if (!p || !p->läuft) return false;
   // The record's time as the share gives it, asked afresh; never through a link.
   const int fd =

@@ -474,8 +474,7 @@ bool Ordnerarbeit_Halter_am_Werk(const Ordnerarbeit& a) {
   // This program's own step is known to it (Ordnerarbeit_eigene); its own process id
   // in a record it does not hold is one an earlier run left. Only a process of this
   // host, kernel and namespace can be looked at here.
-  if (!h || h->pid <= 0 || h->pid == ::getpid() || Dateisperre_Halterstand(halter) != Halterstand::Lebt)
-    return false;
+  if (!h || h->pid <= 0 || h->pid == ::getpid() || Dateisperre_Halterstand(halter) != Halterstand::Lebt) return false;
   const std::optional<Prozessstand> p = Prozessstand_lesen(h->pid);
   if (!p || !p->läuft) return false;
   // The record's time as the share gives it, asked afresh; never through a link.

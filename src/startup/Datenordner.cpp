@@ -502,7 +502,9 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
   }
   ::unlinkat(ordner.fd, QFile::encodeName(kUmzugsliste).constData(), 0);
   // The folder the copy went into goes too once nothing is left in it: a move taken back
-  // leaves no empty data folder behind (a link in its place is no folder to remove).
+  // leaves no empty data folder behind (a link in its place is no folder to remove). Like
+  // the removals above it is made directly: the new folder is not the data folder, and
+  // no lock guards what the move put there.
   if (const Ordner_fd oben = Ordner_öffnen(eltern); oben) {
     const QString o = Ohne_Schrägstrich(n);
     ::unlinkat(oben.fd, QFile::encodeName(o.mid(o.lastIndexOf(u'/') + 1)).constData(), AT_REMOVEDIR);

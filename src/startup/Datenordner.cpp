@@ -501,14 +501,10 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
       if (name.startsWith(anfang) && Ist_Zwischendatei(name)) ::unlink(QFile::encodeName(eltern + name).constData());
   }
   ::unlinkat(ordner.fd, QFile::encodeName(kUmzugsliste).constData(), 0);
-  // The folder the copy went into goes too once nothing is left in it: a move taken back
-  // leaves no empty data folder behind (a link in its place is no folder to remove). Like
-  // the removals above it is made directly: the new folder is not the data folder, and
-  // no lock guards what the move put there.
-  if (const Ordner_fd oben = Ordner_öffnen(eltern); oben) {
-    const QString o = Ohne_Schrägstrich(n);
-    ::unlinkat(oben.fd, QFile::encodeName(o.mid(o.lastIndexOf(u'/') + 1)).constData(), AT_REMOVEDIR);
-  }
+  // The folder the copy went into goes too once nothing is left in it (the file layer
+  // removes an empty folder only): a move taken back leaves no empty data folder behind.
+  // A link in its place is no folder the move made, and stays.
+  if (const QString o = Ohne_Schrägstrich(n); !Ist_Verweis_Datei(o)) Löschen(o);
   return r;
 }
 

@@ -1233,8 +1233,93 @@ Dateistempel Stempel_aus(const struct stat& st) {
 }
 }  // namespace
 
+namespace {
+// Whether the folder lies on an sshfs mount: the kernel's table of this process's mounts
+// names the file system of the folder's device.
+bool Auf_sshfs(dev_t gerät) {
+  QFile tafel(QStringLiteral("/proc/self/mountinfo"));
+  if (!tafel.open(QIODevice::ReadOnly)) return false;
+  const QByteArray kennung = QByteArray::number(major(gerät)) + ':' + QByteArray::number(minor(gerät));
+  for (const QByteArray& zeile : tafel.readAll().split('\n')) {
+    // "<id> <parent> <major:minor> <root> <mount point> <options> ... - <type> <source> ..."
+    const QList<QByteArray> felder = zeile.split(' ');
+    const qsizetype trenner = felder.indexOf(QByteArrayLiteral("-"));
+    if (felder.size() > 2 && felder[2] == kennung && trenner > 0 && trenner + 1 < felder.size())
+      return felder[trenner + 1] == "fuse.sshfs";
+  }
+  return false;
+}
+
+// Whether a file of this folder, changed by another machine, is still answered with what
+// the client took of it before: its size to a look, and a read ending there. The client
+// is made to show it: a private file is linked to a second private name and extended
+// through that one, which the client does not know for the first name, just as it
+// would not know of another machine's write. The first name must then show the new size
+// and content to a look, to a forced look and to a read. Only sshfs is asked so: it
+// keeps its files apart by name, as the probe needs; on any other share, and whenever
+// the probe cannot be made or tells nothing, the answer is yes.
+bool Client_verschweigt_Änderungen(const QString& ordner) {
+  if (!Verlorene_Dateisperre().isEmpty()) return true;  // makes no new file then
+  const QString basis = umgebung::mitSchrägstrich(ordner) + u'~';
+  const QByteArray erster = QFile::encodeName(Eigener_Zwischenname(basis));
+  const QByteArray zweiter = QFile::encodeName(Eigener_Zwischenname(basis));
+  const int fd = ::open(erster.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return true;
+  bool frisch = ::write(fd, "x", 1) == 1;
+  frisch = ::close(fd) == 0 && frisch;
+  const auto lesen = [](const QByteArray& name, QByteArray& inhalt) {
+    inhalt.clear();
+    const int f = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (f < 0) return false;
+    char puffer[8];
+    const ssize_t n = ::read(f, puffer, sizeof puffer);
+    ::close(f);
+    if (n < 0) return false;
+    inhalt = QByteArray(puffer, n);
+    return true;
+  };
+  const auto größe = [](const QByteArray& name, bool erzwungen) -> qint64 {
+    struct statx x {};
+    return ::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW | (erzwungen ? AT_STATX_FORCE_SYNC : 0), STATX_SIZE,
+                   &x) == 0
+               ? static_cast<qint64>(x.stx_size)
+               : -1;
+  };
+  const bool verknüpft = frisch && ::link(erster.constData(), zweiter.constData()) == 0;
+  QByteArray inhalt;
+  // The first name looked at and read, as a writer looks at a month before its lock.
+  frisch = verknüpft && größe(erster, false) == 1 && lesen(erster, inhalt) && inhalt == "x";
+  if (frisch) {
+    const int f = ::open(zweiter.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    frisch = f >= 0 && ::write(f, "y", 1) == 1;
+    if (f >= 0) frisch = ::close(f) == 0 && frisch;
+  }
+  frisch = frisch && lesen(erster, inhalt) && inhalt == "xy" && größe(erster, false) == 2 && größe(erster, true) == 2;
+  if (verknüpft) ::unlink(zweiter.constData());
+  ::unlink(erster.constData());
+  return !frisch;
+}
+}  // namespace
+
+bool Vergessen_vor_dem_Lesen_nötig(const QString& ordner) {
+  static QHash<QString, bool> ordnerAntwort;
+  static QHash<dev_t, bool> geräteAntwort;
+  if (const auto it = ordnerAntwort.constFind(ordner); it != ordnerAntwort.cend()) return *it;
+  bool nötig = Auf_Netzlaufwerk(ordner);
+  struct stat st {};
+  if (nötig && ::stat(QFile::encodeName(ordner).constData(), &st) == 0 && Auf_sshfs(st.st_dev)) {
+    const auto it = geräteAntwort.constFind(st.st_dev);
+    nötig = it != geräteAntwort.cend() ? *it : Client_verschweigt_Änderungen(ordner);
+    // A probe that was not made (a lock lost) is made at the next need.
+    if (it == geräteAntwort.cend() && Verlorene_Dateisperre().isEmpty()) geräteAntwort.insert(st.st_dev, nötig);
+  }
+  if (Verlorene_Dateisperre().isEmpty()) ordnerAntwort.insert(ordner, nötig);
+  return nötig;
+}
+
 void Vor_dem_ganzen_Lesen(const QString& pfad) {
-  if (!Wachsperre_gehalten(Wache_der_Datei(pfad)) || !Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath())) return;
+  if (!Wachsperre_gehalten(Wache_der_Datei(pfad)) || !Vergessen_vor_dem_Lesen_nötig(QFileInfo(pfad).absolutePath()))
+    return;
   Zwischengespeichertes_vergessen(pfad);
 }
 
@@ -1245,8 +1330,9 @@ Dateistempel Dateistempel_von(const QString& pfad) {
 }
 
 Dateistempel Dateistempel_vom_Server(const QString& pfad) {
-  if (!Auf_Netzlaufwerk(QFileInfo(pfad).absolutePath())) return Dateistempel_von(pfad);
-  Zwischengespeichertes_vergessen(pfad);
+  const QString ordner = QFileInfo(pfad).absolutePath();
+  if (!Auf_Netzlaufwerk(ordner)) return Dateistempel_von(pfad);
+  if (Vergessen_vor_dem_Lesen_nötig(ordner)) Zwischengespeichertes_vergessen(pfad);
   const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
   struct stat st {};

@@ -274,8 +274,17 @@ bool Attribute_vom_Server(int fd, struct stat* st);
 // what it cached of the file, by a link of the file to a private name and the removal
 // of that name. A client keeps a file's attributes for seconds after another
 // workstation replaced or extended the file, and its reads end at the size it
-// remembers: the lines at the end would be missing. Nothing on a local disk.
+// remembers: the lines at the end would be missing. Nothing on a local disk, and
+// nothing on an sshfs mount whose client, asked once per mount by a probe with two
+// private files, shows a change it did not make itself at once (as one mounted with
+// its caches off does).
 void Vor_dem_ganzen_Lesen(const QString& pfad);
+// Whether Vor_dem_ganzen_Lesen and Dateistempel_vom_Server make the client of the folder
+// forget what it cached of a file: on a network file system, unless the folder lies on
+// an sshfs mount whose probe showed a change made past the file's name at once, to a
+// look and to a read. Asked once per folder and once per mount; no probe is made (and
+// the answer is yes) once a lock of this program was found lost.
+bool Vergessen_vor_dem_Lesen_nötig(const QString& ordner);
 // A file's stamp: its modification time and size. What a writer of a master file
 // compares under the file's short lock with the stamp this workstation took when it last
 // read or wrote the file, so that another workstation's write between is never undone.
@@ -292,7 +301,7 @@ struct Dateistempel {
 Dateistempel Dateistempel_von(const QString& pfad);
 // The stamp as the file server holds it now: on a network file system the client is
 // made to forget what it cached of the file (as Vor_dem_ganzen_Lesen does, whether or not
-// this program holds the file's lock), and the attributes are asked of the opened file
+// this program holds the file's lock, and where it does), and the attributes are asked of the opened file
 // (Attribute_vom_Server); a share's client answers even a forced look at a path from its
 // cache. On a local disk one look at the path.
 Dateistempel Dateistempel_vom_Server(const QString& pfad);

@@ -42,6 +42,10 @@ QString Codes(int j) {
   return s.leftJustified(31, u' ');
 }
 
+// sshfs with every cache off, as the README recommends for a shared data folder.
+const QStringList kOhneZwischenspeicher = {QStringLiteral("dir_cache=no"), QStringLiteral("attr_timeout=0"),
+                                           QStringLiteral("entry_timeout=0"), QStringLiteral("negative_timeout=0")};
+
 int Ausführen(const QString& programm, const QStringList& argumente, QString* ausgabe = nullptr) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -99,7 +103,8 @@ class Netzfreigabe : public ::testing::Test {
                          QString(), QStringLiteral("-f"), t + QStringLiteral("schluessel")}),
               0);
     ASSERT_TRUE(QFile::copy(t + QStringLiteral("schluessel.pub"), t + QStringLiteral("zugelassen")));
-    const int port = Freier_Port();
+    mPort = Freier_Port();
+    const int port = mPort;
     ASSERT_GT(port, 0);
     schreiben(t + QStringLiteral("sshd_config"),
               QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2rechner\nAuthorizedKeysFile %2zugelassen\n"
@@ -113,23 +118,37 @@ class Netzfreigabe : public ::testing::Test {
         mSshd, {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), t + QStringLiteral("sshd_config")});
     ASSERT_TRUE(mServer.waitForStarted(10000));
     for (int m = 1; m <= 2; ++m) {
-      const QString punkt = t + QStringLiteral("m%1").arg(m);
-      int code = -1;
-      QString aus;
-      for (int versuch = 0; versuch < 50 && code != 0; ++versuch) {
-        if (versuch > 0) QThread::msleep(100);
-        code = Ausführen(QStringLiteral("sshfs"),
-                         {QStringLiteral("-p"), QString::number(port), QStringLiteral("-o"),
-                          QStringLiteral("IdentityFile=") + t + QStringLiteral("schluessel"), QStringLiteral("-o"),
-                          QStringLiteral("StrictHostKeyChecking=no"), QStringLiteral("-o"),
-                          QStringLiteral("UserKnownHostsFile=/dev/null"), QStringLiteral("-o"),
-                          QStringLiteral("BatchMode=yes"), QStringLiteral("root@127.0.0.1:") + mFreigabe, punkt},
-                         &aus);
-      }
-      if (code != 0) GTEST_SKIP() << "sshfs mount failed: " << qPrintable(aus) << mServer.readAll().constData();
-      mEingehängt << punkt;
-      mMount[m - 1] = punkt + u'/';
+      QString fehler;
+      mMount[m - 1] = einhängen(QStringLiteral("m%1").arg(m), {}, fehler);
+      if (mMount[m - 1].isEmpty()) GTEST_SKIP() << "sshfs mount failed: " << qPrintable(fehler);
     }
+  }
+
+  // Mounts the share once more at the test's folder `name` with sshfs's options
+  // `optionen` (empty: its default caching); the mount point with a slash after it, or
+  // empty with what sshfs and the server said.
+  QString einhängen(const QString& name, const QStringList& optionen, QString& fehler) {
+    const QString t = mTmp.path() + u'/';
+    const QString punkt = t + name;
+    QDir().mkpath(punkt);
+    QStringList argumente = {QStringLiteral("-p"), QString::number(mPort),
+                             QStringLiteral("-o"), QStringLiteral("IdentityFile=") + t + QStringLiteral("schluessel"),
+                             QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
+                             QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"),
+                             QStringLiteral("-o"), QStringLiteral("BatchMode=yes")};
+    if (!optionen.isEmpty()) argumente << QStringLiteral("-o") << optionen.join(u',');
+    argumente << QStringLiteral("root@127.0.0.1:") + mFreigabe << punkt;
+    int code = -1;
+    for (int versuch = 0; versuch < 50 && code != 0; ++versuch) {
+      if (versuch > 0) QThread::msleep(100);
+      code = Ausführen(QStringLiteral("sshfs"), argumente, &fehler);
+    }
+    if (code != 0) {
+      fehler += QString::fromUtf8(mServer.readAll());
+      return {};
+    }
+    mEingehängt << punkt;
+    return punkt + u'/';
   }
 
   void TearDown() override {
@@ -286,8 +305,48 @@ class Netzfreigabe : public ::testing::Test {
   }
 
   QTemporaryDir mTmp;
+  // Machine 2 appends a line to a month machine 1 (at the mount `eins`) has looked at;
+  // machine 1 then compacts it.
+  void umschreiben_nach_dem_Anhängen(const QString& eins) {
+    const QString daten = mFreigabe + QStringLiteral("Data/");
+    QDir().mkpath(daten);
+    const QString m1 = eins + QStringLiteral("Data/");
+    const QString m2 = mMount[1] + QStringLiteral("Data/");
+    const QString name = QStringLiteral("2603 260310 Data.dat");
+    // A loop like the others: the tear-down stops it however the test ends.
+    mSchleifen.push_back(starten(
+        1, QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec 3>>'%1laufend.txt'; while :; do printf x >&3; done").arg(eins)}));
+    for (int runde = 0; runde < 5; ++runde) {
+      schreiben(daten + name, kodiert({QStringLiteral("[2603]"), QStringLiteral("Kennung"), QStringLiteral("NoEx:NoEx"),
+                                       QStringLiteral("A:w0u1:") + Codes(1)}));
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(m1 + name).constData(), &st), 0);
+      QString aus;
+      ASSERT_EQ(Ausführen(Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+                          {m2, QStringLiteral("anhaengen"), QStringLiteral("1"), QStringLiteral("2"),
+                           QStringLiteral("1"), QStringLiteral("260310")},
+                          &aus),
+                0)
+          << qPrintable(aus);
+      ASSERT_EQ(Ausführen(Bin(QStringLiteral("velkora_monatsdatei_helfer")),
+                          {m1, QStringLiteral("kompaktieren"), QStringLiteral("0"), QStringLiteral("2"),
+                           QStringLiteral("1"), QStringLiteral("260310")},
+                          &aus),
+                0)
+          << qPrintable(aus);
+      const QStringList versionen = Dateiliste(daten, QStringLiteral("2603*Data.dat"));
+      ASSERT_EQ(versionen, QStringList{name});
+      const QStringList zeilen = dekodierteZeilen(daten + name);
+      EXPECT_TRUE(zeilen.contains(QStringLiteral("A:w1u0:") + Codes(0)))
+          << "round " << runde << ": " << qPrintable(zeilen.join(u'|'));
+      EXPECT_TRUE(zeilen.contains(QStringLiteral("A:w0u1:") + Codes(1))) << "round " << runde;
+    }
+  }
+
   QString mSshd, mFreigabe;
   QString mMount[2];
+  int mPort = 0;
   QStringList mEingehängt;
   QProcess mServer;
   std::vector<Maschinenprozess> mAlle;
@@ -423,41 +482,49 @@ TEST_F(Netzfreigabe, TageAuseinanderMitStartsAufBeidenMaschinen) {
 // sshfs from taking the attributes it fetched then). The compaction reads the month
 // whole: machine 2's line stays.
 TEST_F(Netzfreigabe, EineUmschreibungLiestWasDieAndereMaschineEbenAnhaengte) {
-  const QString daten = mFreigabe + QStringLiteral("Data/");
-  QDir().mkpath(daten);
-  const QString m1 = mMount[0] + QStringLiteral("Data/");
-  const QString m2 = mMount[1] + QStringLiteral("Data/");
-  const QString name = QStringLiteral("2603 260310 Data.dat");
-  // A loop like the others: the tear-down stops it however the test ends.
-  mSchleifen.push_back(
-      starten(1, QStringLiteral("sh"),
-              {QStringLiteral("-c"),
-               QStringLiteral("exec 3>>'%1laufend.txt'; while :; do printf x >&3; done").arg(mMount[0])}));
-  for (int runde = 0; runde < 5; ++runde) {
-    schreiben(daten + name, kodiert({QStringLiteral("[2603]"), QStringLiteral("Kennung"), QStringLiteral("NoEx:NoEx"),
-                                     QStringLiteral("A:w0u1:") + Codes(1)}));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(m1 + name).constData(), &st), 0);
-    QString aus;
-    ASSERT_EQ(Ausführen(Bin(QStringLiteral("velkora_monatsdatei_helfer")),
-                        {m2, QStringLiteral("anhaengen"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
-                         QStringLiteral("260310")},
-                        &aus),
-              0)
-        << qPrintable(aus);
-    ASSERT_EQ(Ausführen(Bin(QStringLiteral("velkora_monatsdatei_helfer")),
-                        {m1, QStringLiteral("kompaktieren"), QStringLiteral("0"), QStringLiteral("2"),
-                         QStringLiteral("1"), QStringLiteral("260310")},
-                        &aus),
-              0)
-        << qPrintable(aus);
-    const QStringList versionen = Dateiliste(daten, QStringLiteral("2603*Data.dat"));
-    ASSERT_EQ(versionen, QStringList{name});
-    const QStringList zeilen = dekodierteZeilen(daten + name);
-    EXPECT_TRUE(zeilen.contains(QStringLiteral("A:w1u0:") + Codes(0)))
-        << "round " << runde << ": " << qPrintable(zeilen.join(u'|'));
-    EXPECT_TRUE(zeilen.contains(QStringLiteral("A:w0u1:") + Codes(1))) << "round " << runde;
-  }
+  ASSERT_NO_FATAL_FAILURE(umschreiben_nach_dem_Anhängen(mMount[0]));
+}
+
+// The same with machine 1's share mounted with every cache off, as the README
+// recommends: its reads go without the link and unlink, and still see the line.
+TEST_F(Netzfreigabe, OhneZwischenspeicherLiestEineUmschreibungOhneVergessenWasDieAndereAnhaengte) {
+  QString fehler;
+  const QString ohne = einhängen(QStringLiteral("ohne"), kOhneZwischenspeicher, fehler);
+  ASSERT_FALSE(ohne.isEmpty()) << qPrintable(fehler);
+  QDir().mkpath(mFreigabe + QStringLiteral("Data"));
+  ASSERT_FALSE(Vergessen_vor_dem_Lesen_nötig(ohne + QStringLiteral("Data")));
+  ASSERT_NO_FATAL_FAILURE(umschreiben_nach_dem_Anhängen(ohne));
+}
+
+// The link and unlink before a whole read are made where the client would otherwise
+// answer from what it cached: with sshfs's default caching, and with only sshfs's own
+// cache off (the kernel then keeps attributes for a second); not with every cache off,
+// and never on a local disk. Two folders of one mount have one answer, and the probe
+// leaves no file behind.
+TEST_F(Netzfreigabe, VorDemLesenVergisstNurEinClientDerAenderungenVerschweigt) {
+  QString fehler;
+  const QString ohne = einhängen(QStringLiteral("ohne"), kOhneZwischenspeicher, fehler);
+  ASSERT_FALSE(ohne.isEmpty()) << qPrintable(fehler);
+  const QString nurSshfs = einhängen(QStringLiteral("nur_sshfs"), {QStringLiteral("dir_cache=no")}, fehler);
+  ASSERT_FALSE(nurSshfs.isEmpty()) << qPrintable(fehler);
+  for (const QString& d : {QStringLiteral("Data"), QStringLiteral("Data/Backups")}) QDir().mkpath(mFreigabe + d);
+  const QString lokal = mTmp.path() + QStringLiteral("/lokal");
+  QDir().mkpath(lokal);
+  const struct {
+    QString ordner;
+    bool nötig;
+  } fälle[] = {
+      {mMount[0] + QStringLiteral("Data"), true},
+      {mMount[1] + QStringLiteral("Data/Backups"), true},
+      {ohne + QStringLiteral("Data"), false},
+      {ohne + QStringLiteral("Data/Backups"), false},
+      {nurSshfs + QStringLiteral("Data/Backups"), true},
+      {nurSshfs + QStringLiteral("Data"), true},
+      {lokal, false},
+  };
+  for (const auto& f : fälle) EXPECT_EQ(Vergessen_vor_dem_Lesen_nötig(f.ordner), f.nötig) << qPrintable(f.ordner);
+  for (const QString& d : {QStringLiteral("Data"), QStringLiteral("Data/Backups")})
+    EXPECT_EQ(QDir(mFreigabe + d).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{}) << qPrintable(d);
 }
 
 // Workstations' clocks differ from the share's: machine 2 runs 90 s behind, and a

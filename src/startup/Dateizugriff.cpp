@@ -1259,7 +1259,6 @@ bool Auf_sshfs(dev_t gerät) {
 // keeps its files apart by name, as the probe needs; on any other share, and whenever
 // the probe cannot be made or tells nothing, the answer is yes.
 bool Client_verschweigt_Änderungen(const QString& ordner) {
-  if (!Verlorene_Dateisperre().isEmpty()) return true;  // makes no new file then
   const QString basis = umgebung::mitSchrägstrich(ordner) + u'~';
   const QByteArray erster = QFile::encodeName(Eigener_Zwischenname(basis));
   const QByteArray zweiter = QFile::encodeName(Eigener_Zwischenname(basis));
@@ -1308,12 +1307,17 @@ bool Vergessen_vor_dem_Lesen_nötig(const QString& ordner) {
   bool nötig = Auf_Netzlaufwerk(ordner);
   struct stat st {};
   if (nötig && ::stat(QFile::encodeName(ordner).constData(), &st) == 0 && Auf_sshfs(st.st_dev)) {
-    const auto it = geräteAntwort.constFind(st.st_dev);
-    nötig = it != geräteAntwort.cend() ? *it : Client_verschweigt_Änderungen(ordner);
-    // A probe that was not made (a lock lost) is made at the next need.
-    if (it == geräteAntwort.cend() && Verlorene_Dateisperre().isEmpty()) geräteAntwort.insert(st.st_dev, nötig);
+    if (const auto it = geräteAntwort.constFind(st.st_dev); it != geräteAntwort.cend()) {
+      nötig = *it;
+    } else {
+      // After a lost lock the probe would be a new file: the pair is made, and the probe
+      // waits for the next need.
+      if (!Verlorene_Dateisperre().isEmpty()) return true;
+      nötig = Client_verschweigt_Änderungen(ordner);
+      geräteAntwort.insert(st.st_dev, nötig);
+    }
   }
-  if (Verlorene_Dateisperre().isEmpty()) ordnerAntwort.insert(ordner, nötig);
+  ordnerAntwort.insert(ordner, nötig);
   return nötig;
 }
 

@@ -249,7 +249,7 @@ void Speichern(const Knopfeditor& e) {
     // Renumbered codes are work on the whole folder (launch/Ordnerschritt.h); the record
     // lets the next start undo a change killed half-way from the backup made first.
     Ordnerschritt schritt;
-    schritt.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    schritt.vorgang = Vorgangsart::Gründe_ändern;
     schritt.sicherung = QStringLiteral("A");
     schritt.sicherungsfehler = kNichtMöglich + sicherungsfehler + u'.';
     schritt.sicherungsprotokoll = sicherungsfehler;

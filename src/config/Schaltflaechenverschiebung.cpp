@@ -52,7 +52,7 @@ bool Schaltflächen_verschieben(const QString& von, const QString& nach, QString
     // the table this workstation read: the step checks that no other one has written the
     // configuration since.
     Ordnerschritt schritt;
-    schritt.vorgang = QStringLiteral("Das Verschieben der Schaltflächen");
+    schritt.vorgang = Vorgangsart::Schaltflächen_verschieben;
     schritt.sicherung = QStringLiteral("A");
     schritt.sicherungsfehler =
         QStringLiteral("Verschieben der Schaltflächen nicht möglich, da Backup nicht erstellt werden konnte");

@@ -139,9 +139,9 @@ bool Ordnerkontext::beginnen(const QString& quelle) {
       // here but that (the step's end says it).
       if (Ordnerarbeit_Sperre_verloren() || !noch_eigen()) return false;
       if (const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(a); weg && !mVorgänger)
-        melden(Ordnerarbeit_im_Weg_Meldung(mSchritt.vorgang, *weg));
+        melden(Ordnerarbeit_im_Weg_Meldung(Vorgangsname(mSchritt.vorgang), *weg));
       else
-        melden(mSchritt.vorgang + QStringLiteral(" wurde nicht durchgeführt: Die Datei ") +
+        melden(Vorgangsname(mSchritt.vorgang) + QStringLiteral(" wurde nicht durchgeführt: Die Datei ") +
                ShowPfad(Ordnerarbeit_Datei(), 100) +
                QStringLiteral(" kann nicht geschrieben werden. Es wurde keine Datei verändert."));
       return false;
@@ -171,14 +171,15 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
   Alle_Stammdatensperren::Beobachten();
   mMonate = std::make_unique<Alle_Monatssperren>(mSchritt.wartezeit, mSchritt.höchstens, mSchritt.schrittHalter);
   if (!mMonate->gehalten()) {
-    if (!mSchritt.übernehmen) melden(Monatssperre_Vorgang_Meldung(mSchritt.vorgang, mMonate->fehlend()));
+    if (!mSchritt.übernehmen) melden(Monatssperre_Vorgang_Meldung(Vorgangsname(mSchritt.vorgang), mMonate->fehlend()));
     return Ordnerergebnis::Abgelehnt;
   }
   // The months first, then every master file, in the one order of all writers: from the
   // first look at the files to the end no other workstation writes any of them.
   mStammdaten = std::make_unique<Alle_Stammdatensperren>(kMonatssperreWartezeit, mSchritt.höchstens);
   if (!mStammdaten->gehalten()) {
-    if (!mSchritt.übernehmen) melden(Stammdatensperre_Vorgang_Meldung(mSchritt.vorgang, mStammdaten->fehlend()));
+    if (!mSchritt.übernehmen)
+      melden(Stammdatensperre_Vorgang_Meldung(Vorgangsname(mSchritt.vorgang), mStammdaten->fehlend()));
     return Ordnerergebnis::Abgelehnt;
   }
   if (mSchritt.übernehmen) {
@@ -190,7 +191,7 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
     if (darüber) {
       mVorgänger = a;
     } else if (Ordnerarbeit_im_Weg(neu)) {
-      melden(Ordnerarbeit_im_Weg_Meldung(mSchritt.vorgang, *a));
+      melden(Ordnerarbeit_im_Weg_Meldung(Vorgangsname(mSchritt.vorgang), *a));
       return Ordnerergebnis::Abgelehnt;
     }
   }
@@ -202,7 +203,7 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
       mRückweg = *sicherung;
     } else if (!noch_eigen()) {
       // Its locks went to another start meanwhile: nothing was changed, and nothing is.
-      melden(Verloren_Meldung(mSchritt.vorgang));
+      melden(Verloren_Meldung(Vorgangsname(mSchritt.vorgang)));
       return Ordnerergebnis::Verloren;
     } else {
       if (!mSchritt.sicherungsprotokoll.isEmpty()) Logbuch_ergänzen(2, mSchritt.sicherungsprotokoll);
@@ -287,7 +288,7 @@ Ordnerergebnis Ordnerkontext::abschliessen(Ordnerergebnis e) {
     case Ordnerergebnis::Verloren:
       // The start that took the locks over finishes the step and lifts its lock.
       Ordnerarbeit_loslassen();
-      melden(Verloren_Meldung(mSchritt.vorgang));
+      melden(Verloren_Meldung(Vorgangsname(mSchritt.vorgang)));
       return e;
     case Ordnerergebnis::Inkonsistent:
       Ordnerarbeit_loslassen();
@@ -308,7 +309,7 @@ Ordnerergebnis Ordnerkontext::abschliessen(Ordnerergebnis e) {
   const std::optional<Ordnerarbeit>& eigene = Ordnerarbeit_eigene();
   const QString kopie = eigene && eigene->art == Ordnerart::Vollenden ? eigene->quelle : QString();
   if (eigene && !Ordnerarbeit_beenden(e == Ordnerergebnis::Erledigt, kopie) && Ordnerarbeit_Sperre_verloren()) {
-    melden(Verloren_Meldung(mSchritt.vorgang));
+    melden(Verloren_Meldung(Vorgangsname(mSchritt.vorgang)));
     // Taken over at its very end: what its caller does after a finished step (what is
     // left of an old folder deleted, a working copy removed) is no longer its to do.
     return Ordnerergebnis::Verloren;
@@ -424,7 +425,7 @@ Ordnerergebnis Datenordner_leeren_unter(const Alle_Monatssperren& sperren) {
   return Ordnerergebnis::Erledigt;
 }
 
-bool Datenordner_leeren(const QString& sperrtext, const QString& vorgang) {
+bool Datenordner_leeren(const QString& sperrtext, Vorgangsart vorgang) {
   Ordnerschritt s;
   s.vorgang = vorgang;
   s.art = Ordnerart::Löschen;
@@ -548,8 +549,8 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
             // changed, and the user is sent there.
             if (!erreichbar) {
               k.offen_lassen();
-              offen = a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
-                      QStringLiteral("' abgebrochen. Die Daten liegen jetzt im Ordner ") + neuEltern +
+              offen = Vorgangsname(a.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") +
+                      a.benutzer + QStringLiteral("' abgebrochen. Die Daten liegen jetzt im Ordner ") + neuEltern +
                       QStringLiteral(
                           ", der an diesem Arbeitsplatz nicht erreichbar ist. Bitte wählen Sie diesen Ordner über "
                           "'Datei - Datenordner ändern' aus.");
@@ -604,7 +605,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
         unvollendbar = true;
         return Ordnerergebnis::Inkonsistent;
       }
-      sätze << a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+      sätze << Vorgangsname(a.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
                    QStringLiteral("' abgebrochen und beim Programmstart ") + wie;
       if (!zusatz.isEmpty()) sätze << zusatz;
       if (!umzugsziel.isEmpty()) {

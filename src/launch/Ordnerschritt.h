@@ -39,8 +39,8 @@ enum class Ordnerergebnis;
 
 // What a step is.
 struct Ordnerschritt {
-  // As the messages name it ("Das Ändern der An-/Abwesenheitsgründe").
-  QString vorgang;
+  // Its kind, which also names it in the messages (Vorgangsname).
+  Vorgangsart vorgang = Vorgangsart::Keiner;
   // How the next start completes it when it dies half-way.
   Ordnerart art = Ordnerart::Rückgängig;
   // The program lock's text while the step runs.
@@ -175,8 +175,8 @@ Ordnerergebnis Ordnerarbeit_ausführen(const Ordnerschritt& schritt,
 // backups) as a step of its own: the one way the folder is emptied. Its subfolders are
 // opened by their own names: a link in the place of one is left and reported, and
 // nothing is deleted through it. `sperrtext` is the program lock's text, `vorgang` the
-// step's name. False, after the message, when it could not begin.
-bool Datenordner_leeren(const QString& sperrtext, const QString& vorgang);
+// step's kind. False, after the message, when it could not begin.
+bool Datenordner_leeren(const QString& sperrtext, Vorgangsart vorgang);
 // The same work inside a step that holds every month's lock (`sperren`): a move's
 // removal of the old folder (at the move or at its completion), and the completion of
 // a deletion killed half-way, which deletes what it left.

@@ -297,10 +297,10 @@ void Starthaken_setzen() {
   gOrdnerdienste.daten_leeren = [](bool alle) {
     return alle ? Datenordner_leeren(QStringLiteral("Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht "
                                                     "möglich"),
-                                     QStringLiteral("Das Löschen aller Daten"))
+                                     Vorgangsart::Alle_Daten_löschen)
                 : Datenordner_leeren(QStringLiteral("Die bisherigen Daten werden gerade gelöscht. Programmaufruf "
                                                     "zurzeit nicht möglich"),
-                                     QStringLiteral("Das Löschen der bisherigen Daten"));
+                                     Vorgangsart::Bisherige_Daten_löschen);
   };
   gLogbuchKopieImTempordner = [] { return Setting(2) == 1; };
   gLangsamesNetzGesehen = [] { gBenutzerwerte[31] = 1; };

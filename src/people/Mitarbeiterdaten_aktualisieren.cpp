@@ -513,7 +513,7 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
     Sanduhr_Warten_ein();
     if (dateienÄndern) {
       Ordnerschritt schritt;
-      schritt.vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
+      schritt.vorgang = Vorgangsart::Mitarbeiterdaten_ändern;
       schritt.sicherung = QStringLiteral("A");
       schritt.sicherungswarnung = sicherungswarnung;
       schritt.sicherungsprotokoll = sicherungsprotokoll;

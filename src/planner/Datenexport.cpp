@@ -154,8 +154,7 @@ bool Datenimport(const QString& pfad) {
     // its next save, only once the files are about to be replaced: a restore that cannot
     // begin, or stops before, ends none, and says so.
     Ordnerschritt schritt;
-    schritt.vorgang =
-        wiederherstellen ? QStringLiteral("Das Wiederherstellen des Datenordners") : QStringLiteral("Der Datenimport");
+    schritt.vorgang = wiederherstellen ? Vorgangsart::Wiederherstellen : Vorgangsart::Datenimport;
     schritt.art = Ordnerart::Vollenden;
     schritt.sperrtext = kSperrtext;
     schritt.neueTabellen = true;

@@ -140,7 +140,7 @@ void Datenverzeichnis_ändern() {
       // takes back what the move's list names in the new one; killed after, it completes
       // the move.
       Ordnerschritt schritt;
-      schritt.vorgang = QStringLiteral("Das Verschieben des Datenordners");
+      schritt.vorgang = Vorgangsart::Datenordner_verschieben;
       schritt.art = Ordnerart::Umzug;
       schritt.quelle = neu;
       schritt.sperrtext =

@@ -126,8 +126,9 @@ int Zeile_wiederfinden(const Raster& g, const QString& benutzer) {
 // not have reached it yet), and the user is told whether to choose again or that the
 // button is gone. Told to choose again, the user does so with one click on the rebuilt
 // bar: the marking stays, on the same employees' rows, as every reload keeps it.
-void Knopf_verschwunden(const Knopfkennung& knopf) {
-  if (!Knopf_geändert(knopf)) {
+// `gesehen` is the numbering the button was seen in.
+void Knopf_verschwunden(const Knopfkennung& knopf, const std::vector<Knopfkennung>& gesehen) {
+  if (!Knopf_geändert(knopf, gesehen)) {
     if (Schaltflächenleiste_veraltet()) Daten_anzeigen(false);
     Meldung(Eintrag_verworfen_Meldung_Schaltfläche(knopf.beschriftung));
     Markierung_aufheben();
@@ -173,6 +174,7 @@ bool Eintrag_prüfen(int& index) {
   const int links = g.SelLinksSpalte(), rechts = g.SelRechtsSpalte();
   const int hervorhebung = g.HighLight();
   const Knopfkennung knopf = Kennung(index);
+  const std::vector<Knopfkennung> gesehen = Knopfnummerierung();
 
   mFrageGestellt = false;
   if (!Plausibilitätsprüfung(index)) return false;
@@ -196,7 +198,7 @@ bool Eintrag_prüfen(int& index) {
   const int neuerKnopf = Knopf_wiederfinden(knopf);
   if (neuerKnopf == 0) {
     g.setHighLight(hervorhebung);
-    Knopf_verschwunden(knopf);
+    Knopf_verschwunden(knopf, gesehen);
     return false;
   }
   index = neuerKnopf;
@@ -383,10 +385,11 @@ void cmdAuswahl_Click(int Index) {
     // workstation's change of the table: it is entered as the table now numbers it.
     if (Index < 1 || Index > Gezeigte_Schaltflächen_Anzahl() + 1) fehler::auslösen(fehler::kIndexAusserhalb);
     const Knopfkennung knopf = Gezeigte_Kennung(Index);
+    const std::vector<Knopfkennung> gesehen = Gezeigte_Nummerierung();
     CheckErfassungsdaten();
     const int index = Knopf_wiederfinden(knopf);
     if (index == 0) {
-      Knopf_verschwunden(knopf);
+      Knopf_verschwunden(knopf, gesehen);
       return;
     }
     Zwischenablage_setzen(SFHex(index));
@@ -423,13 +426,14 @@ void Tabellenzeile_ändern(int Index) {
         // The dialog shows the button; another workstation may change the table while
         // it stands open.
         const Knopfkennung knopf = Kennung(Index);
+        const std::vector<Knopfkennung> gesehen = Knopfnummerierung();
         f->Tag = QString::number(Index);
         frmEingabe_zeigen(f);
         if (f->Tag.isEmpty()) return;
         CheckErfassungsdaten();
         Index = Knopf_wiederfinden(knopf);
         if (Index == 0) {
-          Knopf_verschwunden(knopf);
+          Knopf_verschwunden(knopf, gesehen);
           return;
         }
         if (Nur_für_Administratoren(Index)) return;
@@ -473,6 +477,7 @@ void Tabellenzeilen_ändern(int Index) {
               namen << g->TextMatrix(r, 0);
             }
           const Knopfkennung knopf = Kennung(Index);
+          const std::vector<Knopfkennung> gesehen = Knopfnummerierung();
           if (CheckErfassungsdaten()) {
             zeilen.clear();
             for (qsizetype i = 0; i < benutzer.size(); ++i) {
@@ -486,7 +491,7 @@ void Tabellenzeilen_ändern(int Index) {
             }
             Index = Knopf_wiederfinden(knopf);
             if (Index == 0) {
-              Knopf_verschwunden(knopf);
+              Knopf_verschwunden(knopf, gesehen);
               return;
             }
           }

@@ -66,13 +66,24 @@ int Knopf_wiederfinden(const Knopfkennung& k) {
   return 0;
 }
 
-bool Knopf_geändert(const Knopfkennung& k) {
+bool Knopf_geändert(const Knopfkennung& k, const std::vector<Knopfkennung>& gesehen) {
   if (k.art != 0) return false;
   const int n = Schaltflächen_Anzahl();
   for (int i = 1; i < n; ++i)
     if ((gSFKennbuchstaben[i] == k.buchstabe && gSFHintergrundfarben[i] == k.hinten) || gSFTexte[i] == k.beschriftung)
       return true;
-  return k.anzahl == n && k.nummer >= 1 && k.nummer < n && gSFHintergrundfarben.value(k.nummer) == k.hinten;
+  if (k.anzahl != n || k.nummer < 1 || k.nummer >= n || gSFHintergrundfarben.value(k.nummer) != k.hinten) return false;
+  // Every new button gets the same colour, and buttons share colours: when the button
+  // now in its place is one that was seen elsewhere, that one moved up into the place
+  // of this one, which was deleted.
+  const Knopfkennung jetzt = Kennung(k.nummer);
+  for (size_t j = 1; j < gesehen.size(); ++j) {
+    const Knopfkennung& g = gesehen[j];
+    if (static_cast<int>(j) != k.nummer && g.art == 0 &&
+        ((g.buchstabe == jetzt.buchstabe && g.hinten == jetzt.hinten) || g.beschriftung == jetzt.beschriftung))
+      return false;
+  }
+  return true;
 }
 
 std::vector<Knopfkennung> Knopfnummerierung() {
@@ -87,6 +98,13 @@ bool Gleich_nummeriert(const std::vector<Knopfkennung>& a, const std::vector<Kno
   for (size_t i = 1; i < a.size(); ++i)
     if (a[i].art != b[i].art || a[i].buchstabe != b[i].buchstabe || a[i].hinten != b[i].hinten) return false;
   return true;
+}
+
+std::vector<Knopfkennung> Gezeigte_Nummerierung() {
+  const int n = Gezeigte_Schaltflächen_Anzahl();
+  std::vector<Knopfkennung> t(static_cast<size_t>(std::max(n, 0)) + 1);
+  for (int i = 1; i <= n; ++i) t[static_cast<size_t>(i)] = Gezeigte_Kennung(i);
+  return t;
 }
 
 Knopfkennung Gezeigte_Kennung(int index) {

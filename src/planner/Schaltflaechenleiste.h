@@ -30,8 +30,11 @@ int Knopf_wiederfinden(const Knopfkennung& k);
 // table still holds a button with its letter and background colour (what its entries
 // in the month records mean) or one with its caption (what the user read), or it still
 // has as many buttons as the seen one and the button at its number kept its background
-// colour (a change of letter and caption together keeps the button and its records).
-bool Knopf_geändert(const Knopfkennung& k);
+// colour while being none of the buttons seen at another number (a change of letter and
+// caption together keeps the button and its records; a button that moved up into the
+// place of a deleted one does not make that one changed). `gesehen` is the numbering
+// the button was seen in (Knopfnummerierung or Gezeigte_Nummerierung of then).
+bool Knopf_geändert(const Knopfkennung& k, const std::vector<Knopfkennung>& gesehen);
 // The buttons 1 to n of the table held now by their numbers (element 0 unused): what
 // the codes of the month lines, the entry clipboard and the undo stack mean.
 std::vector<Knopfkennung> Knopfnummerierung();
@@ -42,6 +45,8 @@ bool Gleich_nummeriert(const std::vector<Knopfkennung>& a, const std::vector<Kno
 // read another workstation's change since may have replaced; the table's own before
 // the bar was first built.
 Knopfkennung Gezeigte_Kennung(int index);
+// The buttons 1 to n as the bar shows them (element 0 unused).
+std::vector<Knopfkennung> Gezeigte_Nummerierung();
 // The number of buttons of the table the bar shows (the erase button included).
 int Gezeigte_Schaltflächen_Anzahl();
 // The bar shows another table than the one held now: other buttons, captions, colours

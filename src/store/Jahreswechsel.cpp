@@ -489,10 +489,10 @@ bool Jahr_wechseln_gesperrt() {
   // after a kill: the record stays until the next start completed the change.
   Ordnerarbeit arbeit;
   arbeit.art = Ordnerart::Jahreswechsel;
-  arbeit.vorgang = QStringLiteral("Der Jahreswechsel");
+  arbeit.vorgang = Vorgangsart::Jahreswechsel;
   arbeit.jahr = gPlanungsjahr + 1;
   if (const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(arbeit)) {
-    Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da ") + weg->vorgang +
+    Logbuch_ergänzen(2, QStringLiteral("Jahreswechsel nicht durchgeführt, da ") + Vorgangsname(weg->vorgang) +
                             QStringLiteral(" noch nicht abgeschlossen ist"));
     // A step no start could finish holds the planning year back until an administrator
     // restores the folder: the user is told, not only the logbook.

@@ -35,6 +35,35 @@ const QString kKopf = QStringLiteral("[VelkoraOrdnerarbeit]");
 // read whole.
 constexpr qint64 kHöchstgröße = 4096;
 
+// Every step's name, which the record carries and the messages show, and the master
+// files its undo writes back (none named: every one).
+struct Vorgangseintrag {
+  Vorgangsart art;
+  const char16_t* name;
+  const char* dateien[4];
+};
+constexpr Vorgangseintrag kVorgänge[] = {
+    {Vorgangsart::Keiner, u"", {}},
+    {Vorgangsart::Gründe_ändern, u"Das Ändern der An-/Abwesenheitsgründe", {"Konfigdaten.dat"}},
+    {Vorgangsart::Schaltflächen_verschieben, u"Das Verschieben der Schaltflächen", {"Konfigdaten.dat"}},
+    {Vorgangsart::Mitarbeiterdaten_ändern,
+     u"Das Ändern der Mitarbeiterdaten",
+     {"Mitarbeiterdaten.dat", "Mitarbeiteranzber.dat", "Mitarbeiteranzgru.dat"}},
+    {Vorgangsart::Wiederherstellen, u"Das Wiederherstellen des Datenordners", {}},
+    {Vorgangsart::Datenimport, u"Der Datenimport", {}},
+    {Vorgangsart::Datenordner_verschieben, u"Das Verschieben des Datenordners", {}},
+    {Vorgangsart::Alle_Daten_löschen, u"Das Löschen aller Daten", {}},
+    {Vorgangsart::Bisherige_Daten_löschen, u"Das Löschen der bisherigen Daten", {}},
+    {Vorgangsart::Jahreswechsel, u"Der Jahreswechsel", {}},
+    {Vorgangsart::Unbekannt, u"Ein Vorgang am Datenordner", {}},
+};
+
+const Vorgangseintrag& Vorgangseintrag_von(Vorgangsart v) {
+  for (const Vorgangseintrag& e : kVorgänge)
+    if (e.art == v) return e;
+  return kVorgänge[std::size(kVorgänge) - 1];
+}
+
 // How the record looked (its file's identity and time) when this workstation last took
 // in its state, and the generation it held then.
 struct Stempel {
@@ -168,7 +197,7 @@ QString Umzugsziel_Lage(const QString& ziel) {
 Ordnerarbeit Unlesbar(const QString& schaden) {
   Ordnerarbeit a;
   a.art = Ordnerart::Unlesbar;
-  a.vorgang = QStringLiteral("Ein Vorgang am Datenordner");
+  a.vorgang = Vorgangsart::Unbekannt;
   a.unvollendbar = true;
   a.schaden = QStringLiteral("Die Datei ") + ShowPfad(Ordnerarbeit_Datei(), 100) + u' ' + schaden + u'.';
   return a;
@@ -244,7 +273,7 @@ Ordnerarbeit Deuten(const QByteArray& inhalt) {
   Ordnerarbeit a;
   a.generation = generation;
   a.art = *art;
-  a.vorgang = z.at(2);
+  a.vorgang = Vorgangsart_aus(z.at(2));
   a.benutzer = z.at(4);
   a.programmsperre = z.at(5) == u"1";
   a.jahr = z.at(6).toInt();
@@ -260,7 +289,8 @@ Ordnerarbeit Deuten(const QByteArray& inhalt) {
     a.halter = z.value(12);
   // A step's name is one of the program's own: anything else (another encoding, a hand
   // edit) is no record of this program, and is never shown as a step's name.
-  if (a.art != Ordnerart::Keine && !Ordnerarbeit_Vorgänge().contains(a.vorgang))
+  if (a.art != Ordnerart::Keine &&
+      std::ranges::find(Ordnerarbeit_Vorgänge(), a.vorgang) == Ordnerarbeit_Vorgänge().end())
     return Unlesbar(QStringLiteral("ist beschädigt"));
   switch (a.art) {
     case Ordnerart::Rückgängig:
@@ -313,7 +343,7 @@ bool Schreiben(const Ordnerarbeit& a) {
   const QStringList zeilen{kKopf,
                            QString::number(std::max(a.generation, sHöchste)),
                            Artname(a.art),
-                           a.vorgang,
+                           Vorgangsname(a.vorgang),
                            Relativ(a.art == Ordnerart::Keine ? a.kopie : a.quelle),
                            a.benutzer,
                            a.programmsperre ? QStringLiteral("1") : QStringLiteral("0"),
@@ -535,12 +565,12 @@ Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {
 }
 
 QString Ordnerarbeit_Läuft_Satz(const Ordnerarbeit& a) {
-  return a.vorgang + QStringLiteral(" wird gerade an einem anderen Arbeitsplatz ausgeführt.");
+  return Vorgangsname(a.vorgang) + QStringLiteral(" wird gerade an einem anderen Arbeitsplatz ausgeführt.");
 }
 
 QString Ordnerarbeit_Unvollendbar_Satz(const Ordnerarbeit& a) {
   if (a.art == Ordnerart::Unlesbar) return a.schaden;
-  return a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+  return Vorgangsname(a.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
          QStringLiteral("' abgebrochen und konnte nicht abgeschlossen werden.");
 }
 
@@ -551,7 +581,7 @@ QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, con
       return Ordnerarbeit_Läuft_Satz(a) + danach +
              QStringLiteral("\r\rBitte starten Sie das Programm in einigen Minuten neu.");
     case Ordnerzustand::Abgebrochen:
-      return a.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+      return Vorgangsname(a.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
              QStringLiteral("' abgebrochen.") + danach +
              QStringLiteral("\r\rEin Neustart des Programms schließt den Vorgang ab.");
     case Ordnerzustand::Unvollendbar:
@@ -570,19 +600,22 @@ QString Wiederherstellen_Hinweis() {
       "wiederherstellen' wiederhergestellt werden.");
 }
 
-const QStringList& Ordnerarbeit_Vorgänge() {
-  static const QStringList vorgänge{
-      QStringLiteral("Das Ändern der An-/Abwesenheitsgründe"),
-      QStringLiteral("Das Verschieben der Schaltflächen"),
-      QStringLiteral("Das Ändern der Mitarbeiterdaten"),
-      QStringLiteral("Das Wiederherstellen des Datenordners"),
-      QStringLiteral("Der Datenimport"),
-      QStringLiteral("Das Verschieben des Datenordners"),
-      QStringLiteral("Das Löschen aller Daten"),
-      QStringLiteral("Das Löschen der bisherigen Daten"),
-      QStringLiteral("Der Jahreswechsel"),
-  };
+const std::vector<Vorgangsart>& Ordnerarbeit_Vorgänge() {
+  static const std::vector<Vorgangsart> vorgänge = [] {
+    std::vector<Vorgangsart> v;
+    for (const Vorgangseintrag& e : kVorgänge)
+      if (e.art != Vorgangsart::Keiner && e.art != Vorgangsart::Unbekannt) v.push_back(e.art);
+    return v;
+  }();
   return vorgänge;
+}
+
+QString Vorgangsname(Vorgangsart v) { return QString::fromUtf16(Vorgangseintrag_von(v).name); }
+
+Vorgangsart Vorgangsart_aus(const QString& name) {
+  for (const Vorgangseintrag& e : kVorgänge)
+    if (e.art != Vorgangsart::Unbekannt && name == QStringView(e.name)) return e.art;
+  return Vorgangsart::Unbekannt;
 }
 
 std::optional<Ordnerarbeit> Ordnerarbeit_im_Weg(const Ordnerarbeit& neu) {
@@ -605,8 +638,8 @@ QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& 
       return nicht + Ordnerarbeit_Läuft_Satz(im_Weg) +
              QStringLiteral("\r\rBitte versuchen Sie es in einigen Minuten erneut.");
     case Ordnerzustand::Abgebrochen:
-      return nicht + im_Weg.vorgang + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + im_Weg.benutzer +
-             QStringLiteral("' abgebrochen.\r\rEin Neustart des Programms schließt den Vorgang ab.");
+      return nicht + Vorgangsname(im_Weg.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") +
+             im_Weg.benutzer + QStringLiteral("' abgebrochen.\r\rEin Neustart des Programms schließt den Vorgang ab.");
     case Ordnerzustand::Unvollendbar:
       break;
   }
@@ -770,12 +803,11 @@ std::optional<Stammdatenverweigerung> Ordnerarbeit_verweigert_Stammdaten(const Q
 }
 
 bool Ordnerarbeit_schreibt(const Ordnerarbeit& a, const QString& dateiname) {
-  const auto ist = [&](const char* name) { return dateiname.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-  if (a.art == Ordnerart::Rückgängig) {
-    if (a.vorgang == u"Das Ändern der An-/Abwesenheitsgründe" || a.vorgang == u"Das Verschieben der Schaltflächen")
-      return ist("Konfigdaten.dat");
-    if (a.vorgang == u"Das Ändern der Mitarbeiterdaten")
-      return ist("Mitarbeiterdaten.dat") || ist("Mitarbeiteranzber.dat") || ist("Mitarbeiteranzgru.dat");
-  }
-  return true;
+  // Only an undo writes back no more than the step backed up.
+  if (a.art != Ordnerart::Rückgängig) return true;
+  const Vorgangseintrag& e = Vorgangseintrag_von(a.vorgang);
+  if (!e.dateien[0]) return true;
+  for (const char* const* d = e.dateien; *d; ++d)
+    if (dateiname.compare(QLatin1String(*d), Qt::CaseInsensitive) == 0) return true;
+  return false;
 }

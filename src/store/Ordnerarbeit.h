@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 enum class Ordnerart {
   Keine,          // nothing running
@@ -39,11 +40,27 @@ enum class Ordnerart {
   Unlesbar,       // a record that does not read as one: no start can finish what it stands for
 };
 
+// What a step on the whole folder is. The record names it by the text the messages name
+// it by (Vorgangsname), as every version of the program wrote it.
+enum class Vorgangsart {
+  Keiner,                     // a done record names no step
+  Gründe_ändern,              // the code buttons changed in their editor
+  Schaltflächen_verschieben,  // the code buttons moved
+  Mitarbeiterdaten_ändern,    // employees renamed or removed
+  Wiederherstellen,           // a restore of the data folder
+  Datenimport,
+  Datenordner_verschieben,
+  Alle_Daten_löschen,
+  Bisherige_Daten_löschen,
+  Jahreswechsel,
+  Unbekannt,  // a text that names none of the program's steps
+};
+
 struct Ordnerarbeit {
   qint64 generation = 0;
   Ordnerart art = Ordnerart::Keine;
-  // What the step is, as the messages name it ("Das Ändern der An-/Abwesenheitsgründe").
-  QString vorgang;
+  // What the step is.
+  Vorgangsart vorgang = Vorgangsart::Keiner;
   // The file the step is finished or undone from, as an absolute path of this
   // workstation (the record holds it relative to the data folder); the new folder of a
   // move.
@@ -139,9 +156,15 @@ std::optional<Ordnerarbeit> Ordnerarbeit_im_Weg(const Ordnerarbeit& neu);
 // What a user is told to do about a step no start could finish: an administrator to
 // restore the folder from a backup, anyone else to ask an administrator to.
 QString Wiederherstellen_Hinweis();
-// The names of the program's steps on the whole folder, as records carry them: a record
-// naming any other step is damaged.
-const QStringList& Ordnerarbeit_Vorgänge();
+// The step as messages name it and the record carries it ("Das Ändern der
+// An-/Abwesenheitsgründe"); "" for none, "Ein Vorgang am Datenordner" for an unknown one.
+QString Vorgangsname(Vorgangsart v);
+// The step a record's text names: the one place the record's text is read. Any text that
+// is not exactly one of the program's names is Unbekannt, a step that rewrites every
+// master file; a running step of that kind (or of none) makes the record damaged.
+Vorgangsart Vorgangsart_aus(const QString& name);
+// The program's steps on the whole folder, every one a record may name as running.
+const std::vector<Vorgangsart>& Ordnerarbeit_Vorgänge();
 // The message of a step (`vorgang`) refused for that one.
 QString Ordnerarbeit_im_Weg_Meldung(const QString& vorgang, const Ordnerarbeit& im_Weg);
 
@@ -209,8 +232,10 @@ struct Stammdatenverweigerung {
   bool veraltet = false;
 };
 std::optional<Stammdatenverweigerung> Ordnerarbeit_verweigert_Stammdaten(const QStringList& gestempelt);
-// Whether a step of the kind of `a` writes the master file `dateiname` as its work: a
-// change or move of the code buttons the configuration, a change of the employees the
-// employee file and the display permissions and groups, every other step (a restore,
-// an import, a move of the folder, a deletion, the year change) every master file.
+// Whether a step of the kind of `a` writes the master file `dateiname` as its work: one
+// undone by writing its backup's data files back writes what its kind backs up (a change
+// or move of the code buttons the configuration, a change of the employees the employee
+// file and the display permissions and groups); every other step (a restore, an import,
+// a move of the folder, a deletion, the year change, a step of an unknown kind) every
+// master file.
 bool Ordnerarbeit_schreibt(const Ordnerarbeit& a, const QString& dateiname);

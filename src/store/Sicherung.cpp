@@ -726,7 +726,7 @@ struct Sicherungsübernahme::Stand {
   }
   // A lock another workstation holds refuses the restore: nothing changed, and the user
   // reads why once every lock taken here went.
-  inline static const QString kVorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+  inline static const QString kVorgang = Vorgangsname(Vorgangsart::Wiederherstellen);
   bool abgelehnt(const QString& meldung) {
     aufgeben();
     Meldung(meldung);

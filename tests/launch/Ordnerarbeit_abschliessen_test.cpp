@@ -135,8 +135,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
     eintragen(u'3', f.art == Ordnerart::Vollenden && !f.quelleDa ? 6 : 3);
     Ordnerarbeit a;
     a.art = f.art;
-    a.vorgang = f.art == Ordnerart::Rückgängig ? QStringLiteral("Das Ändern der An-/Abwesenheitsgründe")
-                                               : QStringLiteral("Das Wiederherstellen des Datenordners");
+    a.vorgang = f.art == Ordnerart::Rückgängig ? Vorgangsart::Gründe_ändern : Vorgangsart::Wiederherstellen;
     a.quelle = f.art == Ordnerart::Rückgängig ? rückweg : ziel;
     a.neueTabellen = true;
     a.programmsperre = true;
@@ -172,7 +171,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
     const std::optional<Ordnerarbeit> danach = Ordnerarbeit_lesen();
     ASSERT_TRUE(danach);
     EXPECT_EQ(danach->art, Ordnerart::Keine);
-    const QString text = a.vorgang +
+    const QString text = Vorgangsname(a.vorgang) +
                          QStringLiteral(
                              " wurde an einem Arbeitsplatz des Benutzers 'admin2' abgebrochen "
                              "und beim Programmstart ") +
@@ -224,7 +223,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
     eintragen(u'2', 3);
     Ordnerarbeit a;
     a.art = Ordnerart::Rückgängig;
-    a.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    a.vorgang = Vorgangsart::Gründe_ändern;
     a.quelle = rückweg;
     a.neueTabellen = true;
     ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
@@ -257,7 +256,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
     // Another step is refused; an administrator's restore of a whole backup ends it.
     ASSERT_TRUE(starten("admin2"));
     Ordnerschritt anderer;
-    anderer.vorgang = QStringLiteral("Der Datenimport");
+    anderer.vorgang = Vorgangsart::Datenimport;
     anderer.art = Ordnerart::Vollenden;
     const auto übernehmen = [&](Ordnerkontext& k) {
       return k.beginnen(ganz) && Sicherung_übernehmen(ganz, k.monate()) == Übernahme::Ersetzt
@@ -267,7 +266,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinNichtAbschliessbarerVorgangWartetAufDasWiede
     EXPECT_EQ(Ordnerarbeit_ausführen(anderer, übernehmen), Ordnerergebnis::Abgelehnt);
     EXPECT_EQ(codes(), QStringLiteral("222333"));
     Ordnerschritt wiederherstellen = anderer;
-    wiederherstellen.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+    wiederherstellen.vorgang = Vorgangsart::Wiederherstellen;
     wiederherstellen.überUnvollendbar = true;
     EXPECT_EQ(Ordnerarbeit_ausführen(wiederherstellen, übernehmen), Ordnerergebnis::Erledigt);
     EXPECT_EQ(codes(), QStringLiteral("333333"));
@@ -289,7 +288,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EineLoeschaufzeichnungOhneBeginnLoeschtNichts) 
   eintragen(u'1');
   Ordnerarbeit a;
   a.art = Ordnerart::Löschen;
-  a.vorgang = QStringLiteral("Das Löschen aller Daten");
+  a.vorgang = Vorgangsart::Alle_Daten_löschen;
   ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
 
   ASSERT_TRUE(starten("tester")) << qPrintable(meldungen().join(u'|'));
@@ -777,7 +776,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenesLoeschenWirdZuEndeGefuehrt) {
   eintragen(u'1');
   Ordnerarbeit a;
   a.art = Ordnerart::Löschen;
-  a.vorgang = QStringLiteral("Das Löschen aller Daten");
+  a.vorgang = Vorgangsart::Alle_Daten_löschen;
   a.programmsperre = true;
   ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
   for (const QString& name :
@@ -809,7 +808,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinLoeschenOhneMonatsdateienWirdZuEndeGefuehrt)
     eintragen(u'1');
     Ordnerarbeit a;
     a.art = Ordnerart::Löschen;
-    a.vorgang = QStringLiteral("Das Löschen aller Daten");
+    a.vorgang = Vorgangsart::Alle_Daten_löschen;
     a.programmsperre = true;
     ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
     Ordnerarbeit b = *Ordnerarbeit_lesen();
@@ -925,7 +924,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAdministratorKommtAnJederUnlesbarenAufzeichn
     // The administrator's restore of a whole backup ends it.
     ASSERT_TRUE(starten("admin2")) << qPrintable(meldungen().join(u'|'));
     Ordnerschritt wiederherstellen;
-    wiederherstellen.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+    wiederherstellen.vorgang = Vorgangsart::Wiederherstellen;
     wiederherstellen.art = Ordnerart::Vollenden;
     wiederherstellen.überUnvollendbar = true;
     EXPECT_EQ(Ordnerarbeit_ausführen(wiederherstellen,

@@ -81,7 +81,7 @@ TEST_F(OrdnerschrittTest, MeldungenErstNachDenSperren) {
     QFile::remove(gDatenordner + QStringLiteral("Lockfile.txt"));
     beobachter->blicke.clear();
     Ordnerschritt s;
-    s.vorgang = QStringLiteral("Der Datenimport");
+    s.vorgang = Vorgangsart::Datenimport;
     s.art = Ordnerart::Vollenden;
     s.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
     bool recordZuerst = false, sperreDanach = false;
@@ -133,7 +133,7 @@ TEST_F(OrdnerschrittTest, DieProgrammsperreGehoertDemSchritt) {
     QFile::remove(pfad);
     if (f.vorher) schreiben(pfad, admin);
     Ordnerschritt s;
-    s.vorgang = QStringLiteral("Der Datenimport");
+    s.vorgang = Vorgangsart::Datenimport;
     s.art = Ordnerart::Vollenden;
     s.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
     QByteArray währenddessen;
@@ -174,7 +174,7 @@ TEST_F(OrdnerschrittTest, EineFremdeMonatssperreLaesstNichtsSchreiben) {
   // Held by a live process of this machine (the first one, which never ends).
   schreiben(Monatssperre_Datei(QStringLiteral("2603")), Dateisperre_Kennung(1));
   Ordnerschritt s;
-  s.vorgang = QStringLiteral("Der Datenimport");
+  s.vorgang = Vorgangsart::Datenimport;
   s.sicherung = QStringLiteral("A");
   s.wartezeit = 0;
   s.höchstens = 0;
@@ -190,7 +190,7 @@ TEST_F(OrdnerschrittTest, EineFremdeMonatssperreLaesstNichtsSchreiben) {
   EXPECT_FALSE(QFile::exists(gDatenordner + QStringLiteral("Lockfile.txt")));
   EXPECT_EQ(QDir(gSicherungsordner).entryList(QDir::Files), sicherungenVorher);
   ASSERT_EQ(beobachter->blicke.size(), 1u);
-  EXPECT_EQ(beobachter->blicke[0].text, Monatssperre_Vorgang_Meldung(s.vorgang, QStringLiteral("2603")));
+  EXPECT_EQ(beobachter->blicke[0].text, Monatssperre_Vorgang_Meldung(Vorgangsname(s.vorgang), QStringLiteral("2603")));
   EXPECT_EQ(beobachter->blicke[0].sperren, QStringList{QStringLiteral("~2603.vklock")});
 }
 
@@ -204,8 +204,8 @@ TEST_F(OrdnerschrittTest, GetoetetOderLaufendRichtigGesagt) {
   const QString monatssperre = Monatssperre_Datei(QStringLiteral("2603"));
   const QString nicht = QStringLiteral("Die Änderung wurde nicht gespeichert.");
   const QString getötet = QStringLiteral(
-      "Das Löschen einer Schaltfläche wurde nicht durchgeführt: Das Wiederherstellen des Datenordners wurde an einem "
-      "Arbeitsplatz des Benutzers 'anna' abgebrochen");
+      "Das Ändern der An-/Abwesenheitsgründe wurde nicht durchgeführt: Das Wiederherstellen des Datenordners wurde an "
+      "einem Arbeitsplatz des Benutzers 'anna' abgebrochen");
   struct Fall {
     const char* name;
     QByteArray halter;  // the record's holder; empty: a record of an earlier version
@@ -228,7 +228,7 @@ TEST_F(OrdnerschrittTest, GetoetetOderLaufendRichtigGesagt) {
            nicht + QStringLiteral("\r\rEin Neustart des Programms schließt den Vorgang ab."),
        false},
       {"a holder of another machine at work", "anderer|anderer-kern|4711", "anderer|anderer-kern|4711|x", true,
-       QStringLiteral("Das Löschen einer Schaltfläche wurde nicht durchgeführt: Die Monatsdatei"),
+       QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde nicht durchgeführt: Die Monatsdatei"),
        QStringLiteral("Das Wiederherstellen des Datenordners wird gerade an einem anderen Arbeitsplatz ausgeführt. ") +
            nicht + QStringLiteral("\r\rBitte versuchen Sie es in einigen Minuten erneut."),
        false},
@@ -263,7 +263,7 @@ TEST_F(OrdnerschrittTest, GetoetetOderLaufendRichtigGesagt) {
     beobachter->blicke.clear();
     uhr.schlafprotokoll.clear();
     Ordnerschritt s;
-    s.vorgang = QStringLiteral("Das Löschen einer Schaltfläche");
+    s.vorgang = Vorgangsart::Gründe_ändern;
     s.art = Ordnerart::Rückgängig;
     bool gearbeitet = false;
     EXPECT_EQ(Ordnerarbeit_ausführen(s,
@@ -393,7 +393,7 @@ TEST_F(OrdnerschrittTest, WasNachEinemNichtAbschliessbarenSchrittZuTunIstNachDer
     SCOPED_TRACE(f.name);
     Ordnerarbeit a;
     a.art = Ordnerart::Rückgängig;
-    a.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    a.vorgang = Vorgangsart::Gründe_ändern;
     a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");  // not there
     a.benutzer = QStringLiteral("chefin");
     QFile::remove(Ordnerarbeit_Datei());

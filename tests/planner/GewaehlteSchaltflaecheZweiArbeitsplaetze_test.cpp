@@ -150,6 +150,10 @@ TEST_F(GewaehlteSchaltflaecheTest, DerGewaehlteGrundWirdGespeichertWieDieTabelle
   const QString kNach1 = QStringLiteral("codemove 5 1"), sNach5 = QStringLiteral("codemove 6 5");
   const QString neuH = QStringLiteral("codeadd H C0C0C0 Homeoffice");
   const QString knopfWeg = Eintrag_verworfen_Meldung_Schaltfläche(QStringLiteral("Zeitausgleich"));
+  // "Urlaub" deleted and a button added: as many buttons as before, and "½ Urlaub", of
+  // the same green, moved up into the place of "Urlaub".
+  const QStringList urlaubErsetzt{QStringLiteral("codedelete 1"), neuH};
+  const QString urlaubWeg = Eintrag_verworfen_Meldung_Schaltfläche(QStringLiteral("Urlaub"));
   const QString undoWeg = Codetabelle_geändert_Meldung(false), einfügenWeg = Codetabelle_geändert_Meldung(true);
   const QString leer = Codes({});
 
@@ -157,6 +161,7 @@ TEST_F(GewaehlteSchaltflaecheTest, DerGewaehlteGrundWirdGespeichertWieDieTabelle
       // A code button.
       {"Dienstreise nach dem Loeschen von Zeitausgleich", {}, {wegZ}, {markieren, "button 4"}, Zweitage('3'), {}},
       {"der geloeschte Zeitausgleich", {}, {wegZ}, {markieren, "button 3"}, {}, knopfWeg},
+      {"der durch einen neuen Grund ersetzte Urlaub", {}, urlaubErsetzt, {markieren, "button 1"}, {}, urlaubWeg},
       {"Urlaub nach dem Verschieben von Krank", {}, {kNach1}, {markieren, "button 1"}, Zweitage('2'), {}},
       {"Sonstiges nach dem Loeschen von Dienstreise", mitUrlaub, {wegD}, {markieren, "button 6"}, Zweitage('5'), {}},
       {"Loeschen nach einem neuen Grund", mitUrlaub, {neuH}, {markieren, "button 7"}, leer, {}},
@@ -167,6 +172,7 @@ TEST_F(GewaehlteSchaltflaecheTest, DerGewaehlteGrundWirdGespeichertWieDieTabelle
       {"Bereichsdialog: Urlaub nach dem Verschieben von Krank", {}, {kNach1}, {"range 1 21 22 %s"}, Zweitage('2'), {}},
       {"Bereichsdialog: Dienstreise nach dem Loeschen", {}, {wegZ}, {"range 4 21 22 %s"}, Zweitage('3'), {}},
       {"Bereichsdialog: der geloeschte Zeitausgleich", {}, {wegZ}, {"range 3 21 22 %s"}, {}, knopfWeg},
+      {"Bereichsdialog: der ersetzte Urlaub", {}, urlaubErsetzt, {"range 1 21 22 %s"}, {}, urlaubWeg},
       // The non-working-day mark: always the number after the last button.
       {"Arbeitsfrei nach einem neuen Grund", {}, {neuH}, {"dblclick %r 23"}, Codes({{kFrei, '9'}}), {}},
       {"Arbeitsfrei nach dem Loeschen", {}, {wegZ}, {"dblclick %r 23"}, Codes({{kFrei, '7'}}), {}},

@@ -354,7 +354,7 @@ TEST_F(AnzeigeTest, SpeichernWirdVerweigertSolangeEinSchrittWartet) {
   gPlanungsjahr = 2025;
   Ordnerarbeit a;
   a.art = Ordnerart::Rückgängig;
-  a.vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
+  a.vorgang = Vorgangsart::Mitarbeiterdaten_ändern;
   a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
   ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
   // As another workstation's step: this program no longer counts it its own.
@@ -363,7 +363,7 @@ TEST_F(AnzeigeTest, SpeichernWirdVerweigertSolangeEinSchrittWartet) {
   EXPECT_FALSE(Mitarbeiteranzgru_schreiben());
   EXPECT_EQ(lesen(anzgru()), vorher);
   ASSERT_EQ(skript->texte().size(), 1u);
-  EXPECT_TRUE(skript->texte()[0].startsWith(a.vorgang)) << skript->texte()[0].toStdString();
+  EXPECT_TRUE(skript->texte()[0].startsWith(Vorgangsname(a.vorgang))) << skript->texte()[0].toStdString();
   EXPECT_TRUE(skript->texte()[0].contains(QStringLiteral("Die Änderung wurde nicht gespeichert.")))
       << skript->texte()[0].toStdString();
   EXPECT_FALSE(QFileInfo::exists(anzgruSperre()));

@@ -111,7 +111,7 @@ TEST_F(OrdnerarbeitEingabeTest, WasNachEinemNichtAbschliessbarenVorgangZuTunIst)
   ASSERT_TRUE(a);
   Ordnerarbeit b;
   b.art = Ordnerart::Rückgängig;
-  b.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+  b.vorgang = Vorgangsart::Gründe_ändern;
   b.unvollendbar = true;
   const QString admin = QStringLiteral(
       "Bitte stellen Sie den Datenordner über 'Datei - Datenordner wiederherstellen' aus einer Sicherung wieder her.");
@@ -166,13 +166,82 @@ TEST_F(OrdnerarbeitEingabeTest, EinFremderVorgangIstBeschaedigt) {
     }
   }
   // Every step of the program writes a record that reads as its own.
-  for (const QString& vorgang : Ordnerarbeit_Vorgänge()) {
-    SCOPED_TRACE(vorgang.toStdString());
-    schreiben(Ordnerarbeit_Datei(), mit_vorgang(cp1252::kodieren(vorgang)));
+  for (const Vorgangsart vorgang : Ordnerarbeit_Vorgänge()) {
+    SCOPED_TRACE(Vorgangsname(vorgang).toStdString());
+    schreiben(Ordnerarbeit_Datei(), mit_vorgang(cp1252::kodieren(Vorgangsname(vorgang))));
     const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->art, Ordnerart::Rückgängig);
     EXPECT_EQ(a->vorgang, vorgang);
+  }
+}
+
+// A step's kind is what the record's name says: every name the program writes reads as
+// its kind and is written back byte for byte, and what the kind's undo writes decides
+// which dialogs beside a step at work close. A name of no kind (never written by this
+// program) counts as a step that rewrites every master file.
+TEST_F(OrdnerarbeitEingabeTest, DieArtEinesVorgangsUndWasErSchreibt) {
+  const QString konfig = QStringLiteral("Konfigdaten.dat"), mitarbeiter = QStringLiteral("Mitarbeiterdaten.dat"),
+                berechtigungen = QStringLiteral("Mitarbeiteranzber.dat"),
+                gruppen = QStringLiteral("Mitarbeiteranzgru.dat"), feiertage = QStringLiteral("Feiertage.dat");
+  const QStringList stammdaten{konfig, mitarbeiter, berechtigungen, gruppen, feiertage};
+  // The planning year whose window's months a write of the record is made under.
+  gPlanungsjahr = 2025;
+  struct Fall {
+    QByteArray name;  // as the record carries it, CP1252
+    Vorgangsart art;
+    QStringList schreibt;  // the master files its undo writes; empty: every one
+  };
+  const Fall fälle[] = {
+      {"", Vorgangsart::Keiner, {}},
+      {"Das \xC4ndern der An-/Abwesenheitsgr\xFCnde", Vorgangsart::Gründe_ändern, {konfig}},
+      {"Das Verschieben der Schaltfl\xE4"
+       "chen",
+       Vorgangsart::Schaltflächen_verschieben,
+       {konfig}},
+      {"Das \xC4ndern der Mitarbeiterdaten",
+       Vorgangsart::Mitarbeiterdaten_ändern,
+       {mitarbeiter, berechtigungen, gruppen}},
+      {"Das Wiederherstellen des Datenordners", Vorgangsart::Wiederherstellen, {}},
+      {"Der Datenimport", Vorgangsart::Datenimport, {}},
+      {"Das Verschieben des Datenordners", Vorgangsart::Datenordner_verschieben, {}},
+      {"Das L\xF6schen aller Daten", Vorgangsart::Alle_Daten_löschen, {}},
+      {"Das L\xF6schen der bisherigen Daten", Vorgangsart::Bisherige_Daten_löschen, {}},
+      {"Der Jahreswechsel", Vorgangsart::Jahreswechsel, {}},
+      // No kind's name.
+      {"Das \xC4ndern der Mitarbeiterdaten ", Vorgangsart::Unbekannt, {}},
+      {"Das \xC3\x84ndern der An-/Abwesenheitsgr\xC3\xBCnde", Vorgangsart::Unbekannt, {}},
+      {"das verschieben der schaltfl\xE4"
+       "chen",
+       Vorgangsart::Unbekannt,
+       {}},
+      {"Ein Vorgang am Datenordner", Vorgangsart::Unbekannt, {}},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(cp1252::dekodieren(f.name).toStdString());
+    EXPECT_EQ(Vorgangsart_aus(cp1252::dekodieren(f.name)), f.art);
+    Ordnerarbeit undo;
+    undo.art = Ordnerart::Rückgängig;
+    undo.vorgang = f.art;
+    for (const QString& datei : stammdaten)
+      EXPECT_EQ(Ordnerarbeit_schreibt(undo, datei), f.schreibt.isEmpty() || f.schreibt.contains(datei))
+          << datei.toStdString();
+    if (f.art == Vorgangsart::Unbekannt) continue;
+
+    // Read from a record of another workstation and written back by this program.
+    const QString art = f.art == Vorgangsart::Keiner ? QStringLiteral("frei") : QStringLiteral("zurueck");
+    schreiben(
+        Ordnerarbeit_Datei(),
+        Aufzeichnung(art, QStringLiteral("Backups/x.dat")).replace("Das Wiederherstellen des Datenordners", f.name));
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->art, f.art == Vorgangsart::Keiner ? Ordnerart::Keine : Ordnerart::Rückgängig);
+    EXPECT_EQ(a->vorgang, f.art);
+    {
+      const Monatssperren_halten sperren;
+      ASSERT_TRUE(Ordnerarbeit_aktualisieren(*a));
+    }
+    EXPECT_EQ(lesen(Ordnerarbeit_Datei()).split('\n').value(3), f.name + '\r');
   }
 }
 
@@ -286,7 +355,7 @@ TEST_F(OrdnerarbeitEingabeTest, BeschaedigteAufzeichnung) {
     // No step begins past it.
     Ordnerarbeit neu;
     neu.art = Ordnerart::Rückgängig;
-    neu.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    neu.vorgang = Vorgangsart::Gründe_ändern;
     neu.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
     EXPECT_TRUE(Ordnerarbeit_im_Weg(neu));
     EXPECT_FALSE(Ordnerarbeit_beginnen(neu));
@@ -310,7 +379,7 @@ TEST_F(OrdnerarbeitEingabeTest, EinVerweisAnDerStelleDerNeuenDateiWirdNichtVerfo
   gPlanungsjahr = 2025;
   Ordnerarbeit a;
   a.art = Ordnerart::Rückgängig;
-  a.vorgang = QStringLiteral("Das Verschieben der Schaltflächen");
+  a.vorgang = Vorgangsart::Schaltflächen_verschieben;
   a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
   {
     const Monatssperren_halten sperren;
@@ -341,7 +410,7 @@ TEST_F(OrdnerarbeitEingabeTest, DieQuelleStehtRelativZumDatenordner) {
   gPlanungsjahr = 2025;
   Ordnerarbeit a;
   a.art = Ordnerart::Vollenden;
-  a.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+  a.vorgang = Vorgangsart::Wiederherstellen;
   a.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
   ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
   const QStringList zeilen = QString::fromLatin1(lesen(Ordnerarbeit_Datei())).split(QStringLiteral("\r\n"));

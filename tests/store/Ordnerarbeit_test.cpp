@@ -35,7 +35,7 @@ class OrdnerarbeitTest : public VelkoraTest {
     const QByteArray gelesen = lesen(Ordnerarbeit_Datei());
     Ordnerarbeit a;
     a.art = art;
-    a.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+    a.vorgang = Vorgangsart::Gründe_ändern;
     a.neueTabellen = neueTabellen;
     a.jahr = jahr;
     a.benutzer = QStringLiteral("anderer");
@@ -144,7 +144,7 @@ TEST_F(OrdnerarbeitTest, GenerationZaehltNurNeueTabellen) {
   const Monatssperren_halten sperren;
   Ordnerarbeit a;
   a.art = Ordnerart::Rückgängig;
-  a.vorgang = QStringLiteral("Das Verschieben der Schaltflächen");
+  a.vorgang = Vorgangsart::Schaltflächen_verschieben;
   a.quelle = gSicherungsordner + QStringLiteral("260310 120000 A.dat");
   a.neueTabellen = true;
   a.programmsperre = true;
@@ -186,7 +186,7 @@ namespace {
 TEST_F(OrdnerarbeitTest, EinAbgebrochenerVorgangWirdNichtUeberschrieben) {
   Ordnerarbeit wiederherstellen;
   wiederherstellen.art = Ordnerart::Vollenden;
-  wiederherstellen.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+  wiederherstellen.vorgang = Vorgangsart::Wiederherstellen;
   wiederherstellen.quelle = gSicherungsordner + QStringLiteral("260310 120000 T.dat");
   wiederherstellen.benutzer = QStringLiteral("anderer");
   ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(wiederherstellen); }));
@@ -197,10 +197,10 @@ TEST_F(OrdnerarbeitTest, EinAbgebrochenerVorgangWirdNichtUeberschrieben) {
 
   Ordnerarbeit knöpfe;
   knöpfe.art = Ordnerart::Rückgängig;
-  knöpfe.vorgang = QStringLiteral("Das Ändern der An-/Abwesenheitsgründe");
+  knöpfe.vorgang = Vorgangsart::Gründe_ändern;
   const std::optional<Ordnerarbeit> weg = Ordnerarbeit_im_Weg(knöpfe);
   ASSERT_TRUE(weg);
-  EXPECT_EQ(Ordnerarbeit_im_Weg_Meldung(knöpfe.vorgang, *weg),
+  EXPECT_EQ(Ordnerarbeit_im_Weg_Meldung(Vorgangsname(knöpfe.vorgang), *weg),
             QStringLiteral("Das Ändern der An-/Abwesenheitsgründe wurde nicht durchgeführt: Das Wiederherstellen des "
                            "Datenordners wurde an einem Arbeitsplatz des Benutzers 'anderer' abgebrochen.\r\rEin "
                            "Neustart des Programms schließt den Vorgang ab."));
@@ -250,7 +250,7 @@ TEST_F(OrdnerarbeitTest, EineErledigteKopieGehtNurAusDemSicherungsordner) {
       schreiben(p, QByteArray("x"));
     Ordnerarbeit a;
     a.art = Ordnerart::Vollenden;
-    a.vorgang = QStringLiteral("Das Wiederherstellen des Datenordners");
+    a.vorgang = Vorgangsart::Wiederherstellen;
     a.quelle = kopie;
     // Under the step's locks, as the restore and the start that removes its copy hold them.
     const Monatssperren_halten sperren;

@@ -658,7 +658,7 @@ TEST_F(Sicherung, AlteBackupsBehaltenDieQuelleEinesWartendenSchritts) {
   for (const QString& n : namen) schreiben(gSicherungsordner + n, "x");
   Ordnerarbeit a;
   a.art = Ordnerart::Rückgängig;
-  a.vorgang = QStringLiteral("Das Ändern der Mitarbeiterdaten");
+  a.vorgang = Vorgangsart::Mitarbeiterdaten_ändern;
   a.quelle = gSicherungsordner + QStringLiteral("260301 090000 A.dat");
   a.benutzer = gBenutzername;
   ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
@@ -826,7 +826,7 @@ TEST_F(Sicherung, ResteNebenEinemWartendenSchritt) {
   for (const QString& p : {fremd, toterHier, totBeiseite, quelle, umbau}) schreiben(p, "x");
   Ordnerarbeit a;
   a.art = Ordnerart::Vollenden;
-  a.vorgang = QStringLiteral("Der Datenimport");
+  a.vorgang = Vorgangsart::Datenimport;
   a.quelle = quelle;
   a.benutzer = gBenutzername;
   ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));

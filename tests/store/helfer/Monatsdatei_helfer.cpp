@@ -348,7 +348,7 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
       if (!qEnvironmentVariableIsEmpty("VELKORA_AUFZEICHNEN")) {
         Ordnerarbeit a;
         a.art = Ordnerart::Vollenden;
-        a.vorgang = QStringLiteral("Die Wiederherstellung");
+        a.vorgang = Vorgangsart::Wiederherstellen;
         a.quelle = quelle;
         a.benutzer = gBenutzername;
         a.prozess = Eigener_Prozessteil();
@@ -385,7 +385,7 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
     if (!sperren.gehalten()) return 2;
     Ordnerarbeit a;
     a.art = Ordnerart::Löschen;
-    a.vorgang = QStringLiteral("Das Löschen aller Daten");
+    a.vorgang = Vorgangsart::Alle_Daten_löschen;
     a.benutzer = gBenutzername;
     a.prozess = Eigener_Prozessteil();
     a.kennung = QStringLiteral("schritt%1").arg(QCoreApplication::applicationPid());

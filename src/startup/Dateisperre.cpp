@@ -740,8 +740,8 @@ void Beiseite_gestellt_melden(const QString& pfad, const QString& beiseite) {
                        ShowPfad(beiseite, 100) + QStringLiteral(" umbenannt.");
   Verwalterzeile_gemeldet(text);
   // Other workstations wait for the locks held while the user reads: the message waits
-  // for the last of them to go.
-  if (Gehaltene().isEmpty())
+  // for the last of them to go, or is held with the messages of the work that holds them.
+  if (Gehaltene().isEmpty() || Meldungen_aufgeschoben())
     Meldung(text);
   else
     Nach_den_Sperren() << text;

@@ -649,7 +649,12 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     QString gesagt = sätze.join(QStringLiteral(". "));
     // A link in the place of a subfolder was left: the user is told where.
     for (const QString& v : Verweismeldungen_abholen()) gesagt += QStringLiteral(".\r\r") + v;
-    if (beenden) Programmabbruch(QString(), gesagt, QStringLiteral("NoLog"));
+    if (beenden) {
+      // What the completion had to say under its locks (a folder renamed aside at a
+      // lock's name) comes before the end, which drops what is held.
+      danach.zeigen();
+      Programmabbruch(QString(), gesagt, QStringLiteral("NoLog"));
+    }
     Meldung(gesagt + u'.');
   });
   danach.zeigen();

@@ -12,13 +12,16 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
+#include <QUuid>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/Laufzeitfehler.h"
 #include "platform/Programmende.h"
@@ -26,6 +29,7 @@
 #include "platform/Zustand.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Logbuch.h"
+#include "startup/Meldungen.h"
 
 namespace {
 
@@ -101,6 +105,8 @@ struct Vorgemerkt {
   bool sperre = false;
   std::optional<Abdruck> abdruck;
   double seit = 0;
+  // How long it must stand unchanged from `seit` on before it goes.
+  double frist = kDateisperreVeraltet;
   std::function<void(const QString&)> wegräumen;
 };
 QHash<QString, Vorgemerkt>& Vorgemerkte() {
@@ -108,16 +114,34 @@ QHash<QString, Vorgemerkt>& Vorgemerkte() {
   return h;
 }
 
+// Messages told while locks were held, shown once the last of them went.
+QStringList& Nach_den_Sperren() {
+  static QStringList l;
+  return l;
+}
+
 const QByteArray& Eigener_Rechnerkern() { return Rechnerkern(); }
 
 QByteArray Eigene_Kennung() { return Dateisperre_Kennung(::getpid()); }
 
+// Opens a lock file to be read. Anybody who shares the folder can put a pipe at a lock's
+// name: an open or a read that waited for a writer would hang the program for good, so
+// neither waits, and a link is not followed (Unechte_Sperre_entfernen deals with both).
+int Sperre_zum_Lesen_öffnen(const QString& pfad) {
+  return ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
 std::optional<Stand> Stand_lesen(const QString& pfad) {
-  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = Sperre_zum_Lesen_öffnen(pfad);
   if (fd < 0) return std::nullopt;
   Stand s;
   struct stat st {};
   if (Attribute_vom_Server(fd, &st)) {
+    // No holder's lock: nothing to watch or take over.
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return std::nullopt;
+    }
     s.zeit = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s.größe = st.st_size;
   }
@@ -132,7 +156,7 @@ std::optional<Stand> Stand_lesen(const QString& pfad) {
 // and a lock is far shorter than one read, so an answer shorter than asked for is its
 // end.
 QByteArray Inhalt(const QString& pfad) {
-  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = Sperre_zum_Lesen_öffnen(pfad);
   if (fd < 0) return {};
   QByteArray r;
   char puffer[512];
@@ -149,6 +173,10 @@ QByteArray Inhalt(const QString& pfad) {
 
 bool Halter_beendet(const QByteArray& inhalt) { return Dateisperre_Halterstand(inhalt) == Halterstand::Beendet; }
 
+// How long a lock seen as `s` must stand unchanged before it counts as left behind: an
+// empty one names no holder (one that ended between making it and writing it).
+double Frist(const Stand& s) { return s.inhalt.isEmpty() ? kLeereSperreVeraltet : kDateisperreVeraltet; }
+
 // Whether the lock seen as `s` was left behind by a holder that went away.
 bool Verlassen(const QString& pfad, const Stand& s) {
   if (Halter_beendet(s.inhalt)) return true;
@@ -158,7 +186,7 @@ bool Verlassen(const QString& pfad, const Stand& s) {
     Beobachtungen().insert(pfad, Beobachtung{s, jetzt});
     return false;
   }
-  return jetzt - it->seit >= (s.inhalt.isEmpty() ? kLeereSperreVeraltet : kDateisperreVeraltet);
+  return jetzt - it->seit >= Frist(s);
 }
 
 // One look at another holder's lock (`s` what was seen, none when no lock stands
@@ -316,6 +344,7 @@ void Ende_einrichten() {
 
 void Zustand_zurücksetzen() {
   Alle_freigeben();
+  Nach_den_Sperren().clear();
   Beobachtungen().clear();
   Vorgemerkte().clear();
   sFällig = std::numeric_limits<double>::infinity();
@@ -442,8 +471,9 @@ Dateisperre::Dateisperre(const QString& pfad, double wartezeit) : mPfad(pfad) {
       return;
     }
     if (Unechte_Sperre_entfernen(pfad)) continue;
-    // A folder with something in it where the lock belongs is nobody's lock, and is no
-    // one's to take over or move aside: it is reported by its path and left as it is.
+    // A folder where the lock belongs that could not be moved aside (no right to rename
+    // in the folder) is nobody's lock and no one's to take over: the lock is refused
+    // naming its path.
     if (struct stat st{}; ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
       mFehler = EISDIR;
       mÜbernommen = false;
@@ -484,6 +514,16 @@ Dateisperre::~Dateisperre() {
   gehalten.erase(it);
   Freigeben(mPfad, g);
   Ereignisschleife_frisch_halten();
+  // Not while an error unwinds the work: its own message says what happened. A message
+  // box ends nothing in the program; in tests the end of the program that a message may
+  // be answered with cannot pass a destructor and is dropped.
+  if (!gehalten.isEmpty() || std::uncaught_exceptions() > 0) return;
+  for (const QString& text : std::exchange(Nach_den_Sperren(), {})) {
+    try {
+      Meldung(text);
+    } catch (const ProgrammBeendet&) {
+    }
+  }
 }
 
 bool Dateisperre::noch_eigen() { return mGehalten && Dateisperre_noch_eigen(mPfad); }
@@ -573,8 +613,8 @@ void Nachschau_planen() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread() || Vorgemerkte().isEmpty()) return;
   double frühestens = std::numeric_limits<double>::infinity();
-  for (const Vorgemerkt& v : std::as_const(Vorgemerkte())) frühestens = std::min(frühestens, v.seit);
-  const double bis = frühestens + kDateisperreVeraltet - uhr::monoton();
+  for (const Vorgemerkt& v : std::as_const(Vorgemerkte())) frühestens = std::min(frühestens, v.seit + v.frist);
+  const double bis = frühestens - uhr::monoton();
   if (!*uhrwerk) {
     *uhrwerk = new QTimer(app);
     (*uhrwerk)->setObjectName(QStringLiteral("Nachschau"));
@@ -585,10 +625,18 @@ void Nachschau_planen() {
   (*uhrwerk)->start(static_cast<int>(std::clamp(bis, 0.0, 3600.0) * 1000.0) + 250);
 }
 
+// Notes a watched lock for the second look, due when its period would end.
+void Sperre_vormerken(const QString& pfad) {
+  const Beobachtung b = Beobachtungen().value(pfad);
+  Vorgemerkte().insert(pfad, Vorgemerkt{true, std::nullopt, b.seit, Frist(b.stand), nullptr});
+}
+
 }  // namespace
 
 void Verlassene_Sperre_nachsehen(const QString& pfad) {
   if (Gehaltene().contains(pfad)) return;
+  // A pipe, a link or a folder is nobody's lock: set aside now.
+  if (Unechte_Sperre_entfernen(pfad)) return;
   std::optional<Stand> s;
   // Its holder known gone (a process of this kernel), or watched unchanged long enough
   // already: taken away now, as a waiter would.
@@ -596,14 +644,14 @@ void Verlassene_Sperre_nachsehen(const QString& pfad) {
     if (s && Übernehmen(pfad, *s)) return;
   }
   if (!s) return;
-  Vorgemerkte().insert(pfad, Vorgemerkt{true, std::nullopt, Beobachtungen().value(pfad).seit, nullptr});
+  Sperre_vormerken(pfad);
   Nachschau_planen();
 }
 
 void Datei_nachsehen(const QString& pfad, std::function<void(const QString&)> wegräumen) {
   const std::optional<Abdruck> a = Abdruck_lesen(pfad);
   if (!a) return;
-  Vorgemerkte().insert(pfad, Vorgemerkt{false, a, uhr::monoton(), std::move(wegräumen)});
+  Vorgemerkte().insert(pfad, Vorgemerkt{false, a, uhr::monoton(), kDateisperreVeraltet, std::move(wegräumen)});
   Nachschau_planen();
 }
 
@@ -627,7 +675,7 @@ void Nachschau_jetzt() {
       } else {
         // Its holder is at work (watched anew, until it lets the lock go), or not yet
         // watched long enough: looked at again when its period would end.
-        Vorgemerkte()[pfad].seit = Beobachtungen().value(pfad).seit;
+        Sperre_vormerken(pfad);
       }
       continue;
     }
@@ -635,8 +683,8 @@ void Nachschau_jetzt() {
     if (!a) {
       Vorgemerkte().remove(pfad);
     } else if (*a != *it->abdruck) {
-      Vorgemerkte()[pfad] = Vorgemerkt{false, a, jetzt, it->wegräumen};
-    } else if (jetzt - it->seit >= kDateisperreVeraltet) {
+      Vorgemerkte()[pfad] = Vorgemerkt{false, a, jetzt, it->frist, it->wegräumen};
+    } else if (jetzt - it->seit >= it->frist) {
       Vorgemerkte().remove(pfad);
       if (it->wegräumen) it->wegräumen(pfad);
     }
@@ -665,13 +713,38 @@ bool Unechte_Sperre_entfernen(const QString& pfad) {
   }
   // A link goes itself, whatever it points to; its target is never touched.
   const bool weg = S_ISDIR(st.st_mode) ? ::rmdir(beiseite.constData()) == 0 : ::unlink(beiseite.constData()) == 0;
-  if (!weg) {
+  if (weg) {
+    Beobachtungen().remove(pfad);
+    Sperrverweis_gemeldet(pfad);
+    return true;
+  }
+  // A folder with something in it is not the program's to delete: it stays, under a
+  // name that says where it stood.
+  const QString bleibe = Beiseite_Name(pfad);
+  if (!S_ISDIR(st.st_mode) || ::rename(beiseite.constData(), QFile::encodeName(bleibe).constData()) != 0) {
     (void)!::rename(beiseite.constData(), p.constData());
     return false;
   }
   Beobachtungen().remove(pfad);
-  Sperrverweis_gemeldet(pfad);
+  Beiseite_gestellt_melden(pfad, bleibe);
   return true;
+}
+
+QString Beiseite_Name(const QString& pfad) {
+  return pfad + QStringLiteral(".beiseite-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+void Beiseite_gestellt_melden(const QString& pfad, const QString& beiseite) {
+  const QString text = QStringLiteral("Die Datei ") + ShowPfad(pfad, 100) +
+                       QStringLiteral(" ist keine gewöhnliche Datei. Sie wurde nicht gelöscht, sondern in ") +
+                       ShowPfad(beiseite, 100) + QStringLiteral(" umbenannt.");
+  Verwalterzeile_gemeldet(text);
+  // Other workstations wait for the locks held while the user reads: the message waits
+  // for the last of them to go, or is held with the messages of the work that holds them.
+  if (Gehaltene().isEmpty() || Meldungen_aufgeschoben())
+    Meldung(text);
+  else
+    Nach_den_Sperren() << text;
 }
 
 void Dateisperre_Fehler(const QString& pfad, int fehlernummer) {

@@ -105,9 +105,18 @@ QByteArray Dateisperre_Kennung(qint64 pid);
 
 // A lock path that holds no regular file (a symbolic link, a folder, a pipe) is no
 // holder's lock: it is removed (a link itself, never what it points to; a folder only
-// when empty), an administrator logbook line names it, and true is returned. False
-// when the path is a regular file, missing, or could not be removed.
+// when empty) and an administrator logbook line names it; a folder with something in it
+// is renamed aside (Beiseite_Name) and reported so (Beiseite_gestellt_melden). True when
+// the path is free so; false when the path is a regular file, missing, or could not be
+// cleared.
 bool Unechte_Sperre_entfernen(const QString& pfad);
+
+// What stands at a name of the data folder and is no regular file, and may hold what
+// somebody keeps, is never deleted: it is renamed to this name beside it, of its own.
+QString Beiseite_Name(const QString& pfad);
+// Tells the user and the administrator logbook that what stood at `pfad` was renamed
+// to `beiseite`.
+void Beiseite_gestellt_melden(const QString& pfad, const QString& beiseite);
 
 // Releases every lock this program holds (planned ends; the test reset).
 void Dateisperren_freigeben();
@@ -206,7 +215,11 @@ bool Dateisperre_von(const QString& pfad, const QByteArray& halter);
 // workstation one stale period at most, however many there are.
 //
 // A lock: taken away at once when its holder is known gone, else watched as a waiter
-// watches it, and taken away as a waiter would take it over when it stood unchanged.
+// watches it, and taken away as a waiter would take it over when it stood unchanged;
+// the event loop's look at a lock that names no holder (its maker ended before it wrote
+// it) is due after the empty-lock period, so that it goes within the run that found it.
+// What stands at its name and is no regular file is set aside at once
+// (Unechte_Sperre_entfernen).
 void Verlassene_Sperre_nachsehen(const QString& pfad);
 // Any other file: `wegräumen` is called for it once it stood unchanged (the same file,
 // size and times) for the stale period; it decides and removes. A file that changed

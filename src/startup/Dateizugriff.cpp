@@ -343,7 +343,7 @@ int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
 QByteArray Datei_lesen(const QString& pfad) {
   sZuletzt = Gelesene_Datei{};
   Vor_dem_ganzen_Lesen(pfad);
-  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = Zum_Lesen_öffnen(pfad);
   if (fd < 0) Öffnungsfehler(pfad, false);
   struct stat st {};
   const bool stand = Attribute_vom_Server(fd, &st);
@@ -1178,6 +1178,10 @@ int Wiederholt_versuchen(const std::function<int()>& versuch,
   }
 }
 
+int Zum_Lesen_öffnen(const QString& pfad) {
+  return ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
 bool Attribute_vom_Server(int fd, struct stat* st) {
   struct statx x {};
   if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &x) != 0)
@@ -1199,10 +1203,6 @@ bool Attribute_vom_Server(int fd, struct stat* st) {
   return true;
 }
 
-namespace {
-
-// Whether a folder lies on a network file system (a share, or one mounted through
-// FUSE, as sshfs), asked once per folder.
 bool Auf_Netzlaufwerk(const QString& ordner) {
   // FUSE, NFS, CIFS, SMB2, SMB, 9P, Ceph, AFS.
   static constexpr unsigned long kNetz[] = {0x65735546, 0x6969,     0xFF534D42, 0xFE534D42,
@@ -1217,8 +1217,6 @@ bool Auf_Netzlaufwerk(const QString& ordner) {
   bekannt.insert(ordner, netz);
   return netz;
 }
-
-}  // namespace
 
 namespace {
 // A link changes the file as the client sees it (its link count), so the client drops
@@ -1337,7 +1335,7 @@ Dateistempel Dateistempel_vom_Server(const QString& pfad) {
   const QString ordner = QFileInfo(pfad).absolutePath();
   if (!Auf_Netzlaufwerk(ordner)) return Dateistempel_von(pfad);
   if (Vergessen_vor_dem_Lesen_nötig(ordner)) Zwischengespeichertes_vergessen(pfad);
-  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = Zum_Lesen_öffnen(pfad);
   if (fd < 0) return {};
   struct stat st {};
   const bool gut = Attribute_vom_Server(fd, &st);

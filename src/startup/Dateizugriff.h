@@ -268,6 +268,14 @@ void Rechte_Vorbild_vormerken(const QString& ziel, const QString& vorbild);
 // and with them the size its reads end at; a client that keeps a cache of its own (as
 // sshfs does) still answers from it, which Vor_dem_ganzen_Lesen has it forget first.
 bool Attribute_vom_Server(int fd, struct stat* st);
+// Opens a file of the data folder to be read (-1 with errno when it cannot be). Anybody
+// who shares the folder can put a pipe at a file's name: neither the open nor a read
+// waits for a writer, so what stands there reads as empty instead of hanging the
+// program.
+int Zum_Lesen_öffnen(const QString& pfad);
+// Whether a folder lies on a network file system (a share, or one mounted through
+// FUSE, as sshfs), asked once per folder.
+bool Auf_Netzlaufwerk(const QString& ordner);
 // Right before a file of the data folder is opened to be read whole: when this program
 // holds the lock that guards it (so that what it reads is the basis of what it writes
 // back) and the folder lies on a network file system, the client is made to forget

@@ -211,8 +211,12 @@ void Verweiszeilen_schreiben() {
 }  // namespace
 
 void Sperrverweis_gemeldet(const QString& pfad) {
-  sVerweiszeilen << QStringLiteral("Die Sperrdatei ") + ShowPfad(pfad, 100) +
-                        QStringLiteral(" war keine Datei und wurde entfernt");
+  Verwalterzeile_gemeldet(QStringLiteral("Die Sperrdatei ") + ShowPfad(pfad, 100) +
+                          QStringLiteral(" war keine Datei und wurde entfernt"));
+}
+
+void Verwalterzeile_gemeldet(const QString& text) {
+  sVerweiszeilen << text;
   Verweiszeilen_schreiben();
 }
 

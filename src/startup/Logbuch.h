@@ -29,6 +29,9 @@ void Logbuch_ergänzen(int art, const QString& text);
 // names it, now or, while a logbook line or another file is being written, with the
 // next line.
 void Sperrverweis_gemeldet(const QString& pfad);
+// An administrator line written now or, while a logbook line or another file is being
+// written, with the next line: for what the file layer finds while it works.
+void Verwalterzeile_gemeldet(const QString& text);
 // "M": the previous month's logbook, anything else the current month's. Drops every
 // cancelled line together with its ":Storno" line.
 void Logbuch_bereinigen(const QString& welches);

@@ -122,6 +122,8 @@ bool Frage(const QString& text, const QString& titel) {
   return a.knopf == dialoge::kJa;
 }
 
+bool Meldungen_aufgeschoben() { return sAufschub > 0; }
+
 Meldungen_aufschieben::Meldungen_aufschieben() { ++sAufschub; }
 
 Meldungen_aufschieben::~Meldungen_aufschieben() {

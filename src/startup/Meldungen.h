@@ -20,6 +20,9 @@ bool Frage(const QString& text, const QString& titel = QString());
 // Nested ones hold for the outermost. Its end shows nothing (a message may end the
 // program by an exception); messages held when the program ends on an error are
 // dropped: the error's own message says what happened.
+// Whether a Meldungen_aufschieben stands now: a message is held back until its holder's
+// locks went.
+bool Meldungen_aufgeschoben();
 class Meldungen_aufschieben {
  public:
   Meldungen_aufschieben();

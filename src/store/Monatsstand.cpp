@@ -120,7 +120,7 @@ Monatsstand Monatsstand_lesen(const QString& monatsschlüssel) {
   for (int versuch = 0;; ++versuch) {
     s.name = Erfassungsdatei_Name(monatsschlüssel);
     if (s.name.isEmpty()) return s;
-    const int fd = ::open(QFile::encodeName(gDatenordner + s.name).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = Zum_Lesen_öffnen(gDatenordner + s.name);
     if (fd >= 0) {
       Datei_stempeln(fd, s);
       ::close(fd);
@@ -163,7 +163,7 @@ bool Monatsstand_der_Version(const QString& monatsschlüssel, const QString& nam
   s.name = name;
   if (name.isEmpty()) return true;
   if (inhalt) Vor_dem_ganzen_Lesen(gDatenordner + name);
-  const int fd = ::open(QFile::encodeName(gDatenordner + name).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = Zum_Lesen_öffnen(gDatenordner + name);
   if (fd < 0) return false;
   if (!inhalt) {
     Datei_stempeln(fd, s);

@@ -86,12 +86,16 @@ std::optional<Ordnerarbeit> sEigene;
 qint64 sHöchste = 0;
 // The last write of the record was refused because the step's lock was lost.
 bool sVerloren = false;
+// Ordneruhr_Vorsprung, once it was learned in this run.
+std::optional<std::optional<qint64>> sVorsprung;
 
 void Zustand_zurücksetzen() {
   sGemerkt = {};
   sEigene.reset();
   sHöchste = 0;
   sVerloren = false;
+  sVorsprung.reset();
+  gOrdneruhrProbe = nullptr;
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
@@ -415,13 +419,9 @@ void Fremdes_beiseite_stellen() {
     const QByteArray p = QFile::encodeName(pfad);
     struct stat st {};
     if (::lstat(p.constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
-    const QString beiseite = pfad + QStringLiteral(".beiseite-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString beiseite = Beiseite_Name(pfad);
     if (Datei_umbenennen(pfad, beiseite) != 0) continue;
-    const QString text = QStringLiteral("Die Datei ") + ShowPfad(pfad, 100) +
-                         QStringLiteral(" ist keine gewöhnliche Datei. Sie wurde nicht gelöscht, sondern in ") +
-                         ShowPfad(beiseite, 100) + QStringLiteral(" umbenannt.");
-    Logbuch_ergänzen(2, text);
-    Meldung(text);
+    Beiseite_gestellt_melden(pfad, beiseite);
   }
 }
 
@@ -507,6 +507,10 @@ bool Ordnerarbeit_Halter_am_Werk(const Ordnerarbeit& a) {
   if (!h || h->pid <= 0 || h->pid == ::getpid() || Dateisperre_Halterstand(halter) != Halterstand::Lebt) return false;
   const std::optional<Prozessstand> p = Prozessstand_lesen(h->pid);
   if (!p || !p->läuft) return false;
+  // Workstations' clocks may differ from the share's by minutes: the process's start
+  // is put on the share's clock, never held against its file time as it is.
+  const std::optional<qint64> vorsprung = Ordneruhr_Vorsprung();
+  if (!vorsprung) return false;
   // The record's time as the share gives it, asked afresh; never through a link.
   const int fd =
       ::open(QFile::encodeName(Ordnerarbeit_Datei()).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -515,7 +519,42 @@ bool Ordnerarbeit_Halter_am_Werk(const Ordnerarbeit& a) {
   const bool gelesen = Attribute_vom_Server(fd, &st);
   ::close(fd);
   if (!gelesen) return false;
-  return p->start < static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return p->start + *vorsprung < static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+std::function<std::optional<qint64>()> gOrdneruhrProbe;
+
+namespace {
+
+qint64 Wanduhr_jetzt() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The share's clock against this machine's: a private file made in the data folder
+// takes its time from the server as it is made; this machine's clock is read around
+// that, and the file goes again.
+std::optional<qint64> Vorsprung_messen() {
+  const QByteArray name = QFile::encodeName(Eigener_Zwischenname(gDatenordner + u'~'));
+  const qint64 vorher = Wanduhr_jetzt();
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  const bool gelesen = Attribute_vom_Server(fd, &st);
+  const qint64 nachher = Wanduhr_jetzt();
+  ::close(fd);
+  ::unlink(name.constData());
+  if (!gelesen) return std::nullopt;
+  return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec - (vorher + (nachher - vorher) / 2);
+}
+
+}  // namespace
+
+std::optional<qint64> Ordneruhr_Vorsprung() {
+  if (gOrdneruhrProbe) return gOrdneruhrProbe();
+  if (!sVorsprung) sVorsprung = Auf_Netzlaufwerk(gDatenordner) ? Vorsprung_messen() : std::optional<qint64>(0);
+  return *sVorsprung;
 }
 
 Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {

@@ -125,9 +125,18 @@ std::optional<Ordnerarbeit> Ordnerarbeit_lesen();
 // Whether the step's holder is a process of this kernel and namespace that is at work:
 // its process id names a live process, not stopped, other than this one, that started
 // before the record was last written (its start time in /proc against the record's
-// file time). A process id used again by a process started since is not the holder.
-// One look at the process and at the record's attributes; nothing is waited for.
+// file time, both on the data folder's clock: Ordneruhr_Vorsprung). A process id used
+// again by a process started since is not the holder. One look at the process and at
+// the record's attributes; nothing is waited for.
 bool Ordnerarbeit_Halter_am_Werk(const Ordnerarbeit& a);
+// How far the clock that gives the data folder's file times runs ahead of this
+// machine's, in nanoseconds; none when it cannot be had. 0 on a local disk; on a
+// network file system, where the share's server sets the times by its own clock, it is
+// learned once per run from a private file made in the folder and removed again.
+std::optional<qint64> Ordneruhr_Vorsprung();
+// For tests: stands in for the probe of a network file system (asked at each look), as
+// a share whose clock differs from this machine's would answer it. Empty in the program.
+extern std::function<std::optional<qint64>()> gOrdneruhrProbe;
 // How the step of a record stands. Killed (Abgebrochen) when its holder names a
 // process of this kernel and namespace that is gone, when this program itself holds
 // every month's lock while the record still names the step, when the step holds no

@@ -1,11 +1,18 @@
 #include "common/Testumgebung.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "launch/Programmstart.h"
 #include "platform/Gebietsschema.h"
@@ -144,6 +151,39 @@ void schreiben(const QString& pfad, const QByteArray& inhalt) {
   QFile f(pfad);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(pfad);
   f.write(inhalt);
+}
+
+void Pipe_anlegen(const QString& pfad) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0666), 0) << qPrintable(pfad);
+}
+
+bool Hängt_an_Pipe(const QString& pfad, const std::function<void()>& schritt) {
+  std::atomic<bool> fertig{false};
+  std::atomic<bool> gelöst{false};
+  const QByteArray p = QFile::encodeName(pfad);
+  std::thread wache([&] {
+    for (int runde = 0; !fertig; ++runde) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (runde < 300) continue;
+      // Opens without waiting only while a reader waits on the pipe; the close then ends
+      // that reader's read.
+      const int fd = ::open(p.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        gelöst = true;
+        ::close(fd);
+      }
+    }
+  });
+  struct Ende {
+    std::atomic<bool>& fertig;
+    std::thread& wache;
+    ~Ende() {
+      fertig = true;
+      wache.join();
+    }
+  } ende{fertig, wache};
+  schritt();
+  return gelöst;
 }
 
 bool Dateien_löschen(const QString& ordner, const QString& muster) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -131,6 +132,13 @@ inline const QByteArray kFremdeSperre = "anderer-rechner|anderer-kern|4711|abc";
 // The process id of a process of this machine that has ended (a lock holder that went
 // away); a test fails when none could be run.
 qint64 Beendeter_Prozess();
+// Makes a named pipe at `pfad`, as anybody who shares a folder can; the test fails when
+// it cannot be made.
+void Pipe_anlegen(const QString& pfad);
+// Runs `schritt` and says whether it hung on the pipe at `pfad` (an open or a read that
+// waits for a writer): a guard then plays that writer once the step has not returned
+// for some seconds, so that a test fails instead of hanging for ever.
+bool Hängt_an_Pipe(const QString& pfad, const std::function<void()>& schritt);
 // Files as bytes.
 QByteArray lesen(const QString& pfad);
 void schreiben(const QString& pfad, const QByteArray& inhalt);

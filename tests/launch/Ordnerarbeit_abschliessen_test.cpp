@@ -795,6 +795,61 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinAbgebrochenesLoeschenWirdZuEndeGefuehrt) {
                 .toStdString());
 }
 
+// Anybody who shares the folder can put a pipe or a folder at a lock's name: the start
+// of any user beside a killed step neither hangs nor takes the step for one at work. It
+// completes the step; a folder is renamed aside with what it holds, and the user reads
+// where it went.
+TEST_F(AbgebrocheneOrdnerarbeit, NichtsAmNamenEinerSperreHaeltDenAbschlussAuf) {
+  const struct {
+    const char* fall;
+    bool ordner;
+  } arten[] = {{"a pipe", false}, {"a folder with something in it", true}};
+  for (const char* name : {"~Ordnerarbeit.vklock", "~2603.vklock"})
+    for (const auto& art : arten) {
+      SCOPED_TRACE(testing::Message() << art.fall << " at " << name);
+      ASSERT_TRUE(QDir(ordner() + QStringLiteral("Ablage")).removeRecursively());
+      daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+      ASSERT_TRUE(starten("admin2"));
+      eintragen(u'1');
+      Ordnerarbeit a;
+      a.art = Ordnerart::Löschen;
+      a.vorgang = QStringLiteral("Das Löschen aller Daten");
+      ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
+      Ordnerarbeit b = *Ordnerarbeit_lesen();
+      b.begonnen = true;
+      ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_aktualisieren(b); }));
+      Ordnerarbeit_loslassen();
+      const QString pfad = daten + QString::fromLatin1(name);
+      if (art.ordner) {
+        ASSERT_TRUE(QDir().mkdir(pfad));
+        schreiben(pfad + QStringLiteral("/behalten.txt"), "behalten");
+      } else {
+        Pipe_anlegen(pfad);
+      }
+
+      EXPECT_FALSE(Hängt_an_Pipe(pfad, [&] { EXPECT_FALSE(starten("tester")); }));
+      EXPECT_FALSE(QFile::exists(Ordnerarbeit_Datei()));
+      ASSERT_FALSE(meldungen().isEmpty());
+      EXPECT_EQ(meldungen().back().toStdString(),
+                QStringLiteral("Das Löschen aller Daten wurde an einem Arbeitsplatz des Benutzers 'admin2' abgebrochen "
+                               "und beim Programmstart zu Ende geführt.\r\rDas Programm wird beendet.")
+                    .toStdString());
+      const QStringList beiseite = QDir(daten).entryList({QString::fromLatin1(name) + QStringLiteral(".beiseite-*")},
+                                                         QDir::AllEntries | QDir::Hidden | QDir::System);
+      if (!art.ordner) {
+        EXPECT_TRUE(beiseite.isEmpty());
+        continue;
+      }
+      ASSERT_EQ(beiseite.size(), 1);
+      EXPECT_EQ(lesen(daten + beiseite[0] + QStringLiteral("/behalten.txt")), QByteArray("behalten"));
+      EXPECT_TRUE(
+          meldungen().contains(QStringLiteral("Die Datei ") + ShowPfad(pfad, 100) +
+                               QStringLiteral(" ist keine gewöhnliche Datei. Sie wurde nicht gelöscht, sondern in ") +
+                               ShowPfad(daten + beiseite[0], 100) + QStringLiteral(" umbenannt.")))
+          << qPrintable(meldungen().join(u'|'));
+    }
+}
+
 // Deleting all data killed after its last month file went (or with the master files
 // gone too): no month is left to lock, and the start that completes it still rewrites
 // the record under the step's guard, deletes the rest and ends saying so. A start after

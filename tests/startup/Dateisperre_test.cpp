@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -276,18 +277,76 @@ TEST_F(DateisperreTest, EinLangesWartenWirdGezeigtBisEsEndet) {
 
 namespace {
 
-// A folder with something in it where a lock belongs is no holder's lock: it is not
-// taken over, not moved aside as a lock left behind, and the lock is refused naming
-// its path (the folder stays as it was).
-TEST_F(DateisperreTest, EinOrdnerAnStelleDerSperreBleibtUndWirdGemeldet) {
-  const QString pfad = ordner() + QStringLiteral("~2603.vklock");
+// A folder with something in it where a lock belongs is no holder's lock and bars
+// nobody: it is never deleted, but renamed aside with all it holds, the user is told
+// where it went (once the locks held went), and the lock is had at once.
+TEST_F(DateisperreTest, EinOrdnerAnStelleDerSperreWirdBeiseiteGestelltUndGemeldet) {
+  const QString pfad = gDatenordner + QStringLiteral("~2603.vklock");
   ASSERT_TRUE(QDir().mkpath(pfad));
   schreiben(pfad + QStringLiteral("/inhalt"), "x");
-  const Dateisperre sperre(pfad, 3.0);
-  EXPECT_FALSE(sperre.gehalten());
-  EXPECT_EQ(sperre.fehler(), EISDIR);
-  EXPECT_TRUE(QFile::exists(pfad + QStringLiteral("/inhalt")));
-  EXPECT_TRUE(QDir(ordner()).entryList({QStringLiteral("*.vkstale")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+  QString gemeldet;
+  {
+    // Taken inside another lock: no message while a lock is held.
+    const Dateisperre außen(sperre(), 0.0);
+    ASSERT_TRUE(außen.gehalten());
+    {
+      const double vorher = uhr.sekunden;
+      const Dateisperre s(pfad, 3.0);
+      EXPECT_TRUE(s.gehalten());
+      EXPECT_LT(uhr.sekunden - vorher, 1.0) << "waited for a folder";
+      EXPECT_TRUE(QFileInfo(pfad).isFile());
+    }
+    EXPECT_TRUE(skript->texte().empty());
+  }
+  ASSERT_EQ(skript->texte().size(), 1u);
+  const QStringList beiseite =
+      QDir(gDatenordner).entryList({QStringLiteral("~2603.vklock.beiseite-*")}, QDir::Dirs | QDir::Hidden);
+  ASSERT_EQ(beiseite.size(), 1) << qPrintable(beiseite.join(u' '));
+  EXPECT_EQ(lesen(gDatenordner + beiseite[0] + QStringLiteral("/inhalt")), QByteArray("x"));
+  EXPECT_EQ(skript->texte().front(),
+            QStringLiteral("Die Datei ") + ShowPfad(pfad, 100) +
+                QStringLiteral(" ist keine gewöhnliche Datei. Sie wurde nicht gelöscht, sondern in ") +
+                ShowPfad(gDatenordner + beiseite[0], 100) + QStringLiteral(" umbenannt."));
+  EXPECT_FALSE(QFile::exists(pfad)) << "the lock went with its holder";
+}
+
+// A lock file that names no holder (its maker was killed before it wrote it) does not
+// outlive the run that finds it: the start notes it without waiting, and the event
+// loop's second look, due after the empty-lock period of its own watch, removes it. A
+// holder's lock is watched for the whole stale period.
+TEST_F(DateisperreTest, EineLeereSperreGehtNachIhrerEigenenFrist) {
+  uhr.einsetzen();
+  const struct {
+    const char* fall;
+    QByteArray inhalt;
+    double frist;
+  } fälle[] = {
+      {"an empty lock", QByteArray(), kLeereSperreVeraltet},
+      {"another machine's lock", kFremdeSperre, kDateisperreVeraltet},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    schreiben(sperre(), f.inhalt);
+    // Made by the other clock an hour ago: its file time decides nothing.
+    Zeit_setzen(sperre(), -3600);
+    uhr.schlafprotokoll.clear();
+    Verlassene_Sperre_nachsehen(sperre());
+    EXPECT_TRUE(uhr.schlafprotokoll.empty()) << "the start does not wait for it";
+    EXPECT_TRUE(QFile::exists(sperre()));
+    // The event loop's look is due when the period of this lock ends.
+    const QTimer* nachschau = QCoreApplication::instance()->findChild<QTimer*>(QStringLiteral("Nachschau"));
+    ASSERT_NE(nachschau, nullptr);
+    EXPECT_TRUE(nachschau->isActive());
+    EXPECT_GE(nachschau->interval(), static_cast<int>(f.frist * 1000));
+    EXPECT_LE(nachschau->interval(), static_cast<int>(f.frist * 1000) + 500);
+    uhr.sekunden += kLeereSperreVeraltet;
+    Nachschau_jetzt();
+    EXPECT_EQ(QFile::exists(sperre()), f.frist > kLeereSperreVeraltet);
+    uhr.sekunden += kDateisperreVeraltet;
+    Nachschau_jetzt();
+    EXPECT_FALSE(QFile::exists(sperre()));
+    EXPECT_FALSE(Nachschau_offen());
+  }
 }
 
 }  // namespace

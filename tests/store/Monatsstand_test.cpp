@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Testumgebung.h"
+#include "platform/Programmende.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Erfassungsdaten.h"
@@ -214,6 +215,26 @@ TEST_F(MonatsstandTest, NeuschreibenLiestDieMitarbeiterdateiNeuWasImmerDieEinste
       Monatsdatei_speichern(QStringLiteral("2603"), {QStringLiteral("A:eschmidt:") + tage(QStringLiteral("2"))}));
   EXPECT_TRUE(dekodierteZeilen(pfad(QStringLiteral("260310"))).contains(neu));
   EXPECT_TRUE(gBenutzerIDs.contains(QStringLiteral("nneu")));
+}
+
+// Anybody who shares the folder can put a pipe where the shown month's version stands:
+// the look at the month's state and a read of it return at once, neither waiting for a
+// writer.
+TEST_F(MonatsstandTest, EinePipeAnStelleDerMonatsdateiHaeltNichtsAuf) {
+  Pipe_anlegen(pfad(QStringLiteral("260310")));
+  EXPECT_FALSE(Hängt_an_Pipe(pfad(QStringLiteral("260310")), [] {
+    Monatsstand_merken(QStringLiteral("2603"));
+    EXPECT_FALSE(Monatsstand_geändert(QStringLiteral("2603")));
+  }));
+  EXPECT_EQ(gMonatsdateiStand.name, QStringLiteral("2603 260310 Data.dat"));
+  EXPECT_FALSE(Hängt_an_Pipe(pfad(QStringLiteral("260310")), [this] {
+    try {
+      FOpen(pfad(QStringLiteral("260310")), QStringLiteral("Input"));
+      FClose();
+    } catch (const ProgrammBeendet&) {
+      // Read as empty: the start's message about a damaged file, and its repair.
+    }
+  }));
 }
 
 }  // namespace

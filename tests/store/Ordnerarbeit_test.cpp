@@ -4,11 +4,17 @@
 // change running closes only the months it drops.
 #include "store/Ordnerarbeit.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QProcess>
+#include <ctime>
 
 #include "common/Testumgebung.h"
 #include "platform/Dialoge.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 #include "store/Monatsdatei.h"
@@ -275,6 +281,52 @@ TEST_F(OrdnerarbeitTest, EineErledigteKopieGehtNurAusDemSicherungsordner) {
     EXPECT_TRUE(danach->kopie.isEmpty());
     EXPECT_EQ(danach->generation, generation);
   }
+}
+
+// A step killed half-way whose process id a process started since took over is not at
+// work, however far the share's clock runs ahead of this machine's: the process's start
+// is held against the record's time on the share's clock. The step's own process, at
+// work, is told as such on a share whose clock runs behind too.
+TEST_F(OrdnerarbeitTest, EinLebenderProzessMitDerNummerDesHaltersGiltNachDerUhrDerFreigabe) {
+  const auto wanduhr = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  const qint64 vorher = wanduhr();
+  QProcess lebt;
+  lebt.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+  ASSERT_TRUE(lebt.waitForStarted());
+  const qint64 nachher = wanduhr();
+  Ordnerarbeit a;
+  a.art = Ordnerart::Löschen;
+  a.vorgang = QStringLiteral("Das Löschen aller Daten");
+  a.halter = QString::fromUtf8(Dateisperre_Halter(lebt.processId()));
+  schreiben(Ordnerarbeit_Datei(), "x");
+  constexpr qint64 kSekunde = 1000000000;
+  const struct {
+    const char* fall;
+    qint64 vorsprung;  // of the share's clock, seconds
+    bool halterLebt;   // the record was written by that process, after its start
+  } fälle[] = {
+      {"the share 90 s ahead, the id taken since", 90, false},
+      {"the share 10 min ahead, the id taken since", 600, false},
+      {"the share 10 min behind, the id taken since", -600, false},
+      {"the share 90 s ahead, the holder at work", 90, true},
+      {"the share 10 min behind, the holder at work", -600, true},
+  };
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.fall);
+    gOrdneruhrProbe = [&f] { return std::optional<qint64>(f.vorsprung * kSekunde); };
+    // The record's time as the share's server set it when it was written: a second
+    // before the process started, or a second after.
+    const qint64 geschrieben = (f.halterLebt ? nachher + kSekunde : vorher - kSekunde) + f.vorsprung * kSekunde;
+    const timespec zeiten[2] = {{0, UTIME_OMIT}, {geschrieben / kSekunde, geschrieben % kSekunde}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Ordnerarbeit_Datei()).constData(), zeiten, 0), 0);
+    EXPECT_EQ(Ordnerarbeit_Halter_am_Werk(a), f.halterLebt);
+  }
+  lebt.kill();
+  lebt.waitForFinished();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -418,6 +419,58 @@ TEST_F(Wiederherstellen, AlleOhneLogsUndEineDatei) {
   // No temporary file is left behind.
   for (const QString& n : QDir(gDatenordner).entryList(QDir::Files))
     EXPECT_FALSE(Ist_Zwischendatei(n)) << qPrintable(n);
+}
+
+// Anybody who shares the folder can put a pipe or a folder at a lock's name: neither
+// hangs nor bars the start's clean-up or an administrator's restore. A pipe goes as a
+// link does; a folder is renamed aside with what it holds, and the user is told where.
+TEST_F(Wiederherstellen, NichtsAmNamenEinerSperreHaeltStartUndWiederherstellungAuf) {
+  const struct {
+    const char* fall;
+    bool ordner;
+  } arten[] = {{"a pipe", false}, {"a folder with something in it", true}};
+  for (const char* name : {"~2603.vklock", "~Ordnerarbeit.vklock"})
+    for (const auto& art : arten) {
+      SCOPED_TRACE(testing::Message() << art.fall << " at " << name);
+      const QString pfad = gDatenordner + QString::fromLatin1(name);
+      if (art.ordner) {
+        ASSERT_TRUE(QDir().mkdir(pfad));
+        schreiben(pfad + QStringLiteral("/behalten.txt"), "behalten");
+      } else {
+        Pipe_anlegen(pfad);
+      }
+      datei(gDatenordner + QStringLiteral("Konfigdaten.dat"), {QStringLiteral("[Velkora]"), QStringLiteral("neu")});
+      skript->protokoll.clear();
+      EXPECT_FALSE(Hängt_an_Pipe(pfad, [] { Reste_aufräumen(false); }));
+      EXPECT_FALSE(Hängt_an_Pipe(pfad, [&] { EXPECT_TRUE(Restore_aus_Backupdatei(gesichert, QString())); }));
+      // Every month's lock and the record's, as a step or the completion of a killed one
+      // takes them.
+      EXPECT_FALSE(Hängt_an_Pipe(pfad, [] {
+        const Alle_Monatssperren alle;
+        EXPECT_TRUE(alle.gehalten());
+      }));
+      EXPECT_EQ(dekodierteZeilen(gDatenordner + QStringLiteral("Konfigdaten.dat")),
+                (QStringList{"[Velkora]", "K", "1.16.1"}));
+      struct stat st {};
+      EXPECT_FALSE(::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && !S_ISREG(st.st_mode));
+      const QStringList beiseite = QDir(gDatenordner)
+                                       .entryList({QString::fromLatin1(name) + QStringLiteral(".beiseite-*")},
+                                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+      if (!art.ordner) {
+        EXPECT_TRUE(beiseite.isEmpty());
+        EXPECT_TRUE(skript->texte().empty());
+        continue;
+      }
+      ASSERT_EQ(beiseite.size(), 1);
+      const QString neu = gDatenordner + beiseite[0];
+      EXPECT_EQ(lesen(neu + QStringLiteral("/behalten.txt")), QByteArray("behalten"));
+      EXPECT_EQ(
+          skript->texte(),
+          std::vector<QString>{QStringLiteral("Die Datei ") + ShowPfad(pfad, 100) +
+                               QStringLiteral(" ist keine gewöhnliche Datei. Sie wurde nicht gelöscht, sondern in ") +
+                               ShowPfad(neu, 100) + QStringLiteral(" umbenannt.")});
+      QDir(neu).removeRecursively();
+    }
 }
 
 TEST_F(Wiederherstellen, DateiDieDasBackupNichtHatIstKeinErfolg) {

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
+#include <vector>
 
 #include "common/Testumgebung.h"
 #include "startup/Dateisperre.h"
@@ -65,6 +67,8 @@ TEST_F(Sperrverweise, SperreDieKeineDateiIstBlockiertNieUndWirdProtokolliert) {
   struct Art {
     const char* was;
     std::function<void(const QString& pfad, const QString& ziel)> anlegen;
+    // What may hold somebody's files is renamed aside, never deleted, and the user told.
+    bool beiseite = false;
   } arten[] = {
       {"Verweis auf eine Datei",
        [](const QString& p, const QString& z) {
@@ -77,22 +81,47 @@ TEST_F(Sperrverweise, SperreDieKeineDateiIstBlockiertNieUndWirdProtokolliert) {
              0);
        }},
       {"leerer Ordner", [](const QString& p, const QString&) { ASSERT_TRUE(QDir().mkdir(p)); }},
+      {"Pipe", [](const QString& p, const QString&) { Pipe_anlegen(p); }},
+      {"Ordner mit Inhalt",
+       [](const QString& p, const QString&) {
+         ASSERT_TRUE(QDir().mkdir(p));
+         schreiben(p + QStringLiteral("/behalten.txt"), "behalten");
+       },
+       true},
   };
   for (const Sperre& s : sperren)
     for (const Art& a : arten) {
       SCOPED_TRACE(std::string(s.was) + " / " + a.was);
       QFile::remove(gLogordner + QStringLiteral("2603 Velkora.log"));
+      skript->protokoll.clear();
       const QString pfad = s.pfad();
       a.anlegen(pfad, ziel);
       // An hour old: no watch of its age may be needed to see it is no lock.
       const double vorher = uhr.sekunden;
-      EXPECT_TRUE(s.nehmen());
+      EXPECT_FALSE(Hängt_an_Pipe(pfad, [&] { EXPECT_TRUE(s.nehmen()); }));
       EXPECT_LT(uhr.sekunden - vorher, 1.0) << "waited for a lock that was none";
       EXPECT_FALSE(Ist_Verweis_oder_Ordner(pfad));
       EXPECT_EQ(lesen(ziel), QByteArray("fremde Datei\r\n")) << "the link's target is never touched";
-      EXPECT_TRUE(logbuch().contains(QStringLiteral("tester|VelkoraAdmin|Die Sperrdatei ") + ShowPfad(pfad, 100) +
-                                     QStringLiteral(" war keine Datei und wurde entfernt")))
+      if (!a.beiseite) {
+        EXPECT_TRUE(logbuch().contains(QStringLiteral("tester|VelkoraAdmin|Die Sperrdatei ") + ShowPfad(pfad, 100) +
+                                       QStringLiteral(" war keine Datei und wurde entfernt")))
+            << qPrintable(logbuch().join(u'\n'));
+        EXPECT_TRUE(skript->texte().empty());
+        continue;
+      }
+      const QFileInfo fi(pfad);
+      const QStringList beiseite =
+          fi.dir().entryList({fi.fileName() + QStringLiteral(".beiseite-*")}, QDir::Dirs | QDir::Hidden);
+      ASSERT_EQ(beiseite.size(), 1);
+      const QString neu = fi.dir().filePath(beiseite[0]);
+      EXPECT_EQ(lesen(neu + QStringLiteral("/behalten.txt")), QByteArray("behalten"));
+      const QString text = QStringLiteral("Die Datei ") + ShowPfad(pfad, 100) +
+                           QStringLiteral(" ist keine gewöhnliche Datei. Sie wurde nicht gelöscht, sondern in ") +
+                           ShowPfad(neu, 100) + QStringLiteral(" umbenannt.");
+      EXPECT_EQ(skript->texte(), std::vector<QString>{text});
+      EXPECT_TRUE(logbuch().contains(QStringLiteral("tester|VelkoraAdmin|") + text))
           << qPrintable(logbuch().join(u'\n'));
+      QDir(neu).removeRecursively();
     }
 }
 

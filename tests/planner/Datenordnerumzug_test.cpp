@@ -414,13 +414,19 @@ class GetoeteterUmzugTest : public VelkoraTest {
 // names a folder in which every data file is as before the move (the old folder while the
 // copy was not complete, the new one from then on), every month of the window has its
 // version, and the start's month check finds nothing to repair. A run that is not killed
-// leaves the old folder without data.
-TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerdatei) {
+// leaves the old folder without data. In three parts that run side by side, each making
+// the kills whose number leaves its own remainder divided by three.
+constexpr int kTeileDesNaechstenStarts = 3;
+
+class NaechsterStartTeil : public GetoeteterUmzugTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NaechsterStartTeil, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerdatei) {
   if (HasFatalFailure()) return;
   bool vollständig = false;
   int neuBenannt = 0;
   int n = 1;
   for (; n <= 3000 && !vollständig; ++n) {
+    if (n % kTeileDesNaechstenStarts != GetParam()) continue;
     SCOPED_TRACE(n);
     vollständig = Getöteter_Umzug(n);
     if (HasFailure()) break;
@@ -486,6 +492,12 @@ TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerd
   EXPECT_FALSE(QDir(alt()).exists()) << QDir(alt()).entryList(QDir::AllEntries | QDir::Hidden).join(u',').toStdString();
   EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu())));
 }
+
+INSTANTIATE_TEST_SUITE_P(Teile, NaechsterStartTeil, ::testing::Range(0, kTeileDesNaechstenStarts),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Teil" + std::to_string(i.param + 1) + "von" +
+                                  std::to_string(kTeileDesNaechstenStarts);
+                         });
 
 // Deleting all data, and the move, killed at each of their file changes, and the start
 // that completes them killed again after a kill past the step's last month file: every

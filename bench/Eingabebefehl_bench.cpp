@@ -145,6 +145,7 @@ struct Sitzung {
     Ordner().Monat_zurücksetzen(kHeute);
     fenster = Ordner().Starten();
     if (!fenster) return;
+    Wie_nach_dem_Zeigen();
     const Raster& g = fenster->msgFlexGrid->raster();
     for (int r = 1; r < g.Rows(); ++r)
       if (!g.TextMatrix(r, 32).isEmpty()) zeilen.insert(g.TextMatrix(r, 32), r);

@@ -155,6 +155,7 @@ struct Runde {
     Vorlage::Umgebung_setzen(basis);
     qputenv("TEMP", QFile::encodeName(lokal.path()));
     f = Programm_starten(basis, QStringLiteral("120326"));
+    Wie_nach_dem_Zeigen();
     auto ja = std::make_unique<Ja>();
     skript = ja.get();
     dialoge::setzeDienst(std::move(ja));

@@ -11,6 +11,7 @@
 #include "platform/Einzelinstanz.h"
 #include "platform/Umgebung.h"
 #include "platform/Zustand.h"
+#include "startup/Dateizugriff.h"
 #include "startup/Start.h"
 
 // `datum` as the command line's "/d:" gives it (ddmmyy). The prompts are answered by
@@ -25,6 +26,11 @@ inline frmVelkora* Programm_starten(const QString& basis, const QString& datum) 
   Main();
   return frmVelkora::instanz();
 }
+
+// What the event loop does once the main window shows, long before the user's first
+// step: the share's client probed. A benchmark that times steps after a start which
+// handles no events calls it, as the user's step comes after it.
+inline void Wie_nach_dem_Zeigen() { Vergessen_vor_dem_Lesen_erproben(gDatenordner); }
 
 inline void Programm_beenden(frmVelkora* f) {
   Hauptfenster_entladen();

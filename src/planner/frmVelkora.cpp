@@ -716,7 +716,11 @@ void Hauptfenster_laden() {
 }
 
 void Hauptfenster_zeigen() {
-  if (gHauptfenster) gHauptfenster->Fenster_zeigen();
+  if (!gHauptfenster) return;
+  gHauptfenster->Fenster_zeigen();
+  // The share's client is probed once the window shows, so that neither the start nor
+  // the first save waits on it; a save before it made keeps the link and unlink.
+  QTimer::singleShot(0, gHauptfenster, [] { Vergessen_vor_dem_Lesen_erproben(gDatenordner); });
 }
 
 void Hauptfenster_entladen() {

@@ -1232,20 +1232,22 @@ Dateistempel Stempel_aus(const struct stat& st) {
 }  // namespace
 
 namespace {
-// Whether the folder lies on an sshfs mount: the kernel's table of this process's mounts
-// names the file system of the folder's device.
-bool Auf_sshfs(dev_t gerät) {
+// The sshfs mount the folder's device is, as the kernel's table of this process's
+// mounts names it: its device, mount point and source, which tell a mount made anew on
+// a device number used before from the one before; empty where the device is no sshfs
+// mount.
+QByteArray sshfs_Einhängung(dev_t gerät) {
   QFile tafel(QStringLiteral("/proc/self/mountinfo"));
-  if (!tafel.open(QIODevice::ReadOnly)) return false;
+  if (!tafel.open(QIODevice::ReadOnly)) return {};
   const QByteArray kennung = QByteArray::number(major(gerät)) + ':' + QByteArray::number(minor(gerät));
   for (const QByteArray& zeile : tafel.readAll().split('\n')) {
     // "<id> <parent> <major:minor> <root> <mount point> <options> ... - <type> <source> ..."
     const QList<QByteArray> felder = zeile.split(' ');
     const qsizetype trenner = felder.indexOf(QByteArrayLiteral("-"));
-    if (felder.size() > 2 && felder[2] == kennung && trenner > 0 && trenner + 1 < felder.size())
-      return felder[trenner + 1] == "fuse.sshfs";
+    if (felder.size() > 4 && felder[2] == kennung && trenner > 0 && trenner + 2 < felder.size())
+      return felder[trenner + 1] == "fuse.sshfs" ? kennung + ' ' + felder[4] + ' ' + felder[trenner + 2] : QByteArray();
   }
-  return false;
+  return {};
 }
 
 // Whether a file of this folder, changed by another machine, is still answered with what
@@ -1296,27 +1298,40 @@ bool Client_verschweigt_Änderungen(const QString& ordner) {
   ::unlink(erster.constData());
   return !frisch;
 }
+
+// The answer of each sshfs mount's probe; a mount not yet probed has none.
+QHash<QByteArray, bool>& Antworten_der_Proben() {
+  static QHash<QByteArray, bool> antworten;
+  return antworten;
+}
+
+// The sshfs mount a folder of a network file system lies on (sshfs_Einhängung); empty
+// for a folder on a local disk or on another share. Asked once per folder.
+QByteArray sshfs_Einhängung_von(const QString& ordner) {
+  static QHash<QString, QByteArray> bekannt;
+  if (const auto it = bekannt.constFind(ordner); it != bekannt.cend()) return *it;
+  QByteArray einhängung;
+  struct stat st {};
+  if (Auf_Netzlaufwerk(ordner) && ::stat(QFile::encodeName(ordner).constData(), &st) == 0)
+    einhängung = sshfs_Einhängung(st.st_dev);
+  bekannt.insert(ordner, einhängung);
+  return einhängung;
+}
 }  // namespace
 
 bool Vergessen_vor_dem_Lesen_nötig(const QString& ordner) {
-  static QHash<QString, bool> ordnerAntwort;
-  static QHash<dev_t, bool> geräteAntwort;
-  if (const auto it = ordnerAntwort.constFind(ordner); it != ordnerAntwort.cend()) return *it;
-  bool nötig = Auf_Netzlaufwerk(ordner);
-  struct stat st {};
-  if (nötig && ::stat(QFile::encodeName(ordner).constData(), &st) == 0 && Auf_sshfs(st.st_dev)) {
-    if (const auto it = geräteAntwort.constFind(st.st_dev); it != geräteAntwort.cend()) {
-      nötig = *it;
-    } else {
-      // After a lost lock the probe would be a new file: the pair is made, and the probe
-      // waits for the next need.
-      if (!Verlorene_Dateisperre().isEmpty()) return true;
-      nötig = Client_verschweigt_Änderungen(ordner);
-      geräteAntwort.insert(st.st_dev, nötig);
-    }
-  }
-  ordnerAntwort.insert(ordner, nötig);
-  return nötig;
+  if (!Auf_Netzlaufwerk(ordner)) return false;
+  const QByteArray einhängung = sshfs_Einhängung_von(ordner);
+  // Until the mount's probe has answered, the pair is made.
+  return einhängung.isEmpty() || Antworten_der_Proben().value(einhängung, true);
+}
+
+void Vergessen_vor_dem_Lesen_erproben(const QString& ordner) {
+  const QByteArray einhängung = sshfs_Einhängung_von(ordner);
+  if (einhängung.isEmpty() || Antworten_der_Proben().contains(einhängung)) return;
+  // After a lost lock the probe would be a new file: the pair stays.
+  if (!Verlorene_Dateisperre().isEmpty()) return;
+  Antworten_der_Proben().insert(einhängung, Client_verschweigt_Änderungen(ordner));
 }
 
 void Vor_dem_ganzen_Lesen(const QString& pfad) {

@@ -290,9 +290,15 @@ void Vor_dem_ganzen_Lesen(const QString& pfad);
 // Whether Vor_dem_ganzen_Lesen and Dateistempel_vom_Server make the client of the folder
 // forget what it cached of a file: on a network file system, unless the folder lies on
 // an sshfs mount whose probe showed a change made past the file's name at once, to a
-// look and to a read. Asked once per folder and once per mount; no probe is made (and
-// the answer is yes) once a lock of this program was found lost.
+// look and to a read. Makes no probe itself: until Vergessen_vor_dem_Lesen_erproben
+// has answered for the mount, the answer is yes.
 bool Vergessen_vor_dem_Lesen_nötig(const QString& ordner);
+// Probes the client of the sshfs mount the folder lies on, once per mount and run, for
+// Vergessen_vor_dem_Lesen_nötig: a few calls on the share, which the program makes from
+// its event loop once its main window shows, where no one waits on them. Nothing on
+// any other folder; no probe once a lock of this program was found lost (the probe
+// would be a new file then), so the pair stays.
+void Vergessen_vor_dem_Lesen_erproben(const QString& ordner);
 // A file's stamp: its modification time and size. What a writer of a master file
 // compares under the file's short lock with the stamp this workstation took when it last
 // read or wrote the file, so that another workstation's write between is never undone.

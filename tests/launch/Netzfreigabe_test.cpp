@@ -6,6 +6,7 @@
 // FUSE, sshfs and the SSH server; skipped with the reason where one is missing.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -492,15 +494,45 @@ TEST_F(Netzfreigabe, OhneZwischenspeicherLiestEineUmschreibungOhneVergessenWasDi
   const QString ohne = einhängen(QStringLiteral("ohne"), kOhneZwischenspeicher, fehler);
   ASSERT_FALSE(ohne.isEmpty()) << qPrintable(fehler);
   QDir().mkpath(mFreigabe + QStringLiteral("Data"));
+  Vergessen_vor_dem_Lesen_erproben(ohne + QStringLiteral("Data"));
   ASSERT_FALSE(Vergessen_vor_dem_Lesen_nötig(ohne + QStringLiteral("Data")));
   ASSERT_NO_FATAL_FAILURE(umschreiben_nach_dem_Anhängen(ohne));
+}
+
+// The link and unlink pairs that make a client forget a file, as the share's server
+// saw them in its folder `ordner` while `schritt` ran: private names ("~...") made and
+// removed again without ever being written, unlike a temporary file or the probe's.
+int Paare_auf_dem_Server(const QString& ordner, const std::function<void()>& schritt) {
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  constexpr uint32_t kGeschrieben = IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM;
+  if (fd < 0 ||
+      ::inotify_add_watch(fd, QFile::encodeName(ordner).constData(), IN_CREATE | IN_DELETE | kGeschrieben) < 0) {
+    ADD_FAILURE() << "no inotify watch on " << qPrintable(ordner);
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  schritt();
+  QHash<QByteArray, uint32_t> namen;
+  alignas(inotify_event) char puffer[65536];
+  for (ssize_t n; (n = ::read(fd, puffer, sizeof puffer)) > 0;)
+    for (ssize_t i = 0; i < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
+      if (e->len > 0 && e->name[0] == '~') namen[QByteArray(e->name)] |= e->mask;
+      i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  ::close(fd);
+  int paare = 0;
+  for (const uint32_t m : std::as_const(namen)) paare += (m & IN_CREATE) && (m & IN_DELETE) && !(m & kGeschrieben);
+  return paare;
 }
 
 // The link and unlink before a whole read are made where the client would otherwise
 // answer from what it cached: with sshfs's default caching, and with only sshfs's own
 // cache off (the kernel then keeps attributes for a second); not with every cache off,
-// and never on a local disk. Two folders of one mount have one answer, and the probe
-// leaves no file behind.
+// and never on a local disk. Until the probe of a mount has answered (it is made from
+// the event loop once the main window shows), a save there makes the pair: the look at
+// the stamp a master file's write compares makes it on the share. Two folders of one
+// mount have one answer, and the probe leaves no file behind.
 TEST_F(Netzfreigabe, VorDemLesenVergisstNurEinClientDerAenderungenVerschweigt) {
   QString fehler;
   const QString ohne = einhängen(QStringLiteral("ohne"), kOhneZwischenspeicher, fehler);
@@ -510,6 +542,13 @@ TEST_F(Netzfreigabe, VorDemLesenVergisstNurEinClientDerAenderungenVerschweigt) {
   for (const QString& d : {QStringLiteral("Data"), QStringLiteral("Data/Backups")}) QDir().mkpath(mFreigabe + d);
   const QString lokal = mTmp.path() + QStringLiteral("/lokal");
   QDir().mkpath(lokal);
+  schreiben(mFreigabe + QStringLiteral("Data/Konfigdaten.dat"), "[Velkora]\r\n");
+  // The pairs the look at the master file's stamp makes on the share through `mount`.
+  const auto paare = [&](const QString& mount) {
+    return Paare_auf_dem_Server(mFreigabe + QStringLiteral("Data"), [&] {
+      EXPECT_TRUE(Dateistempel_vom_Server(mount + QStringLiteral("Data/Konfigdaten.dat")).vorhanden());
+    });
+  };
   const struct {
     QString ordner;
     bool nötig;
@@ -522,9 +561,46 @@ TEST_F(Netzfreigabe, VorDemLesenVergisstNurEinClientDerAenderungenVerschweigt) {
       {nurSshfs + QStringLiteral("Data"), true},
       {lokal, false},
   };
+  // Before any probe: the pair on every mount, so also before a save on the mount that
+  // needs none.
+  for (const auto& f : fälle)
+    EXPECT_EQ(Vergessen_vor_dem_Lesen_nötig(f.ordner), f.ordner != lokal) << "unprobed " << qPrintable(f.ordner);
+  EXPECT_EQ(paare(ohne), 1) << "a save before the probe answered";
+  for (const auto& f : fälle) Vergessen_vor_dem_Lesen_erproben(f.ordner);
   for (const auto& f : fälle) EXPECT_EQ(Vergessen_vor_dem_Lesen_nötig(f.ordner), f.nötig) << qPrintable(f.ordner);
+  EXPECT_EQ(paare(ohne), 0) << "a save after the probe answered that the client hides nothing";
+  EXPECT_EQ(paare(mMount[0]), 1) << "a save on a mount with sshfs's default caches";
+  QFile::remove(mFreigabe + QStringLiteral("Data/Konfigdaten.dat"));
   for (const QString& d : {QStringLiteral("Data"), QStringLiteral("Data/Backups")})
     EXPECT_EQ(QDir(mFreigabe + d).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{}) << qPrintable(d);
+}
+
+// A workstation's first save of a master file, right after its start: the main window
+// has had the share's client probed from the event loop before, so on a mount with
+// every cache off the save makes no link and unlink, on one with sshfs's default caches
+// it makes them.
+TEST_F(Netzfreigabe, DieErsteSpeicherungNachDemStartKenntDieAntwortDerProbe) {
+  QString fehler;
+  const QString ohne = einhängen(QStringLiteral("ohne"), kOhneZwischenspeicher, fehler);
+  ASSERT_FALSE(ohne.isEmpty()) << qPrintable(fehler);
+  ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(mFreigabe));
+  ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(mMount[0]));
+  const struct {
+    QString mount;
+    bool paare;
+  } fälle[] = {{ohne, false}, {mMount[0], true}};
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(qPrintable(f.mount));
+    Arbeitsplatz anna(QStringLiteral("anna"), f.mount, QStringLiteral("150426"));
+    ASSERT_EQ(anna.zeile(), u"ready 2604") << anna.fehlerausgabe();
+    ASSERT_EQ(anna.ok(QStringLiteral("open settings")), QString());
+    QString antwort;
+    const int paare = Paare_auf_dem_Server(mFreigabe + QStringLiteral("Daten/Data"),
+                                           [&] { antwort = anna.befehl(QStringLiteral("confirm")); });
+    EXPECT_TRUE(antwort.startsWith(u"ok closed")) << qPrintable(antwort) << anna.fehlerausgabe();
+    EXPECT_EQ(paare > 0, f.paare) << paare;
+    EXPECT_EQ(anna.beenden(), 0);
+  }
 }
 
 // Workstations' clocks differ from the share's: machine 2 runs 90 s behind, and a

@@ -346,21 +346,47 @@ class GetoeteterUmzugTest : public VelkoraTest {
   // first such kill and every `jede`-th after, the start that completes it (a
   // workstation still on the old folder) is killed in turn at every second of its own
   // file changes; then Startbar.
-  void An_jeder_Änderung_getötet(const QString& ziel, int vorher, int jede) {
+  //
+  // Part `teil` of `teile` that run side by side: of the step's kills those whose number
+  // leaves `teil` divided by `teile`, and of the killed starts of each such kill its
+  // share, taken in turn; the parts together make every kill and every start of the
+  // whole table. Each part finds the first kill past the last month file itself,
+  // looking back over the kills of the other parts before its own.
+  void An_jeder_Änderung_getötet(const QString& ziel, int vorher, int jede, int teil, int teile) {
     std::vector<std::string> fehler;
     bool vollständig = false;
-    int danach = 0;
+    int erster = 0;  // the first kill past the last month file, once known
+    const auto ohneMonate = [&] { return Dateiliste(alt(), QStringLiteral("*Data.dat")).isEmpty(); };
     for (int n = 1; n <= 3000 && !vollständig && fehler.empty(); ++n) {
+      const bool startGetötet = erster > 0 && (n - erster) % jede == 0;
+      if (n % teile != teil && !startGetötet) continue;
       vollständig = Getöteter_Umzug(n, ziel);
       if (HasFailure()) return;
-      const bool ohneMonate = Dateiliste(alt(), QStringLiteral("*Data.dat")).isEmpty();
-      if (!vollständig && !ohneMonate && n % vorher != 0) continue;
-      if (!vollständig && ohneMonate && danach++ % jede == 0) {
+      const bool ohne = !vollständig && ohneMonate();
+      if (erster == 0 && (vollständig || ohne)) {
+        // The first kill past the last month file may be one of the other parts' since
+        // this part's kill before: looked for back to there, then on again from it.
+        erster = ohne ? n : 0;
+        for (int k = n - 1; k > 0 && k > n - teile; --k) {
+          const bool ganz = Getöteter_Umzug(k, ziel);
+          if (!ganz && !ohneMonate()) break;
+          if (!ganz) erster = k;
+        }
+        if (HasFailure() || erster == 0) break;
+        n = erster - 1;
+        vollständig = false;
+        continue;
+      }
+      if (!vollständig && !ohne && n % vorher != 0) continue;
+      if (ohne && startGetötet) {
         const QString getötet = ordner() + QStringLiteral("Getoetet/");
         QDir(getötet).removeRecursively();
         EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), lauf(), getötet}), 0);
+        // This part's killed starts: every `teile`-th, beginning one part further on
+        // with each such kill of the step.
+        const int erstes = (teil + teile - ((n - erster) / jede) % teile) % teile;
         bool durch = false;
-        for (int m = 1; m <= 300 && !durch && fehler.empty(); m += 2) {
+        for (int m = 1 + 2 * erstes; m <= 300 && !durch && fehler.empty(); m += 2 * teile) {
           QDir(lauf()).removeRecursively();
           EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), getötet, lauf()}), 0);
           QString gesagt;
@@ -377,7 +403,7 @@ class GetoeteterUmzugTest : public VelkoraTest {
       }
     }
     EXPECT_TRUE(vollständig);
-    EXPECT_GT(danach, 0) << "no kill fell past the last month file";
+    EXPECT_GT(erster, 0) << "no kill fell past the last month file";
     for (const std::string& f : fehler) ADD_FAILURE() << f;
   }
 
@@ -388,13 +414,19 @@ class GetoeteterUmzugTest : public VelkoraTest {
 // names a folder in which every data file is as before the move (the old folder while the
 // copy was not complete, the new one from then on), every month of the window has its
 // version, and the start's month check finds nothing to repair. A run that is not killed
-// leaves the old folder without data.
-TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerdatei) {
+// leaves the old folder without data. In three parts that run side by side, each making
+// the kills whose number leaves its own remainder divided by three.
+constexpr int kTeileDesNaechstenStarts = 3;
+
+class NaechsterStartTeil : public GetoeteterUmzugTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NaechsterStartTeil, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerdatei) {
   if (HasFatalFailure()) return;
   bool vollständig = false;
   int neuBenannt = 0;
   int n = 1;
   for (; n <= 3000 && !vollständig; ++n) {
+    if (n % kTeileDesNaechstenStarts != GetParam()) continue;
     SCOPED_TRACE(n);
     vollständig = Getöteter_Umzug(n);
     if (HasFailure()) break;
@@ -461,19 +493,37 @@ TEST_F(GetoeteterUmzugTest, DerNaechsteStartFindetAlleDatenInDemOrdnerDerZeigerd
   EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu())));
 }
 
+INSTANTIATE_TEST_SUITE_P(Teile, NaechsterStartTeil, ::testing::Range(0, kTeileDesNaechstenStarts),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Teil" + std::to_string(i.param + 1) + "von" +
+                                  std::to_string(kTeileDesNaechstenStarts);
+                         });
+
 // Deleting all data, and the move, killed at each of their file changes, and the start
 // that completes them killed again after a kill past the step's last month file: every
 // workstation still on the old folder then starts (or an administrator does), never
-// ending with a run-time error.
-TEST_F(GetoeteterUmzugTest, LoeschenUndSeineVollendungGetoetetSperrenNiemandenAus) {
+// ending with a run-time error. Each table in parts that run side by side: a prime
+// number of them, above the few changes after which a step's or a start's work repeats
+// (the starts killed in one place of each repeat are slow ones), so that every part
+// gets its share of those.
+constexpr int kTeileDerTafel = 11;
+
+class GetoeteterSchrittTeil : public GetoeteterUmzugTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GetoeteterSchrittTeil, LoeschenUndSeineVollendungGetoetetSperrenNiemandenAus) {
   if (HasFatalFailure()) return;
-  An_jeder_Änderung_getötet(QStringLiteral("-"), 10, 24);
+  An_jeder_Änderung_getötet(QStringLiteral("-"), 10, 24, GetParam(), kTeileDerTafel);
 }
 
-TEST_F(GetoeteterUmzugTest, UmzugUndSeineVollendungGetoetetSperrenNiemandenAus) {
+TEST_P(GetoeteterSchrittTeil, UmzugUndSeineVollendungGetoetetSperrenNiemandenAus) {
   if (HasFatalFailure()) return;
-  An_jeder_Änderung_getötet(QStringLiteral("Neu"), 10, 24);
+  An_jeder_Änderung_getötet(QStringLiteral("Neu"), 10, 24, GetParam(), kTeileDerTafel);
 }
+
+INSTANTIATE_TEST_SUITE_P(Teile, GetoeteterSchrittTeil, ::testing::Range(0, kTeileDerTafel),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Teil" + std::to_string(i.param + 1) + "von" + std::to_string(kTeileDerTafel);
+                         });
 
 // ---- a move or a deletion of all data stalled before a guarded change ---------------
 

@@ -169,6 +169,9 @@ int Ausführen(QCoreApplication& app, dialoge::Skript& skript) {
   Datum_setzen(QDate(2000 + a[6].left(2).toInt(), a[6].mid(2, 2).toInt(), a[6].mid(4, 2).toInt()));
   gLogordner = gDatenordner + QStringLiteral("Logs/");
   gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
+  // The share's client probed before the first save, as a workstation's event loop
+  // probes it once its window shows.
+  Vergessen_vor_dem_Lesen_erproben(gDatenordner);
   gDatumstrennzeichen = QStringLiteral(".");
   gSettings = Standardeinstellungen();
   const QString anderer = qEnvironmentVariable("VELKORA_MONAT");

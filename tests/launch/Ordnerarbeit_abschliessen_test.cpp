@@ -813,7 +813,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, NichtsAmNamenEinerSperreHaeltDenAbschlussAuf) {
       eintragen(u'1');
       Ordnerarbeit a;
       a.art = Ordnerart::Löschen;
-      a.vorgang = QStringLiteral("Das Löschen aller Daten");
+      a.vorgang = Vorgangsart::Alle_Daten_löschen;
       ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
       Ordnerarbeit b = *Ordnerarbeit_lesen();
       b.begonnen = true;

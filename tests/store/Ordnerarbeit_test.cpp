@@ -300,7 +300,7 @@ TEST_F(OrdnerarbeitTest, EinLebenderProzessMitDerNummerDesHaltersGiltNachDerUhrD
   const qint64 nachher = wanduhr();
   Ordnerarbeit a;
   a.art = Ordnerart::Löschen;
-  a.vorgang = QStringLiteral("Das Löschen aller Daten");
+  a.vorgang = Vorgangsart::Alle_Daten_löschen;
   a.halter = QString::fromUtf8(Dateisperre_Halter(lebt.processId()));
   schreiben(Ordnerarbeit_Datei(), "x");
   constexpr qint64 kSekunde = 1000000000;

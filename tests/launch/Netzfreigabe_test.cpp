@@ -2,11 +2,9 @@
 // temporary folder served by a local SSH server and mounted twice with sshfs and its
 // default caching (listings and file attributes cached for seconds), each mount
 // standing for one machine; the second machine's processes run in a process-id
-// namespace of their own, so process ids mean nothing across the two. Needs root,
-// FUSE, sshfs and the SSH server; skipped with the reason where one is missing.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+// namespace of their own, so process ids mean nothing across the two (the share and its
+// mounts: common/Sshfs_Freigabe.h). Needs root, FUSE, sshfs and the SSH server; skipped
+// with the reason where one is missing.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -310,11 +310,16 @@ namespace {
 
 // Whether the lock file is still this program's: one look at its attributes, unchanged
 // since this program last made, checked or touched it; when they changed, its content
-// decides (and its attributes are noted anew when it is still ours).
+// decides (and its attributes are noted anew when it is still ours). Where the share's
+// client answers looks from a cache of its own, the attributes it gives may be those
+// this program noted long after another workstation took the lock over, or removed it:
+// there the client is made to forget them, and the content, which an opening asks of
+// the server, always decides.
 bool Noch_unsere(const QString& pfad, Gehalten& g) {
+  const bool zwischengespeichert = Vor_dem_Blick_zum_Server(pfad);
   const std::optional<Abdruck> jetzt = Abdruck_lesen(pfad);
   if (!jetzt) return false;
-  if (g.abdruck && *jetzt == *g.abdruck) return true;
+  if (!zwischengespeichert && g.abdruck && *jetzt == *g.abdruck) return true;
   if (Inhalt(pfad) != g.kennung) return false;
   g.abdruck = jetzt;
   return true;

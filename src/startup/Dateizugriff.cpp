@@ -1335,9 +1335,13 @@ void Vergessen_vor_dem_Lesen_erproben(const QString& ordner) {
 }
 
 void Vor_dem_ganzen_Lesen(const QString& pfad) {
-  if (!Wachsperre_gehalten(Wache_der_Datei(pfad)) || !Vergessen_vor_dem_Lesen_nötig(QFileInfo(pfad).absolutePath()))
-    return;
+  if (Wachsperre_gehalten(Wache_der_Datei(pfad))) Vor_dem_Blick_zum_Server(pfad);
+}
+
+bool Vor_dem_Blick_zum_Server(const QString& pfad) {
+  if (!Vergessen_vor_dem_Lesen_nötig(QFileInfo(pfad).absolutePath())) return false;
   Zwischengespeichertes_vergessen(pfad);
+  return true;
 }
 
 Dateistempel Dateistempel_von(const QString& pfad) {
@@ -1349,7 +1353,7 @@ Dateistempel Dateistempel_von(const QString& pfad) {
 Dateistempel Dateistempel_vom_Server(const QString& pfad) {
   const QString ordner = QFileInfo(pfad).absolutePath();
   if (!Auf_Netzlaufwerk(ordner)) return Dateistempel_von(pfad);
-  if (Vergessen_vor_dem_Lesen_nötig(ordner)) Zwischengespeichertes_vergessen(pfad);
+  Vor_dem_Blick_zum_Server(pfad);
   const int fd = Zum_Lesen_öffnen(pfad);
   if (fd < 0) return {};
   struct stat st {};

@@ -1061,13 +1061,45 @@ Geschrieben Monat_neu_schreiben(const Monatssperre& sperre, const QList<Monatsze
 
 namespace {
 
+// Whether the newest version already holds the lines as this save would write them:
+// each entry line as its employee's last row, each other line as one of its lines. A
+// save that lost the lock inside its write learns so whether its lines went in (the
+// version it wrote to is still the newest) or were lost with a version that another
+// workstation replaced.
+bool Zeilen_stehen_schon(const QString& schlüssel, const QList<Monatszeile>& zeilen, const Monatsbefund& b) {
+  if (!b.neueste.version || zeilen.isEmpty()) return false;
+  QByteArray bestand = b.bestand;
+  Monatsstand s;
+  if (!b.heuteGelesen && !Monatsstand_der_Version(schlüssel, b.neuesteName, s, &bestand)) return false;
+  bool ohneEnde = false;
+  QStringList stehen = Zeilen_dekodieren(bestand, &ohneEnde);
+  if (ohneEnde && !stehen.isEmpty() && Letzte_Zeile_abgeschnitten(stehen.last(), stehen.size())) stehen.removeLast();
+  QHash<QString, QString> letzte;  // user in lower case -> the codes of the last entry line
+  for (const QString& z : stehen) {
+    const Monatszeilenform f = Form_der_Monatszeile(z);
+    if (f.eintrag()) letzte.insert(f.benutzer(z).toString().toLower(), f.rest(z).toString());
+  }
+  const QStringList geschrieben = Zeilen_zusammenführen(Eintragstexte(stehen), zeilen);
+  return std::all_of(geschrieben.begin(), geschrieben.end(), [&](const QString& z) {
+    const Monatszeilenform f = Form_der_Monatszeile(z);
+    if (!f.eintrag()) return stehen.contains(z);
+    const auto it = letzte.constFind(f.benutzer(z).toString().toLower());
+    return it != letzte.cend() && *it == f.rest(z);
+  });
+}
+
 enum class Speicherausgang { Gespeichert, Nicht, Nochmals };
 
 // One save under the month's lock. Nochmals: the lock was lost while the lines went out
-// (Geschrieben::verloren), and the save is made anew once it was let go.
-Speicherausgang Unter_Monatssperre_speichern(const QString& monatsschlüssel, const QList<Monatszeile>& zeilen) {
+// (Geschrieben::verloren), and the save is made anew once it was let go. That new save
+// (`nachVerlust`) waits for the lock as long as a holder may keep it unfreshened, since
+// its lines may stand in the month already: it reports them saved then, and writes them
+// only when they are not there.
+Speicherausgang Unter_Monatssperre_speichern(const QString& monatsschlüssel, const QList<Monatszeile>& zeilen,
+                                             bool nachVerlust) {
   sAngehängt = {};
-  Monatssperre sperre(monatsschlüssel);
+  Monatssperre sperre(monatsschlüssel,
+                      nachVerlust ? kDateisperreVeraltet + kMonatssperreWartezeit : kMonatssperreWartezeit);
   bool verloren = false;
   const bool gespeichert = [&]() -> bool {
     if (!sperre.gehalten()) {
@@ -1095,6 +1127,7 @@ Speicherausgang Unter_Monatssperre_speichern(const QString& monatsschlüssel, co
     };
     Monatsbefund befund = Monat_vorfinden(monatsschlüssel, !zeilen.isEmpty());
     if (entfernt(befund)) return false;
+    if (nachVerlust && Zeilen_stehen_schon(monatsschlüssel, zeilen, befund)) return true;
     bool anhängen = Anhängen_entscheiden(befund);
     Geschrieben g =
         anhängen ? An_heutige_Version_anhängen(sperre, zeilen, befund) : Monat_neu_schreiben(sperre, zeilen, befund);
@@ -1127,7 +1160,7 @@ bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<M
   Meldungen_aufschieben aufschub;
   const bool gespeichert = Prozedur(QStringLiteral("modVelkora - Monatsdatei_speichern"), [&]() -> bool {
     for (int runde = 0;; ++runde) {
-      const Speicherausgang a = Unter_Monatssperre_speichern(monatsschlüssel, zeilen);
+      const Speicherausgang a = Unter_Monatssperre_speichern(monatsschlüssel, zeilen, runde > 0);
       if (a != Speicherausgang::Nochmals) return a == Speicherausgang::Gespeichert;
       // The lost lock is let go now. Work further out that shares it (it lost it too)
       // changes nothing more, and neither does this save; nor does a save that lost its

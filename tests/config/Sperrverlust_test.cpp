@@ -9,13 +9,17 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "common/Arbeitsplatzprozess.h"
 #include "common/Helferprozess.h"
+#include "common/Sshfs_Freigabe.h"
 #include "common/Testumgebung.h"
 #include "platform/Dialoge.h"
 #include "platform/Uhr.h"
@@ -157,6 +161,11 @@ struct Stillstand_im_Schreiben {
   QString meldung;  // "" when nothing
   // What the folder holds afterwards.
   std::function<void()> prüfen;
+  // The stalled workstation reaches the folder through an sshfs mount with these
+  // options (its client answers looks from a cache of its own); none: the folder itself.
+  std::optional<QStringList> sshfs = std::nullopt;
+  // What the other workstation does once the stalled one goes on, before its answer.
+  std::function<void()> weiter = nullptr;
 };
 
 // Once the stalled workstation goes on, nothing the other one wrote is undone, a change
@@ -182,24 +191,84 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
   QString gespeichert;
   qsizetype annasZeilen = 0;
   QChar code;
+  const QString heute = daten + QStringLiteral("2604 260415 Data.dat");
+  // The lines of today's version that are anna's, as it stood before the stall.
+  qsizetype annasMonatszeilen = 0;
+  const auto monatszeilen_von = [&](const QString& wer) {
+    return dekodierteZeilen(heute).filter(QStringLiteral("A:") + wer + u':').size();
+  };
+  int andereEinstellungen = 0;
+  // A settings OK, stalled in its final rename; the other administrator saves meanwhile.
+  const auto einstellungen_ok = [](Arbeitsplatz& a) { a.senden(QStringLiteral("settingsok")); };
+  const auto andere_einstellungen = [&] {
+    gKennzeile.clear();
+    Konfigdaten_lesen();
+    Stammdatenstand stand;
+    stand.dazu(QStringLiteral("Konfigdaten.dat"));
+    uhr.sekunden += kDateisperreVeraltet;
+    gFirmenname = QStringLiteral("Anderswo %1").arg(++andereEinstellungen);
+    ASSERT_TRUE(Konfigdaten_schreiben(stand));
+    gespeichert = QString::fromLatin1(lesen(daten + QStringLiteral("Konfigdaten.dat")).toHex());
+  };
+  const auto andere_einstellungen_stehen = [&] {
+    EXPECT_EQ(lesen(daten + QStringLiteral("Konfigdaten.dat")).toHex().toStdString(), gespeichert.toStdString())
+        << "the other administrator's save is still there";
+  };
+  // anna's entry of a working day not entered before (each row its own, so that it
+  // changes the row), stalled in the write of its append to today's version.
+  const int annasTage[] = {23, 24, 27, 28};
+  size_t annasRunde = 0;
+  int annasTag = 0;
+  const auto anna_hängt_an = [&](Arbeitsplatz& a) {
+    // The first entry of the day writes today's version afresh, a later one appends.
+    const int r = a.zeileVon(QStringLiteral("anna"));
+    if (!QFile::exists(heute)) a.eintragen(r, 22, 22, 2);
+    for (const QChar c : reihe(QStringLiteral("anna")))
+      if (c != u' ') code = c;
+    annasZeilen = zeilen_von(QStringLiteral("anna")).size();
+    annasMonatszeilen = monatszeilen_von(QStringLiteral("anna"));
+    ASSERT_LT(annasRunde, std::size(annasTage));
+    annasTag = annasTage[annasRunde++];
+    a.markieren(r, annasTag, annasTag);
+    a.senden(QStringLiteral("button 2"));
+  };
+  // The other workstation's entry for berta on day 24, as the month lock it holds.
+  std::unique_ptr<Monatssperre> dritte;
+  const auto berta_speichern = [&] {
+    QString tage(31, u' ');
+    tage[23] = code;
+    EXPECT_TRUE(Monatsdatei_speichern(QStringLiteral("2604"), {QStringLiteral("A:berta:") + tage}));
+  };
+  // The month lock taken over on the same day, berta's entry saved inside it.
+  const auto dritte_übernimmt = [&] {
+    Dateisperre_beobachten(Monatssperre_Datei(QStringLiteral("2604")));
+    uhr.sekunden += kDateisperreVeraltet;
+    dritte = std::make_unique<Monatssperre>(QStringLiteral("2604"));
+    ASSERT_TRUE(dritte->gehalten());
+    berta_speichern();
+  };
+  const auto annas_eintrag_steht = [&] {
+    const QString anna = reihe(QStringLiteral("anna"));
+    ASSERT_EQ(anna.size(), 31);
+    EXPECT_NE(code, u' ');
+    EXPECT_EQ(anna.at(annasTag - 1), code) << "the entry the user was told is saved";
+    const QString berta = reihe(QStringLiteral("berta"));
+    ASSERT_EQ(berta.size(), 31);
+    EXPECT_EQ(berta.at(23), code) << "the other workstation's save";
+  };
+  // The stalled append went into the version that is still the newest: it stands there
+  // once, and the save is logged once.
+  const auto annas_eintrag_steht_einmal = [&] {
+    annas_eintrag_steht();
+    EXPECT_EQ(monatszeilen_von(QStringLiteral("anna")), annasMonatszeilen + 1) << "the line went in once";
+    EXPECT_EQ(zeilen_von(QStringLiteral("anna")).size(), annasZeilen + 1) << "the save is logged once";
+  };
+  // An sshfs client that keeps what it looked at for a minute.
+  const QStringList zwischenspeichernd = {QStringLiteral("cache_timeout=60")};
   const Stillstand_im_Schreiben fälle[] = {
       {"a settings OK, in its final rename", "VELKORA_HALT_IM_ERSETZEN", QStringLiteral("Konfigdaten.dat"),
-       [](Arbeitsplatz& a) { a.senden(QStringLiteral("settingsok")); },
-       [&] {
-         gKennzeile.clear();
-         Konfigdaten_lesen();
-         Stammdatenstand stand;
-         stand.dazu(QStringLiteral("Konfigdaten.dat"));
-         uhr.sekunden += kDateisperreVeraltet;
-         gFirmenname = QStringLiteral("Anderswo");
-         ASSERT_TRUE(Konfigdaten_schreiben(stand));
-         gespeichert = QString::fromLatin1(lesen(daten + QStringLiteral("Konfigdaten.dat")).toHex());
-       },
-       QStringLiteral("ok closed"), Stammdatensperre_übernommen_Meldung(QStringLiteral("Konfigdaten.dat")),
-       [&] {
-         EXPECT_EQ(lesen(daten + QStringLiteral("Konfigdaten.dat")).toHex().toStdString(), gespeichert.toStdString())
-             << "the other administrator's save is still there";
-       }},
+       einstellungen_ok, andere_einstellungen, QStringLiteral("ok closed"),
+       Stammdatensperre_übernommen_Meldung(QStringLiteral("Konfigdaten.dat")), andere_einstellungen_stehen},
       {"a logbook line, in its write", "VELKORA_HALT_IM_SCHREIBEN", QStringLiteral("2604 Velkora.log"),
        [&](Arbeitsplatz& a) {
          annasZeilen = zeilen_von(QStringLiteral("anna")).size();
@@ -219,46 +288,78 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
          EXPECT_EQ(zeilen_von(QStringLiteral("anna")).size(), annasZeilen + 1) << "the line went in once";
          EXPECT_EQ(zeilen_von(QStringLiteral("andere")).size(), 1);
        }},
-      {"an append to today's version, in its write, beside a workstation two days later", "VELKORA_HALT_IM_SCHREIBEN",
-       QStringLiteral("2604 260415 Data.dat"),
-       [&](Arbeitsplatz& a) {
-         // The first entry of the day writes today's version afresh, a later one appends.
-         const int r = a.zeileVon(QStringLiteral("anna"));
-         if (!QFile::exists(daten + QStringLiteral("2604 260415 Data.dat"))) a.eintragen(r, 22, 22, 2);
-         for (const QChar c : reihe(QStringLiteral("anna")))
-           if (c != u' ') code = c;
-         a.markieren(r, 23, 23);
-         a.senden(QStringLiteral("button 2"));
+      {"an append to today's version, in its write, while a third workstation holds the month lock as it goes on",
+       "VELKORA_HALT_IM_SCHREIBEN", QStringLiteral("2604 260415 Data.dat"), anna_hängt_an, dritte_übernimmt,
+       QStringLiteral("ok"), QString(), annas_eintrag_steht_einmal, std::nullopt,
+       [&] {
+         // Longer than a save waits for a lock in use, far shorter than the stale period.
+         QThread::msleep(static_cast<unsigned long>((kMonatssperreWartezeit + 2) * 1000));
+         dritte.reset();
+       }},
+      {"an append to today's version, in its write, beside a workstation that took the month lock over and let it go",
+       "VELKORA_HALT_IM_SCHREIBEN", QStringLiteral("2604 260415 Data.dat"), anna_hängt_an,
+       [&] {
+         dritte_übernimmt();
+         dritte.reset();
        },
+       QStringLiteral("ok"), QString(), annas_eintrag_steht_einmal},
+      {"a settings OK, in its final rename, through a client that caches", "VELKORA_HALT_IM_ERSETZEN",
+       QStringLiteral("Konfigdaten.dat"), einstellungen_ok, andere_einstellungen, QStringLiteral("ok closed"),
+       Stammdatensperre_übernommen_Meldung(QStringLiteral("Konfigdaten.dat")), andere_einstellungen_stehen,
+       zwischenspeichernd},
+      {"an append to today's version, in its write, through a client that caches, beside a compaction",
+       "VELKORA_HALT_IM_SCHREIBEN", QStringLiteral("2604 260415 Data.dat"), anna_hängt_an,
+       [&] {
+         // Today's version written afresh, with berta's entry: the stalled append goes
+         // into the version it replaced.
+         Dateisperre_beobachten(Monatssperre_Datei(QStringLiteral("2604")));
+         uhr.sekunden += kDateisperreVeraltet;
+         EXPECT_TRUE(Monatsdatei_kompaktieren(QStringLiteral("2604")));
+         berta_speichern();
+       },
+       QStringLiteral("ok"), QString(),
+       [&] {
+         annas_eintrag_steht();
+         EXPECT_EQ(zeilen_von(QStringLiteral("anna")).size(), annasZeilen + 1) << "the save is logged once";
+       },
+       zwischenspeichernd},
+      {"an append to today's version, in its write, beside a workstation two days later", "VELKORA_HALT_IM_SCHREIBEN",
+       QStringLiteral("2604 260415 Data.dat"), anna_hängt_an,
        [&] {
          gHeute = QDate(2026, 4, 17);
          gHeuteText = QStringLiteral("260417");
          Dateisperre_beobachten(Monatssperre_Datei(QStringLiteral("2604")));
          uhr.sekunden += kDateisperreVeraltet;
-         QString tage(31, u' ');
-         tage[23] = code;
-         EXPECT_TRUE(Monatsdatei_speichern(QStringLiteral("2604"), {QStringLiteral("A:berta:") + tage}));
+         berta_speichern();
          gHeute = QDate(2026, 4, 15);
          gHeuteText = QStringLiteral("260415");
-         EXPECT_FALSE(QFile::exists(daten + QStringLiteral("2604 260415 Data.dat")));
+         EXPECT_FALSE(QFile::exists(heute));
        },
-       QStringLiteral("ok"), QString(),
-       [&] {
-         const QString anna = reihe(QStringLiteral("anna"));
-         ASSERT_EQ(anna.size(), 31);
-         EXPECT_NE(code, u' ');
-         EXPECT_EQ(anna.at(22), code) << "the entry the user was told is saved";
-         const QString berta = reihe(QStringLiteral("berta"));
-         ASSERT_EQ(berta.size(), 31);
-         EXPECT_EQ(berta.at(23), code) << "the other workstation's save";
-       }},
+       QStringLiteral("ok"), QString(), annas_eintrag_steht},
   };
+  // The share that the rows through sshfs mount, served from the first such row on.
+  QTemporaryDir freigabeOrdner;
+  Sshfs_Freigabe freigabe;
+  QString freigabeFehlt;
+  bool freigabeGestartet = false;
+  int mounts = 0;
   for (const Stillstand_im_Schreiben& f : fälle) {
     SCOPED_TRACE(f.was);
+    QString wo = basis;
+    if (f.sshfs) {
+      if (!freigabeGestartet) {
+        freigabeGestartet = true;
+        freigabeFehlt = freigabe.starten(basis, freigabeOrdner.path() + u'/');
+      }
+      if (!freigabeFehlt.isEmpty()) continue;
+      QString fehler;
+      wo = freigabe.einhängen(freigabeOrdner.path() + QStringLiteral("/m%1").arg(++mounts), *f.sshfs, fehler);
+      ASSERT_FALSE(wo.isEmpty()) << qPrintable(fehler);
+    }
     QProcessEnvironment env;
     env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
     env.insert(QString::fromLatin1(f.halt), f.datei);
-    Arbeitsplatz angehalten(QStringLiteral("anna"), basis, QStringLiteral("150426"), {}, env);
+    Arbeitsplatz angehalten(QStringLiteral("anna"), wo, QStringLiteral("150426"), {}, env);
     ASSERT_EQ(angehalten.zeile(), u"ready 2604") << angehalten.fehlerausgabe();
     f.beginnen(angehalten);
     // The command goes out through the event loop.
@@ -277,8 +378,11 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
     uhr::zurücksetzen();
 
     ASSERT_EQ(::kill(static_cast<pid_t>(angehalten.pid()), SIGCONT), 0);
+    if (f.weiter) f.weiter();
     EXPECT_EQ(angehalten.zeile(), f.antwort) << angehalten.fehlerausgabe();
-    const QString meldungen = angehalten.ok(QStringLiteral("prompts"));
+    // The stalled one names the files by its own path to them.
+    const QString meldungen =
+        angehalten.ok(QStringLiteral("prompts")).replace(wo + QStringLiteral("Daten/Data/"), daten);
     if (f.meldung.isEmpty())
       EXPECT_EQ(meldungen.toStdString(), "");
     else
@@ -290,6 +394,7 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
     const QStringList übrig = QDir(daten).entryList({QStringLiteral("*.vktmp")}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(übrig.isEmpty()) << übrig.join(u',').toStdString();
   }
+  if (!freigabeFehlt.isEmpty()) GTEST_SKIP() << "the rows through sshfs: " << qPrintable(freigabeFehlt);
 }
 
 }  // namespace

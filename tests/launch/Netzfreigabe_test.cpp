@@ -2,12 +2,10 @@
 // temporary folder served by a local SSH server and mounted twice with sshfs and its
 // default caching (listings and file attributes cached for seconds), each mount
 // standing for one machine; the second machine's processes run in a process-id
-// namespace of their own, so process ids mean nothing across the two. Needs root,
-// FUSE, sshfs and the SSH server; skipped with the reason where one is missing.
-#include <arpa/inet.h>
-#include <netinet/in.h>
+// namespace of their own, so process ids mean nothing across the two (the share and its
+// mounts: common/Sshfs_Freigabe.h). Needs root, FUSE, sshfs and the SSH server; skipped
+// with the reason where one is missing.
 #include <sys/inotify.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +25,7 @@
 #include <vector>
 
 #include "common/Arbeitsplatzprozess.h"
+#include "common/Sshfs_Freigabe.h"
 #include "common/Testumgebung.h"
 #include "startup/Dateizugriff.h"
 #include "store/Sicherung.h"
@@ -48,29 +47,6 @@ QString Codes(int j) {
 const QStringList kOhneZwischenspeicher = {QStringLiteral("dir_cache=no"), QStringLiteral("attr_timeout=0"),
                                            QStringLiteral("entry_timeout=0"), QStringLiteral("negative_timeout=0")};
 
-int Ausführen(const QString& programm, const QStringList& argumente, QString* ausgabe = nullptr) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(programm, argumente);
-  if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return -1;
-  if (ausgabe) *ausgabe = QString::fromUtf8(p.readAll());
-  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-int Freier_Port() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-    port = ntohs(a.sin_port);
-  ::close(s);
-  return port;
-}
-
 // One process of one machine and what it printed.
 struct Maschinenprozess {
   std::unique_ptr<QProcess> p;
@@ -83,42 +59,15 @@ class Netzfreigabe : public ::testing::Test {
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root (FUSE mounts, process-id namespaces)";
     if (!QFile::exists(QStringLiteral("/dev/fuse"))) GTEST_SKIP() << "no /dev/fuse";
-    for (const char* p : {"sshfs", "ssh-keygen", "unshare", "fusermount3"})
-      if (QStandardPaths::findExecutable(QString::fromLatin1(p)).isEmpty())
-        GTEST_SKIP() << p << " is not installed (tools/setup.sh test installs it)";
-    mSshd =
-        QStandardPaths::findExecutable(QStringLiteral("sshd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    if (mSshd.isEmpty()) GTEST_SKIP() << "no SSH server (openssh-server)";
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+      GTEST_SKIP() << "unshare is not installed (tools/setup.sh test installs it)";
     if (Ausführen(QStringLiteral("unshare"), {QStringLiteral("-p"), QStringLiteral("-f"), QStringLiteral("true")}) != 0)
       GTEST_SKIP() << "process-id namespaces are not available";
     ASSERT_TRUE(mTmp.isValid());
     const QString t = mTmp.path() + u'/';
     mFreigabe = t + QStringLiteral("freigabe/");
-    for (const QString& d : {mFreigabe, t + QStringLiteral("m1"), t + QStringLiteral("m2")}) QDir().mkpath(d);
-    QDir().mkpath(QStringLiteral("/run/sshd"));
-    ASSERT_EQ(Ausführen(QStringLiteral("ssh-keygen"),
-                        {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"),
-                         QString(), QStringLiteral("-f"), t + QStringLiteral("rechner")}),
-              0);
-    ASSERT_EQ(Ausführen(QStringLiteral("ssh-keygen"),
-                        {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"),
-                         QString(), QStringLiteral("-f"), t + QStringLiteral("schluessel")}),
-              0);
-    ASSERT_TRUE(QFile::copy(t + QStringLiteral("schluessel.pub"), t + QStringLiteral("zugelassen")));
-    mPort = Freier_Port();
-    const int port = mPort;
-    ASSERT_GT(port, 0);
-    schreiben(t + QStringLiteral("sshd_config"),
-              QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2rechner\nAuthorizedKeysFile %2zugelassen\n"
-                             "PasswordAuthentication no\nKbdInteractiveAuthentication no\nPermitRootLogin yes\n"
-                             "StrictModes no\nUsePAM no\nPidFile none\nLogLevel ERROR\n"
-                             "Subsystem sftp internal-sftp\n")
-                  .arg(port)
-                  .arg(t)
-                  .toUtf8());
-    mServer.start(
-        mSshd, {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), t + QStringLiteral("sshd_config")});
-    ASSERT_TRUE(mServer.waitForStarted(10000));
+    QDir().mkpath(mFreigabe);
+    if (const QString fehlt = mSshfs.starten(mFreigabe, t); !fehlt.isEmpty()) GTEST_SKIP() << qPrintable(fehlt);
     for (int m = 1; m <= 2; ++m) {
       QString fehler;
       mMount[m - 1] = einhängen(QStringLiteral("m%1").arg(m), {}, fehler);
@@ -130,27 +79,7 @@ class Netzfreigabe : public ::testing::Test {
   // `optionen` (empty: its default caching); the mount point with a slash after it, or
   // empty with what sshfs and the server said.
   QString einhängen(const QString& name, const QStringList& optionen, QString& fehler) {
-    const QString t = mTmp.path() + u'/';
-    const QString punkt = t + name;
-    QDir().mkpath(punkt);
-    QStringList argumente = {QStringLiteral("-p"), QString::number(mPort),
-                             QStringLiteral("-o"), QStringLiteral("IdentityFile=") + t + QStringLiteral("schluessel"),
-                             QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
-                             QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"),
-                             QStringLiteral("-o"), QStringLiteral("BatchMode=yes")};
-    if (!optionen.isEmpty()) argumente << QStringLiteral("-o") << optionen.join(u',');
-    argumente << QStringLiteral("root@127.0.0.1:") + mFreigabe << punkt;
-    int code = -1;
-    for (int versuch = 0; versuch < 50 && code != 0; ++versuch) {
-      if (versuch > 0) QThread::msleep(100);
-      code = Ausführen(QStringLiteral("sshfs"), argumente, &fehler);
-    }
-    if (code != 0) {
-      fehler += QString::fromUtf8(mServer.readAll());
-      return {};
-    }
-    mEingehängt << punkt;
-    return punkt + u'/';
+    return mSshfs.einhängen(mTmp.path() + u'/' + name, optionen, fehler);
   }
 
   void TearDown() override {
@@ -164,12 +93,6 @@ class Netzfreigabe : public ::testing::Test {
         p->kill();
         p->waitForFinished(5000);
       }
-    for (const QString& punkt : mEingehängt)
-      Ausführen(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), punkt});
-    if (mServer.state() != QProcess::NotRunning) {
-      mServer.kill();
-      mServer.waitForFinished(5000);
-    }
   }
 
   // Starts a program as a process of machine 1 or 2 (the second in its own process-id
@@ -346,11 +269,10 @@ class Netzfreigabe : public ::testing::Test {
     }
   }
 
-  QString mSshd, mFreigabe;
+  // Unmounted and stopped before the temporary folder goes.
+  Sshfs_Freigabe mSshfs;
+  QString mFreigabe;
   QString mMount[2];
-  int mPort = 0;
-  QStringList mEingehängt;
-  QProcess mServer;
   std::vector<Maschinenprozess> mAlle;
   std::vector<std::unique_ptr<QProcess>> mSchleifen;
 };

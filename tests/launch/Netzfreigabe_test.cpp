@@ -746,8 +746,14 @@ TEST_F(Netzfreigabe, EineStammdateiIstGeaendertWennIhrInhaltSichAenderteBeiGleic
   Arbeitsplatz anna(QStringLiteral("anna"), mMount[0], QStringLiteral("150426"));
   Arbeitsplatz berta(QStringLiteral("berta"), mMount[1], QStringLiteral("150426"));
   for (Arbeitsplatz* a : {&clara, &anna, &berta}) ASSERT_EQ(a->zeile(), u"ready 2604") << a->fehlerausgabe();
-  // A writer on the first mount: the line after `abschnitt` made `plus` characters
-  // longer, or (0) its last character another one.
+  // A writer on the first mount, which replaces the file whole as the program does.
+  const auto ersetzen = [&](const QByteArray& inhalt) {
+    const QString neu = konfigAmMount + QStringLiteral(".neu");
+    schreiben(neu, inhalt);
+    ASSERT_EQ(::rename(QFile::encodeName(neu).constData(), QFile::encodeName(konfigAmMount).constData()), 0);
+  };
+  // The line after `abschnitt` made `plus` characters longer, or (0) its last
+  // character another one.
   const auto zeile_ändern = [&](const QString& abschnitt, int plus) {
     QStringList z = dekodierteZeilen(konfigAmMount);
     QString& zeile = z[z.indexOf(abschnitt) + 1];
@@ -755,7 +761,7 @@ TEST_F(Netzfreigabe, EineStammdateiIstGeaendertWennIhrInhaltSichAenderteBeiGleic
       zeile += QString(plus, u'7');
     else
       zeile.back() = zeile.back() == u'7' ? u'8' : u'7';
-    schreiben(konfigAmMount, kodiert(z));
+    ersetzen(kodiert(z));
   };
   // Every line but the settings string, which the settings OK writes.
   const auto ohne_Einstellungen = [](QStringList z) {
@@ -767,6 +773,11 @@ TEST_F(Netzfreigabe, EineStammdateiIstGeaendertWennIhrInhaltSichAenderteBeiGleic
     QString dialog;  // what the machine on the second mount has open
     std::function<void()> ändern;
   } fälle[] = {
+      {"a code-button move on a mount", QStringLiteral("settings"),
+       [&] {
+         ASSERT_EQ(anna.ok(QStringLiteral("codemove 2 5")), QString());
+         anna.ok(QStringLiteral("prompts"));
+       }},
       {"a settings OK on the share's own disk", QStringLiteral("colours 203040"),
        [&] {
          ASSERT_EQ(clara.ok(QStringLiteral("open settings")), QString());
@@ -777,13 +788,8 @@ TEST_F(Netzfreigabe, EineStammdateiIstGeaendertWennIhrInhaltSichAenderteBeiGleic
        [&] {
          const QByteArray vorher = lesen(konfig);
          zeile_ändern(QStringLiteral("[Firma]"), 2);
-         schreiben(konfigAmMount, vorher);
-         zeile_ändern(QStringLiteral("[Grundfarben]"), 0);
-       }},
-      {"a code-button move on a mount", QStringLiteral("settings"),
-       [&] {
-         ASSERT_EQ(anna.ok(QStringLiteral("codemove 2 5")), QString());
-         anna.ok(QStringLiteral("prompts"));
+         ersetzen(vorher);
+         zeile_ändern(QStringLiteral("[Firma]"), 0);
        }},
   };
   for (const Fall& f : fälle) {
@@ -820,7 +826,7 @@ TEST_F(Netzfreigabe, EinStartFindetDieKonfigurationDieDerClientAlsFehlendKennt) 
   ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(mFreigabe));
   ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(mMount[0]));
   QString fehler;
-  const QString punkt = einhängen(QStringLiteral("m3"), {QStringLiteral("negative_timeout=30")}, fehler);
+  const QString punkt = einhängen(QStringLiteral("m3"), {QStringLiteral("negative_timeout=10")}, fehler);
   ASSERT_FALSE(punkt.isEmpty()) << qPrintable(fehler);
   const QString konfig = mFreigabe + QStringLiteral("Daten/Data/Konfigdaten.dat");
   const QByteArray amMount = QFile::encodeName(punkt + QStringLiteral("Daten/Data/Konfigdaten.dat"));

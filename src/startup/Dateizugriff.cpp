@@ -859,8 +859,7 @@ Wache Wache_der_Datei(const QString& pfad) {
     if (name.startsWith(QStringLiteral("ÜStunden "), Qt::CaseInsensitive) &&
         name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
       return {Wachart::Schritt, Erste_Schrittsperre()};
-    if (const Stammdatei* d = Stammdatei_zu(name))
-      return {Wachart::Stammdatei, gDatenordner + QString::fromUtf16(d->sperre)};
+    if (Stammdatei_zu(name)) return {Wachart::Stammdatei, Stammdateisperre_Pfad(name)};
     return {};
   }
   if (Direkt_in(pfad, gSicherungsordner) && name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {

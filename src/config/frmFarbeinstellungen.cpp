@@ -327,7 +327,7 @@ bool frmFarbeinstellungen::Farbeinstellungen_aktualisieren() {
       Konfigdaten_schreiben();
       // The file now holds what this workstation has in memory: its own write, taken
       // while no other can follow it.
-      gKonfigdatenStempel = Dateistempel_vom_Server(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+      gKonfigdatenStempel = Dateistempel_geschrieben(gDatenordner + QStringLiteral("Konfigdaten.dat"));
     });
     if (!geschrieben) {
       gGrundfarben = grundfarben;

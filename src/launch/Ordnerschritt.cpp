@@ -107,8 +107,8 @@ bool Ordnerkontext::noch_eigen() const {
 void Ordnerkontext::melden(const QString& text) { Meldung(text); }
 
 void Ordnerkontext::stammdaten_selbst_geschrieben() {
-  gMitarbeiterdatenStempel = Dateistempel_vom_Server(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
-  gKonfigdatenStempel = Dateistempel_vom_Server(gDatenordner + QStringLiteral("Konfigdaten.dat"));
+  gMitarbeiterdatenStempel = Dateistempel_mit_Inhalt(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"));
+  gKonfigdatenStempel = Dateistempel_mit_Inhalt(gDatenordner + QStringLiteral("Konfigdaten.dat"));
   mStand = Stammdatenstand();
 }
 

@@ -74,6 +74,12 @@ struct Kanal {
 Kanal gKanal;
 // The last file read whole through the channel.
 Gelesene_Datei sZuletzt;
+// The master file the channel replaced whole last, and the digest of what it wrote.
+struct Geschrieben {
+  QString pfad;
+  quint64 inhalt = 0;
+};
+Geschrieben sGeschrieben;
 // The neighbour named by Rechte_Vorbild_vormerken for the next whole-file write.
 struct Vorgemerkt {
   QString ziel, vorbild;
@@ -95,6 +101,7 @@ void Kanal_zurücksetzen() {
 void Zustand_zurücksetzen() {
   Kanal_zurücksetzen();
   sZuletzt = Gelesene_Datei{};
+  sGeschrieben = Geschrieben{};
   gOffeneDatei.clear();
   sAusschreibfehler = false;
   gDateiGeschrieben = false;
@@ -139,12 +146,7 @@ bool Ist_eigene_Datendatei(const QString& pfad) {
       umgebung::mitSchrägstrich(QFileInfo(gDatenordner).absoluteFilePath()))
     return false;
   const QString name = fi.fileName();
-  static const QStringList kDateien = {QStringLiteral("Konfigdaten.dat"),       QStringLiteral("Mitarbeiterdaten.dat"),
-                                       QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("Mitarbeiteranzgru.dat"),
-                                       QStringLiteral("Feiertage.dat"),         QStringLiteral("Ferientage.dat")};
-  for (const QString& d : kDateien)
-    if (name.compare(d, Qt::CaseInsensitive) == 0) return true;
-  return Ist_Monatsdateiname(name);
+  return Stammdatei_zu(name) || Ist_Monatsdateiname(name);
 }
 
 // The lock file of the month a month version's name belongs to.
@@ -279,6 +281,7 @@ bool Zwischendatei_erlaubt(const QString& ziel) {
 constexpr int kErsetzenVersuche = 8;
 
 void Stempel_weiterstellen(int fd, const QString& ziel);
+quint64 Inhaltsdigest(QByteArrayView inhalt);
 
 // What Zwischendatei_einsetzen gives when the guard's lock of a file other than a month
 // version was lost (no errno): the writer learns it from the lock (Verlorene_Dateisperre).
@@ -295,6 +298,7 @@ constexpr int kNichtErsetzt = -1;
 // lock over from a writer that stalled, and may have written the file since): else
 // ENOLCK for a month version, kNichtErsetzt for any other file.
 int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
+  if (sGeschrieben.pfad == ziel) sGeschrieben = Geschrieben{};
   Dateisperren_frisch_halten();
   const bool monat = Ist_Monatsversion_im_Datenordner(ziel);
   const QByteArray von = QFile::encodeName(zwischen);
@@ -505,7 +509,8 @@ void Kanal_abschließen() {
   bool ok = Vollständig_schreiben(*k.datei, k.puffer, nullptr, &ursache);
   if (ok) ok = Auf_Platte(k.datei->handle(), &ursache);
   if (ok) Rechte_übernehmen(k.datei->handle(), k.pfad);
-  if (ok && Wache_der_Datei(k.pfad).art == Wachart::Stammdatei) Stempel_weiterstellen(k.datei->handle(), k.pfad);
+  const bool stammdatei = Wache_der_Datei(k.pfad).art == Wachart::Stammdatei;
+  if (ok && stammdatei) Stempel_weiterstellen(k.datei->handle(), k.pfad);
   sVorbild = Vorgemerkt{};
   k.datei->close();
   if (ok) {
@@ -518,6 +523,7 @@ void Kanal_abschließen() {
     }
     ok = ursache == 0;
   }
+  if (ok && stammdatei) sGeschrieben = {k.pfad, Inhaltsdigest(k.puffer)};
   if (!ok) {
     QFile::remove(zwischen);
     // The guard's lock was lost: the writer learns it from the lock, and tells its user.
@@ -817,10 +823,14 @@ void Dateifehler(int code, const QString& pfad, const QString& header, const QSt
   }
 }
 
+const Stammdatei* Stammdatei_zu(const QString& name) {
+  for (const Stammdatei& d : kStammdateien)
+    if (name.compare(QStringView(d.name), Qt::CaseInsensitive) == 0) return &d;
+  return nullptr;
+}
+
 QString Stammdateisperre_Pfad(const QString& dateiname) {
-  // The display groups keep the lock name they have always had.
-  if (dateiname.compare(u"Mitarbeiteranzgru.dat", Qt::CaseInsensitive) == 0)
-    return gDatenordner + QStringLiteral("~Mitarbeiteranzgru.vklock");
+  if (const Stammdatei* d = Stammdatei_zu(dateiname)) return gDatenordner + QString::fromUtf16(d->sperre);
   return gDatenordner + u'~' + dateiname + QStringLiteral(".vklock");
 }
 
@@ -849,12 +859,7 @@ Wache Wache_der_Datei(const QString& pfad) {
     if (name.startsWith(QStringLiteral("ÜStunden "), Qt::CaseInsensitive) &&
         name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
       return {Wachart::Schritt, Erste_Schrittsperre()};
-    static const QStringList kStammdateien = {
-        QStringLiteral("Konfigdaten.dat"),       QStringLiteral("Mitarbeiterdaten.dat"),
-        QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("Mitarbeiteranzgru.dat"),
-        QStringLiteral("Feiertage.dat"),         QStringLiteral("Ferientage.dat")};
-    for (const QString& d : kStammdateien)
-      if (name.compare(d, Qt::CaseInsensitive) == 0) return {Wachart::Stammdatei, Stammdateisperre_Pfad(d)};
+    if (Stammdatei_zu(name)) return {Wachart::Stammdatei, Stammdateisperre_Pfad(name)};
     return {};
   }
   if (Direkt_in(pfad, gSicherungsordner) && name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
@@ -1383,9 +1388,52 @@ void Stempel_weiterstellen(int fd, const QString& ziel) {
 }
 }  // namespace
 
+namespace {
+// The digest of a content: held in this program's memory only, never written. A fixed
+// seed other than 0 lets Qt take its fast hash where the processor has one.
+quint64 Inhaltsdigest(QByteArrayView inhalt) {
+  constexpr size_t kSaat = 0x5eed;
+  const quint64 h = static_cast<quint64>(qHashBits(inhalt.data(), static_cast<size_t>(inhalt.size()), kSaat));
+  // 0 stands for a stamp taken without the content.
+  return h != 0 ? h : 1;
+}
+}  // namespace
+
+Dateistempel Dateistempel_mit_Inhalt(const QString& pfad) {
+  const QString ordner = QFileInfo(pfad).absolutePath();
+  if (Auf_Netzlaufwerk(ordner) && Vergessen_vor_dem_Lesen_nötig(ordner)) Zwischengespeichertes_vergessen(pfad);
+  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  QByteArray inhalt;
+  const bool gut = Attribute_vom_Server(fd, &st) && Ganz_lesen(fd, st.st_size, inhalt);
+  ::close(fd);
+  // What cannot be had matches no stamp: the write is refused, never made over a change
+  // it cannot see.
+  if (!gut) return {-1, -2};
+  Dateistempel s = Stempel_aus(st);
+  s.inhalt = Inhaltsdigest(inhalt);
+  return s;
+}
+
 Dateistempel Dateistempel_gelesen(const QString& pfad) {
-  if (sZuletzt.pfad.isEmpty() || sZuletzt.pfad != pfad) return Dateistempel_vom_Server(pfad);
-  return {sZuletzt.zeit, sZuletzt.größe};
+  if (sZuletzt.pfad.isEmpty() || sZuletzt.pfad != pfad) return Dateistempel_mit_Inhalt(pfad);
+  return {sZuletzt.zeit, sZuletzt.größe, Inhaltsdigest(sZuletzt.inhalt)};
+}
+
+Dateistempel Dateistempel_geschrieben(const QString& pfad) {
+  if (sGeschrieben.pfad.isEmpty() || sGeschrieben.pfad != pfad) return Dateistempel_mit_Inhalt(pfad);
+  // Taken once: a later question may come after another workstation's write.
+  const quint64 inhalt = std::exchange(sGeschrieben, Geschrieben{}).inhalt;
+  Dateistempel s = Dateistempel_vom_Server(pfad);
+  if (s.vorhanden()) s.inhalt = inhalt;
+  return s;
+}
+
+bool Dateistempel_unverändert(const QString& pfad, const Dateistempel& stempel) {
+  // A stamp taken by a look alone can only be compared by a look.
+  if (stempel.inhalt == 0) return Dateistempel_vom_Server(pfad).gleich_gesehen(stempel);
+  return Dateistempel_mit_Inhalt(pfad) == stempel;
 }
 
 bool Ganz_lesen(int fd, qint64 attributgröße, QByteArray& r) {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "platform/Haken.h"
@@ -103,6 +104,26 @@ struct Wache {
   QString sperre;  // the lock file that guards it (for Schritt: the one asked)
 };
 Wache Wache_der_Datei(const QString& pfad);
+// The master files of the data folder: the one table of them, which the guard, the
+// start repair, the backup and the writers that take several of their short locks
+// read. In the one order in which a writer that holds several of those locks takes
+// them: the employee file, the configuration, then the others.
+struct Stammdatei {
+  const char16_t* name;    // its name in the data folder, in the program's own form
+  const char16_t* sperre;  // the name of its short lock file in the data folder
+  bool gesichert;          // whether a backup holds it
+};
+inline constexpr Stammdatei kStammdateien[] = {
+    {u"Mitarbeiterdaten.dat", u"~Mitarbeiterdaten.dat.vklock", true},
+    {u"Konfigdaten.dat", u"~Konfigdaten.dat.vklock", true},
+    {u"Mitarbeiteranzber.dat", u"~Mitarbeiteranzber.dat.vklock", true},
+    // The display groups keep the lock name they have always had.
+    {u"Mitarbeiteranzgru.dat", u"~Mitarbeiteranzgru.vklock", true},
+    {u"Feiertage.dat", u"~Feiertage.dat.vklock", true},
+    {u"Ferientage.dat", u"~Ferientage.dat.vklock", true},
+};
+// The table's row of a file name (letter case aside, as Windows matches names), or none.
+const Stammdatei* Stammdatei_zu(const QString& name);
 // The lock files of the table.
 QString Stammdateisperre_Pfad(const QString& dateiname);
 QString Sicherungssperre_Pfad();
@@ -308,13 +329,24 @@ bool Vergessen_vor_dem_Lesen_nötig(const QString& ordner);
 // any other folder; no probe once a lock of this program was found lost (the probe
 // would be a new file then), so the pair stays.
 void Vergessen_vor_dem_Lesen_erproben(const QString& ordner);
-// A file's stamp: its modification time and size. What a writer of a master file
-// compares under the file's short lock with the stamp this workstation took when it last
-// read or wrote the file, so that another workstation's write between is never undone.
+// A file's stamp: its modification time and size, and a digest of its content when it
+// was taken with it. What a writer of a master file compares under the file's short
+// lock with the stamp this workstation took when it last read or wrote the file, so
+// that another workstation's write between is never undone. Time and size alone do not
+// tell: a share may carry whole seconds, and two writes within one second at the same
+// size leave both equal.
 struct Dateistempel {
   qint64 zeit = 0;    // modification time, nanoseconds since the epoch
   qint64 größe = -1;  // -1: the file is not there
+  // The content's digest (never 0), held in this program's memory only; 0 for a stamp
+  // taken by a look alone (Dateistempel_von, Dateistempel_vom_Server).
+  quint64 inhalt = 0;
   bool vorhanden() const { return größe >= 0; }
+  // Whether a look at the file tells the two apart: time and size.
+  bool gleich_gesehen(const Dateistempel& s) const { return zeit == s.zeit && größe == s.größe; }
+  // Makes the next look take the file for changed, whatever its time says: after a
+  // write refused for a change its time and size do not show, the file is read again.
+  void vergessen() { zeit = std::numeric_limits<qint64>::min(); }
   bool operator==(const Dateistempel&) const = default;
 };
 // The stamp as this workstation's client answers a look at the path (one look, which a
@@ -328,9 +360,26 @@ Dateistempel Dateistempel_von(const QString& pfad);
 // (Attribute_vom_Server); a share's client answers even a forced look at a path from its
 // cache. On a local disk one look at the path.
 Dateistempel Dateistempel_vom_Server(const QString& pfad);
+// The stamp as the server holds it now with its content's digest: as
+// Dateistempel_vom_Server (the client made to forget what it cached first, where it
+// keeps what others changed), then the opened file read whole. One read of the file.
+// A file whose attributes or content cannot be had gets a stamp no file matches.
+Dateistempel Dateistempel_mit_Inhalt(const QString& pfad);
 // The stamp of the file the channel read last, taken on the opened file as it was read
-// (Zuletzt_gelesen), when that was `pfad`; otherwise as Dateistempel_vom_Server.
+// (Zuletzt_gelesen) with the digest of what was read, when that was `pfad`; otherwise as
+// Dateistempel_mit_Inhalt.
 Dateistempel Dateistempel_gelesen(const QString& pfad);
+// The stamp of a master file this program has just replaced whole through the channel
+// (under its lock): time and size as the server holds them, the digest of what the
+// channel wrote, so that no read is needed. That digest is given once; when the
+// channel's last whole-file write was not of `pfad`, or was asked for already, as
+// Dateistempel_mit_Inhalt.
+Dateistempel Dateistempel_geschrieben(const QString& pfad);
+// Whether the file still is the version `stempel` was taken of, asked as the server
+// holds it now: its time and size, and its content when the stamp holds a digest (one
+// read). For a writer under the file's lock: equal times and sizes never hide a change,
+// whoever made it and on whatever file system.
+bool Dateistempel_unverändert(const QString& pfad, const Dateistempel& stempel);
 // Reads all of an open file. The read asks for one byte more than the file's
 // attributes give: a shorter answer past that size is the end, so a file costs one
 // read, and one larger than its (cached) attributes say is read on to its end. False

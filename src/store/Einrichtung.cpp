@@ -15,6 +15,7 @@
 #include "startup/Start.h"
 #include "startup/Umrechnungen.h"
 #include "startup/Zeilencodierung.h"
+#include "store/Erfassungsdaten.h"
 #include "store/Feiertage.h"
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
@@ -123,9 +124,14 @@ void Setup_Datenordner() {
     gPlanungsjahr = gHeute.year() - 1;
     const QString code = Ländercode_ermitteln();
     gLand = code;
-    if (!Datei_vorhanden(gDatenordner + QStringLiteral("Konfigdaten.dat"))) Inst_Konfigdaten_schreiben();
-    if (!Datei_vorhanden(gDatenordner + QStringLiteral("Mitarbeiterdaten.dat"))) Inst_Mitarbeiterdaten_schreiben();
-    if (!Datei_vorhanden(gDatenordner + QStringLiteral("Feiertage.dat"))) Inst_Feiertage_schreiben();
+    // Asked past the share's cache: a client may remember a file as missing that is there.
+    const auto fehlt = [](const char16_t* name) {
+      const QString pfad = gDatenordner + QString::fromUtf16(name);
+      return !Datei_vorhanden(pfad) && Stammdatei_fehlt(pfad);
+    };
+    if (fehlt(u"Konfigdaten.dat")) Inst_Konfigdaten_schreiben();
+    if (fehlt(u"Mitarbeiterdaten.dat")) Inst_Mitarbeiterdaten_schreiben();
+    if (fehlt(u"Feiertage.dat")) Inst_Feiertage_schreiben();
     Inst_Erfassungsdateien_anlegen();
     Logbuch_ergänzen(
         2, QStringLiteral("Programm initialisiert (Ländercode %1)").arg(text::zahl(code), 3, 10, QChar(u'0')));

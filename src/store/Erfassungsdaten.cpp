@@ -1,5 +1,6 @@
 #include "store/Erfassungsdaten.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -222,6 +223,20 @@ QString Erfassungsversion_öffnen(const QString& schlüssel, QString name) {
     Ordneransicht_erneuern(gDatenordner);
     name = Name_von(Neueste_Version(schlüssel));
   }
+}
+
+bool Stammdatei_fehlt(const QString& pfad) {
+  if (Datei_öffnenbar(pfad)) return false;
+  const QFileInfo fi(pfad);
+  Ordneransicht_erneuern(fi.absolutePath());
+  if (Dateiliste(fi.absolutePath(), fi.fileName()).isEmpty()) return true;
+  // Listed: the client's memory of the name as missing lasts its timeout. Waited for
+  // some fifteen seconds at most, as a month version replaced meanwhile is.
+  for (int versuch = 0; versuch < 40; ++versuch) {
+    uhr::schlafen(std::min(0.02 * (versuch + 1), 0.5));
+    if (Datei_öffnenbar(pfad)) return false;
+  }
+  return true;
 }
 
 namespace {

@@ -70,6 +70,12 @@ QString Erfassungsdatei_gelesen();
 // again and the newest version then is opened, never a fatal stop for that. The name
 // of the version open on the channel; "" (nothing open) when the month has no file.
 QString Erfassungsversion_öffnen(const QString& monatsschlüssel, QString name);
+// Whether a master file that a look at its path did not find is missing indeed, asked
+// past the share's cache as a month is: the folder is listed afresh. A client may
+// remember a name as missing for seconds after another workstation made the file (an
+// sshfs mount with negative_timeout): a file the listing shows is opened again, with
+// short waits, until the client looks for it anew, and then is read as it is.
+bool Stammdatei_fehlt(const QString& pfad);
 // Reads one named version of a month like Erfassungsdaten_lesen (a version gone
 // meanwhile gives the newest one then).
 bool Erfassungsversion_lesen(const QString& monatsschlüssel, const QString& name);

@@ -280,7 +280,7 @@ Ländervorlage Länderblock(const QStringList& masterzeilen, const QString& län
 void Feiertage_lesen() {
   Prozedur(QStringLiteral("modVelkora - Feiertage_lesen"), [&] {
     const QString pfad = gDatenordner + QStringLiteral("Feiertage.dat");
-    if (!Datei_vorhanden(pfad)) {
+    if (!Datei_vorhanden(pfad) && Stammdatei_fehlt(pfad)) {
       Dateifehler(1, pfad, QString(), QStringLiteral("modVelkora - Feiertage_lesen"));
       return;
     }

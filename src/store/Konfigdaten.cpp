@@ -15,6 +15,7 @@
 #include "startup/Umrechnungen.h"
 #include "startup/Zeilencodierung.h"
 #include "store/Anzeigeberechtigungen.h"
+#include "store/Erfassungsdaten.h"
 #include "store/Feiertage.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Stammdatenstand.h"
@@ -326,7 +327,7 @@ int Stufe_ermitteln() {
 
 void Einlesen(const QString& prozedur) {
   const QString pfad = Konfigpfad();
-  if (!Datei_vorhanden(pfad)) {
+  if (!Datei_vorhanden(pfad) && Stammdatei_fehlt(pfad)) {
     Dateifehler(1, pfad, QString(), prozedur);
     return;
   }
@@ -457,7 +458,7 @@ Stammdatenergebnis Konfigdaten_schreiben(const Stammdatenstand& stand) {
     Konfigdaten_schreiben();
     // Taken inside the lock: the file as written is what this workstation holds, so a
     // further checked write of the same dialog is not refused for its own.
-    gKonfigdatenStempel = Dateistempel_vom_Server(Konfigpfad());
+    gKonfigdatenStempel = Dateistempel_geschrieben(Konfigpfad());
   });
 }
 
@@ -492,7 +493,7 @@ void Versionsnr_checken() {
           false, true,
           [] {
             Konfigdaten_schreiben();
-            gKonfigdatenStempel = Dateistempel_vom_Server(Konfigpfad());
+            gKonfigdatenStempel = Dateistempel_geschrieben(Konfigpfad());
           },
           true);
     } else if (daten > programm) {

@@ -12,6 +12,7 @@
 #include "startup/Start.h"
 #include "startup/Umrechnungen.h"
 #include "startup/Zeilencodierung.h"
+#include "store/Erfassungsdaten.h"
 #include "store/Konfigdaten.h"
 
 QStringList gMitarbeiterNamen{QString()};
@@ -221,7 +222,7 @@ bool Mitarbeiterdaten_lesbar(const QStringList& zeilen) {
 void Mitarbeiterdaten_lesen() {
   Prozedur(QStringLiteral("modVelkora - Mitarbeiterdaten_lesen"), [&] {
     const QString pfad = Pfad();
-    if (!Datei_vorhanden(pfad)) {
+    if (!Datei_vorhanden(pfad) && Stammdatei_fehlt(pfad)) {
       Dateifehler(1, pfad, QString(), QStringLiteral("Mitarbeiterdaten_lesen"));
       return;
     }

@@ -515,15 +515,11 @@ QDate Datum_des_Namens(const QString& name) {
 
 // The name a block has in the data or log folder, matched as Windows matches names
 // (letter case aside) and given in the program's own form; empty for a name of no file
-// of those folders. The fixed data files, the month versions "yymm yymmdd Data.dat",
-// the overtime files "ÜStunden yyyy.dat" and the logbooks "yymm Velkora.log" and
-// "yymm ÜStunden.log".
+// of those folders. The master files a backup holds (kStammdateien), the month
+// versions "yymm yymmdd Data.dat", the overtime files "ÜStunden yyyy.dat" and the
+// logbooks "yymm Velkora.log" and "yymm ÜStunden.log".
 QString Dateiname_im_Ordner(const QString& name) {
-  static const QStringList feste{QStringLiteral("Konfigdaten.dat"),       QStringLiteral("Mitarbeiterdaten.dat"),
-                                 QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("Mitarbeiteranzgru.dat"),
-                                 QStringLiteral("Feiertage.dat"),         QStringLiteral("Ferientage.dat")};
-  for (const QString& f : feste)
-    if (name.compare(f, Qt::CaseInsensitive) == 0) return f;
+  if (const Stammdatei* d = Stammdatei_zu(name); d && d->gesichert) return QString::fromUtf16(d->name);
   const auto endet = [&](qsizetype vorn, const QString& ende) {
     return name.size() == vorn + ende.size() && text::nurZiffern(name.left(vorn - 1)) && name.at(vorn - 1) == u' ' &&
            name.endsWith(ende, Qt::CaseInsensitive);

@@ -48,9 +48,11 @@ bool Stammdatensperre::noch_eigen() const {
 }
 
 const QStringList& Stammdateien() {
-  static const QStringList dateien{QStringLiteral("Mitarbeiterdaten.dat"),  QStringLiteral("Konfigdaten.dat"),
-                                   QStringLiteral("Mitarbeiteranzber.dat"), QStringLiteral("Mitarbeiteranzgru.dat"),
-                                   QStringLiteral("Feiertage.dat"),         QStringLiteral("Ferientage.dat")};
+  static const QStringList dateien = [] {
+    QStringList r;
+    for (const Stammdatei& d : kStammdateien) r << QString::fromUtf16(d.name);
+    return r;
+  }();
   return dateien;
 }
 

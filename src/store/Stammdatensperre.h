@@ -55,10 +55,10 @@ class Stammdatensperre {
   std::unique_ptr<Dateisperre> mSperre;
 };
 
-// Every master file of the data folder, in the one order in which a writer that holds
-// several of their short locks takes them (after the month locks, when it holds those):
-// the employee file, the configuration, then the others. Two writers that each want
-// several never wait for each other crosswise.
+// Every master file of the data folder (kStammdateien, startup/Dateizugriff.h), in the
+// one order in which a writer that holds several of their short locks takes them (after
+// the month locks, when it holds those): the employee file, the configuration, then the
+// others. Two writers that each want several never wait for each other crosswise.
 const QStringList& Stammdateien();
 
 // The short lock of every master file, taken in that order and held for the object's

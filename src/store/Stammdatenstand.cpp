@@ -28,10 +28,10 @@ void Stammdatenstand::dazu(const QString& dateiname) {
   Stammdatensperre::Beobachten(dateiname);
   for (Weitere& w : mWeitere)
     if (w.name == dateiname) {
-      w.stempel = Dateistempel_vom_Server(gDatenordner + dateiname);
+      w.stempel = Dateistempel_mit_Inhalt(gDatenordner + dateiname);
       return;
     }
-  mWeitere.append({dateiname, Dateistempel_vom_Server(gDatenordner + dateiname)});
+  mWeitere.append({dateiname, Dateistempel_mit_Inhalt(gDatenordner + dateiname)});
 }
 
 void Stammdatenstand::gesperrt_dazu(const QString& dateiname) {
@@ -41,14 +41,23 @@ void Stammdatenstand::gesperrt_dazu(const QString& dateiname) {
 
 void Stammdatenstand::Mitarbeiterdatei_ohne_Sperre() { mMitarbeiterOhneSperre = true; }
 
+QStringList Stammdatenstand::geändert(bool mitarbeiter, bool konfiguration, bool mitInhalt) const {
+  QStringList r;
+  if (Setting(39) == 1) return r;
+  const auto fragen = [&](const QString& name, const Dateistempel& stempel) {
+    const QString pfad = gDatenordner + name;
+    if (mInhaltGeändert.contains(name) ||
+        !(mitInhalt ? Dateistempel_unverändert(pfad, stempel) : Dateistempel_vom_Server(pfad).gleich_gesehen(stempel)))
+      r << name;
+  };
+  if (mitarbeiter) fragen(kMitarbeiterdatei, mMitarbeiter);
+  if (konfiguration) fragen(kKonfigdatei, mKonfiguration);
+  for (const Weitere& w : mWeitere) fragen(w.name, w.stempel);
+  return r;
+}
+
 bool Stammdatenstand::fremdGeschrieben(bool mitarbeiter, bool konfiguration) const {
-  if (Setting(39) == 1) return false;
-  if ((mitarbeiter && Dateistempel_vom_Server(gDatenordner + kMitarbeiterdatei) != mMitarbeiter) ||
-      (konfiguration && Dateistempel_vom_Server(gDatenordner + kKonfigdatei) != mKonfiguration))
-    return true;
-  for (const Weitere& w : mWeitere)
-    if (Dateistempel_vom_Server(gDatenordner + w.name) != w.stempel) return true;
-  return false;
+  return !geändert(mitarbeiter, konfiguration, false).isEmpty();
 }
 
 bool Stammdatenstand::unverändert(bool mitarbeiter, bool konfiguration) const {
@@ -102,9 +111,18 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
         break;
       }
     }
-    if (ergebnis && fremdGeschrieben(mitarbeiter, konfiguration)) {
+    // Asked of the content as well: a change within one second at the same size leaves
+    // time and size as they were.
+    if (const QStringList fremd = ergebnis ? geändert(mitarbeiter, konfiguration, true) : QStringList();
+        !fremd.isEmpty()) {
       ergebnis.ausgang = Stammdatenausgang::Geändert;
       meldung = QString::fromUtf16(kStammdatenGeändert);
+      // The next opening of the menu item reads the files again, whatever their time
+      // says, and this copy stays refused.
+      if (fremd.contains(kMitarbeiterdatei)) gMitarbeiterdatenStempel.vergessen();
+      if (fremd.contains(kKonfigdatei)) gKonfigdatenStempel.vergessen();
+      for (const QString& name : fremd)
+        if (!mInhaltGeändert.contains(name)) mInhaltGeändert << name;
     }
     // While another workstation's step waits on the folder, its undo or completion would
     // write the file back: what is written now would be reported saved and then lost.

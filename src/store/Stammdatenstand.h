@@ -8,7 +8,11 @@
 // A stamp is the file's time and size as the file server holds them (startup/
 // Dateizugriff.h, Dateistempel_vom_Server), taken the same way when this workstation
 // read or wrote the file: a share's client answers a plain look from what it cached,
-// and would report a file unchanged that another workstation wrote a second ago.
+// and would report a file unchanged that another workstation wrote a second ago. It
+// holds the digest of what was read or written too: a share may carry whole seconds,
+// and a change within one second at the same size leaves time and size as they were.
+// The question before the work looks at time and size alone; the one under the locks
+// reads each file asked about once for its content.
 //
 // Asked once before the work, the answer may be out of date by the time of the write:
 // `schreiben` asks again under the files' short locks (store/Stammdatensperre.h) and
@@ -73,8 +77,9 @@ class Stammdatenstand {
   // is missed, and an employee-editor OK need not wait for this writer.
   void Mitarbeiterdatei_ohne_Sperre();
   // False, after the message, when another workstation wrote the employee file (with
-  // mitarbeiter) or the configuration (with konfiguration) since. Always true while
-  // settings position 39 is 1.
+  // mitarbeiter) or the configuration (with konfiguration) since, as far as a look at
+  // their times and sizes tells (or `schreiben` found their content changed). Always
+  // true while settings position 39 is 1.
   bool unverändert(bool mitarbeiter, bool konfiguration) const;
   // The same question without the message: true when a file no longer carries its stamp.
   bool fremdGeschrieben(bool mitarbeiter, bool konfiguration) const;
@@ -83,9 +88,11 @@ class Stammdatenstand {
   // workstation wrote one of them since or is writing one just now; not written either
   // when a lock was lost while `schreibe` ran (a file it had not put in place yet stays
   // as the other workstation left it, and the stamps of this workstation's last read
-  // stay too, so that the next check reads the files anew). The message of a refusal is
-  // shown once the locks are released; with `still` it is not shown, for a writer that
-  // says what it has to say itself (or need not: another workstation wrote meanwhile).
+  // stay too, so that the next check reads the files anew). A file found changed in
+  // its content alone is read again by the next check whatever its time says. The
+  // message of a refusal is shown once the locks are released; with `still` it is not
+  // shown, for a writer that says what it has to say itself (or need not: another
+  // workstation wrote meanwhile).
   Stammdatenergebnis schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe,
                                bool still = false) const;
 
@@ -99,4 +106,9 @@ class Stammdatenstand {
   bool mMitarbeiterOhneSperre = false;
   QList<Weitere> mWeitere;
   QStringList mNurGesperrt;
+  // The files `schreiben` found changed in their content since the stamps were taken.
+  mutable QStringList mInhaltGeändert;
+  // The files asked about that another workstation wrote since the stamps were taken:
+  // by time and size, and `mitInhalt` by content too.
+  QStringList geändert(bool mitarbeiter, bool konfiguration, bool mitInhalt) const;
 };

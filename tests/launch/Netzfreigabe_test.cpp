@@ -5,6 +5,7 @@
 // namespace of their own, so process ids mean nothing across the two (the share and its
 // mounts: common/Sshfs_Freigabe.h). Needs root, FUSE, sshfs and the SSH server; skipped
 // with the reason where one is missing.
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -724,6 +725,120 @@ TEST_F(Netzfreigabe, StammdatenZweierAdministratorenBleibenGespeichertOderWerden
   }
   EXPECT_EQ(anna.beenden(), 0);
   EXPECT_EQ(berta.beenden(), 0);
+}
+
+// A master file's version is its content: SFTP carries whole seconds, and a write
+// within the second of the version a machine read, at the same size, shows that machine
+// the same time and size. Each row changes the configuration so, then puts the file's
+// time back to the very time it had (as a write within that second leaves it); the OK
+// that the machine on the other mount then makes from the version before is refused
+// with the true text, the change stays, and the next opening of the dialog reads the
+// file again: its OK keeps the change.
+TEST_F(Netzfreigabe, EineStammdateiIstGeaendertWennIhrInhaltSichAenderteBeiGleicherZeitUndGroesse) {
+  ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(mFreigabe));
+  ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(mMount[0]));
+  const QString konfig = mFreigabe + QStringLiteral("Daten/Data/Konfigdaten.dat");
+  const QString konfigAmMount = mMount[0] + QStringLiteral("Daten/Data/Konfigdaten.dat");
+  // A workstation on the share's own disk, one on each mount.
+  Arbeitsplatz clara(QStringLiteral("clara"), mFreigabe, QStringLiteral("150426"));
+  Arbeitsplatz anna(QStringLiteral("anna"), mMount[0], QStringLiteral("150426"));
+  Arbeitsplatz berta(QStringLiteral("berta"), mMount[1], QStringLiteral("150426"));
+  for (Arbeitsplatz* a : {&clara, &anna, &berta}) ASSERT_EQ(a->zeile(), u"ready 2604") << a->fehlerausgabe();
+  // A writer on the first mount, which replaces the file whole as the program does.
+  const auto ersetzen = [&](const QByteArray& inhalt) {
+    const QString neu = konfigAmMount + QStringLiteral(".neu");
+    schreiben(neu, inhalt);
+    ASSERT_EQ(::rename(QFile::encodeName(neu).constData(), QFile::encodeName(konfigAmMount).constData()), 0);
+  };
+  // The line after `abschnitt` made `plus` characters longer, or (0) its last
+  // character another one.
+  const auto zeile_ändern = [&](const QString& abschnitt, int plus) {
+    QStringList z = dekodierteZeilen(konfigAmMount);
+    QString& zeile = z[z.indexOf(abschnitt) + 1];
+    if (plus > 0)
+      zeile += QString(plus, u'7');
+    else
+      zeile.back() = zeile.back() == u'7' ? u'8' : u'7';
+    ersetzen(kodiert(z));
+  };
+  // Every line but the settings string, which the settings OK writes.
+  const auto ohne_Einstellungen = [](QStringList z) {
+    z.removeAt(z.indexOf(QStringLiteral("[Settings]")) + 1);
+    return z;
+  };
+  struct Fall {
+    const char* was;
+    QString dialog;  // what the machine on the second mount has open
+    std::function<void()> ändern;
+  } fälle[] = {
+      {"a code-button move on a mount", QStringLiteral("settings"),
+       [&] {
+         ASSERT_EQ(anna.ok(QStringLiteral("codemove 2 5")), QString());
+         anna.ok(QStringLiteral("prompts"));
+       }},
+      {"a settings OK on the share's own disk", QStringLiteral("colours 203040"),
+       [&] {
+         ASSERT_EQ(clara.ok(QStringLiteral("open settings")), QString());
+         EXPECT_TRUE(clara.befehl(QStringLiteral("confirm")).startsWith(u"ok closed"));
+         EXPECT_EQ(clara.ok(QStringLiteral("prompts")), QString());
+       }},
+      {"three writes on a mount with sizes S, S+2, S", QStringLiteral("colours 304050"),
+       [&] {
+         const QByteArray vorher = lesen(konfig);
+         zeile_ändern(QStringLiteral("[Firma]"), 2);
+         ersetzen(vorher);
+         zeile_ändern(QStringLiteral("[Firma]"), 0);
+       }},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.was);
+    ASSERT_EQ(berta.ok(QStringLiteral("open ") + f.dialog), QString());
+    const QByteArray gelesen = lesen(konfig);
+    struct stat vorher {};
+    ASSERT_EQ(::stat(QFile::encodeName(konfig).constData(), &vorher), 0);
+    ASSERT_NO_FATAL_FAILURE(f.ändern());
+    const QByteArray geändert = lesen(konfig);
+    const QStringList geänderteZeilen = dekodierteZeilen(konfig);
+    ASSERT_NE(geändert, gelesen) << "the change was made";
+    ASSERT_EQ(geändert.size(), gelesen.size()) << "at the same size";
+    const struct timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(konfig).constData(), zeiten, 0), 0);
+    berta.befehl(QStringLiteral("confirm"));
+    EXPECT_EQ(berta.ok(QStringLiteral("prompts")), QString::fromUtf16(kStammdatenGeändert));
+    EXPECT_EQ(lesen(konfig), geändert) << "the change stays";
+    ASSERT_EQ(berta.ok(QStringLiteral("open settings")), QString());
+    EXPECT_TRUE(berta.befehl(QStringLiteral("confirm")).startsWith(u"ok closed"));
+    EXPECT_EQ(berta.ok(QStringLiteral("prompts")), QString());
+    EXPECT_EQ(ohne_Einstellungen(dekodierteZeilen(konfig)), ohne_Einstellungen(geänderteZeilen))
+        << "read again before the OK";
+  }
+  EXPECT_EQ(clara.beenden(), 0);
+  EXPECT_EQ(anna.beenden(), 0);
+  EXPECT_EQ(berta.beenden(), 0);
+}
+
+// A mount whose client remembers a missing name for seconds (negative_timeout) still
+// remembers the configuration as missing when the program starts: the start looks for
+// it past that cache and reads it as it is, asks nothing and replaces nothing.
+TEST_F(Netzfreigabe, EinStartFindetDieKonfigurationDieDerClientAlsFehlendKennt) {
+  ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(mFreigabe));
+  ASSERT_NO_FATAL_FAILURE(Datenordner_durch_ersten_Start(mMount[0]));
+  QString fehler;
+  const QString punkt = einhängen(QStringLiteral("m3"), {QStringLiteral("negative_timeout=10")}, fehler);
+  ASSERT_FALSE(punkt.isEmpty()) << qPrintable(fehler);
+  const QString konfig = mFreigabe + QStringLiteral("Daten/Data/Konfigdaten.dat");
+  const QByteArray amMount = QFile::encodeName(punkt + QStringLiteral("Daten/Data/Konfigdaten.dat"));
+  const QByteArray vorher = lesen(konfig);
+  ASSERT_TRUE(QFile::rename(konfig, konfig + QStringLiteral(".weg")));
+  struct stat st {};
+  ASSERT_NE(::stat(amMount.constData(), &st), 0);
+  ASSERT_TRUE(QFile::rename(konfig + QStringLiteral(".weg"), konfig));
+  ASSERT_NE(::stat(amMount.constData(), &st), 0) << "the client still remembers it missing";
+  Arbeitsplatz dora(QStringLiteral("dora"), punkt, QStringLiteral("150426"));
+  EXPECT_EQ(dora.zeile(), u"ready 2604") << dora.fehlerausgabe();
+  EXPECT_EQ(dora.ok(QStringLiteral("prompts")), QString());
+  EXPECT_EQ(lesen(konfig), vorher);
+  EXPECT_EQ(dora.beenden(), 0);
 }
 
 }  // namespace

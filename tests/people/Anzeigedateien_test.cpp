@@ -134,9 +134,9 @@ TEST_F(Anzeigedateien, DerAnzeigegruppendialogBeginntMitDerGespeichertenMitarbei
   const QString mitarbeiterdatei = gDatenordner + QStringLiteral("Mitarbeiterdaten.dat");
   ASSERT_TRUE(Unter_Stammdatensperren([] { return Mitarbeiterdaten_schreiben(); }));
   Zeit_setzen(mitarbeiterdatei, 5);
-  ASSERT_NE(gMitarbeiterdatenStempel, Dateistempel_von(mitarbeiterdatei));
+  ASSERT_FALSE(gMitarbeiterdatenStempel.gleich_gesehen(Dateistempel_von(mitarbeiterdatei)));
   auto d = anzeigegruppenÖffnen();
-  EXPECT_EQ(gMitarbeiterdatenStempel, Dateistempel_von(mitarbeiterdatei));
+  EXPECT_TRUE(gMitarbeiterdatenStempel.gleich_gesehen(Dateistempel_von(mitarbeiterdatei)));
   QTest::mouseClick(box(*d, 3), Qt::LeftButton);
   d->cmdAuswahl[6]->click();
   EXPECT_TRUE(skript->texte().empty()) << skript->texte().front().toStdString();

@@ -152,7 +152,7 @@ TEST_F(KonfigdatenTest, StandardDateiWirdGelesenUndByteGleichZurueckgeschrieben)
   EXPECT_EQ(gBenutzerstufe, 2);
   EXPECT_EQ(gAdministratoren, QStringList{u"A:<Name Vorname>:tester"_qs});
   EXPECT_EQ(gPrivilegierte, QStringList{u"NoAdmins"_qs});
-  EXPECT_EQ(gKonfigdatenStempel, Dateistempel_von(pfad));
+  EXPECT_TRUE(gKonfigdatenStempel.gleich_gesehen(Dateistempel_von(pfad)));
 
   Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   EXPECT_EQ(lesen(pfad), original);
@@ -476,7 +476,7 @@ TEST_F(KonfigdatenTest, AenderungEinesAnderenArbeitsplatzesWirdUebernommen) {
   EXPECT_TRUE(gMerker);
   EXPECT_EQ(gSFTexte[3], u"Gleitzeit");
   EXPECT_EQ(gKennzeile, u"Velkora:NEU");
-  EXPECT_EQ(gKonfigdatenStempel, Dateistempel_von(pfad));
+  EXPECT_TRUE(gKonfigdatenStempel.gleich_gesehen(Dateistempel_von(pfad)));
 }
 
 TEST_F(KonfigdatenTest, OhneNachladenBeiStelle39) {

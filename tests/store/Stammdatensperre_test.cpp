@@ -4,11 +4,14 @@
 // try will do, and a writer that lost its lock while it stalled writes nothing more.
 #include "store/Stammdatensperre.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -191,6 +194,130 @@ TEST_F(Stammdatensperren, KonfigurationsschreibenPrueftInDerSperre) {
   EXPECT_EQ(dekodierteZeilen(konfig).value(4), u"Andere Firma");
   EXPECT_EQ(skript->texte(), std::vector<QString>{QString::fromUtf16(kStammdatenGeändert)});
   EXPECT_FALSE(QFile::exists(konfigsperre));
+}
+
+// Another workstation rewrites a master file within the second of the version this one
+// read or wrote, at the same size: a share that carries whole seconds shows the same
+// time and size. Under the file's lock the OK compares the content too and is refused;
+// the next opening of the menu item reads the file again, whatever its time says.
+// Without a change by another workstation the OK goes through, also a second one after
+// this workstation's own write.
+TEST_F(Stammdatensperren, GleicheZeitUndGroesseVerbergenKeineFremdeAenderung) {
+  const qsizetype n = gSFTexte.size();
+  gSFTextfarben = QList<qint32>(n, 0);
+  gSFHintergrundfarben = QList<qint32>(n, 0xFFFFFF);
+  gSFNurAdmins = QList<int>(n, 0);
+  gSFVerbergen = QList<int>(n, 0);
+  gSFKennbuchstaben = QStringList(n, QStringLiteral("U"));
+  gFirmenname = QStringLiteral("Firma A");
+  // One person employed throughout, as the employee file's reader takes it.
+  Mitarbeitertabelle_dimensionieren(1);
+  gBenutzerIDs[1] = QStringLiteral("anna");
+  gEintrittsdaten[1] = QStringLiteral("000000");
+  gAustrittsdaten[1] = QStringLiteral("999999");
+  gUrlaubsdaten[1] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
+  gSonderurlaubsanspruch[1] = QStringLiteral("000,0");
+  const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
+  const QString mitarbeiter = gDatenordner + QStringLiteral("Mitarbeiterdaten.dat");
+  // The other workstation's write: a part of a line replaced by another of its length, the
+  // file's time put back to the very time it had.
+  const auto fremd_gleich_schreiben = [](const QString& pfad, const QString& alt, const QString& neu) {
+    struct stat vorher {};
+    ASSERT_EQ(::stat(QFile::encodeName(pfad).constData(), &vorher), 0);
+    QStringList z = dekodierteZeilen(pfad);
+    const auto zeile = std::find_if(z.begin(), z.end(), [&](const QString& t) { return t.contains(alt); });
+    ASSERT_NE(zeile, z.end()) << qPrintable(alt);
+    zeile->replace(alt, neu);
+    schreiben(pfad, kodiert(z));
+    const struct timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), zeiten, 0), 0);
+    ASSERT_TRUE(Dateistempel_von(pfad).gleich_gesehen(
+        {vorher.st_mtim.tv_sec * 1000000000 + vorher.st_mtim.tv_nsec, vorher.st_size}));
+  };
+  struct Fall {
+    const char* was;
+    std::function<void()> vorher;                                  // this workstation's read or write
+    std::function<Stammdatenergebnis(const Stammdatenstand&)> ok;  // its OK
+    QString pfad, alt, neu;                                        // the other's change, or none
+    std::function<QString()> nachlesen;                            // the next opening's read: what it shows of the line
+  } fälle[] = {
+      {"the configuration, read", [] { Konfigdaten_lesen(); },
+       [](const Stammdatenstand& s) {
+         gFirmenname = QStringLiteral("Firma C");
+         return Konfigdaten_schreiben(s);
+       },
+       konfig, QStringLiteral("Firma A"), QStringLiteral("Firma B"),
+       [] {
+         CheckKonfigdaten();
+         return gFirmenname;
+       }},
+      {"the configuration, after this workstation's own write",
+       [] {
+         gFirmenname = QStringLiteral("Firma A");
+         ASSERT_TRUE(Konfigdaten_schreiben(Stammdatenstand()));
+       },
+       [](const Stammdatenstand& s) {
+         gFirmenname = QStringLiteral("Firma C");
+         return Konfigdaten_schreiben(s);
+       },
+       konfig, QStringLiteral("Firma A"), QStringLiteral("Firma B"),
+       [] {
+         CheckKonfigdaten();
+         return gFirmenname;
+       }},
+      {"the employee file, read", [] { Mitarbeiterdaten_lesen(); },
+       [](const Stammdatenstand& s) {
+         return s.schreiben(true, false, [] {
+           gMitarbeiterNamen[1] = QStringLiteral("Alma");
+           Mitarbeiterdaten_schreiben();
+         });
+       },
+       mitarbeiter, QStringLiteral("Anna"), QStringLiteral("Berta").left(4),
+       [] {
+         CheckMitarbeiterdaten();
+         return gMitarbeiterNamen.value(1);
+       }},
+      {"a further file asked about", [] {},
+       [](const Stammdatenstand& s) {
+         return s.schreiben(false, false, [] {
+           schreiben(datei(), kodiert({QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("eig")}));
+         });
+       },
+       datei(), QStringLiteral("alt"), QStringLiteral("neu"), [] { return dekodierteZeilen(datei()).value(2); }},
+  };
+  for (const Fall& f : fälle) {
+    for (const bool fremd : {true, false}) {
+      SCOPED_TRACE(std::string(f.was) + (fremd ? ", changed by another workstation" : ", unchanged"));
+      schreiben(datei(), kodiert({QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("alt")}));
+      gFirmenname = QStringLiteral("Firma A");
+      gMitarbeiterNamen[1] = QStringLiteral("Anna");
+      Unter_Stammdatensperren([] {
+        Konfigdaten_schreiben();
+        Mitarbeiterdaten_schreiben();
+      });
+      Konfigdaten_lesen();
+      Mitarbeiterdaten_lesen();
+      ASSERT_NO_FATAL_FAILURE(f.vorher());
+      skript = &dialoge::skript();
+      Stammdatenstand stand;
+      stand.dazu(QStringLiteral("Feiertage.dat"));
+      if (fremd) {
+        ASSERT_NO_FATAL_FAILURE(fremd_gleich_schreiben(f.pfad, f.alt, f.neu));
+      }
+      const QByteArray davor = lesen(f.pfad);
+      const Stammdatenergebnis e = f.ok(stand);
+      if (fremd) {
+        EXPECT_EQ(e.ausgang, Stammdatenausgang::Geändert);
+        EXPECT_EQ(lesen(f.pfad), davor) << "the other's change stays";
+        EXPECT_EQ(skript->texte(), std::vector<QString>{QString::fromUtf16(kStammdatenGeändert)});
+        EXPECT_EQ(f.nachlesen(), f.neu) << "read again at the next opening";
+      } else {
+        EXPECT_TRUE(e) << "no change of another workstation refuses it";
+        EXPECT_NE(lesen(f.pfad), davor);
+        EXPECT_TRUE(skript->texte().empty());
+      }
+    }
+  }
 }
 
 // Records, for each prompt, whether this program held any short lock of the data folder

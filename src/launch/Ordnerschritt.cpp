@@ -88,6 +88,16 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
       }
 }
 
+// The data folder a move left, its record done: what a completion killed after that
+// left there (the locks it still held: taken away at once when their process is known
+// gone, else watched), and the folder once nothing is left in it.
+void Verlassenen_Ordner_räumen() {
+  for (const QString& name :
+       QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden | QDir::System))
+    Verlassene_Sperre_nachsehen(gDatenordner + name);
+  Löschen(gDatenordner);
+}
+
 }  // namespace
 
 Ordnerkontext::Ordnerkontext(const Ordnerschritt& schritt)
@@ -680,6 +690,7 @@ void Umzug_im_alten_Ordner_abschliessen() {
   // record went with the old data, and its list was the last thing left of it.
   const bool ohne = (!a || a->art == Ordnerart::Keine) &&
                     (Verzeichnis_vorhanden(gDatenordner) || Verzeichnis_vorhanden(ParentDir(gDatenordner)));
+  if (ohne && !a && Verzeichnis_vorhanden(gDatenordner)) Verlassenen_Ordner_räumen();
   gDatenordner = daten;
   gLogordner = log;
   if (ohne) Umzugsliste_entfernen(gDatenordner);

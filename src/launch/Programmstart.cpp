@@ -114,6 +114,9 @@ void Hauptablauf() {
   gProgrammordner = umgebung::programmordner();
   gBasisordner = gProgrammordner;
   if (umgebung::unterProgrammdateien(gBasisordner) && !umgebung::publicOrdner().isEmpty()) SetPublicPfad();
+  // The pointer file's temporary files of a write killed half-way (a start or a move that
+  // switched the data folder).
+  Zwischendateien_aufräumen(gBasisordner);
   // The data folder: "/path" (or "/setpath", which also stores it in the pointer
   // file) names it, otherwise the pointer file.
   if (Schalter_vorhanden(QStringLiteral("path"))) {

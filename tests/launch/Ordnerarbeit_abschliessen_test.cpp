@@ -412,6 +412,13 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
          return neu;
        },
        Ausgang::Zurück, "abgebrochen und beim Programmstart beendet.", "rückgängig"},
+      {"its list's temporary file alone (the list's write killed)", false,
+       [&] {
+         QDir().mkpath(neu);
+         schreiben(neu + QStringLiteral("~~Umzug.vkliste.rechner.4711.x2.vktmp"), "halb");
+         return neu;
+       },
+       Ausgang::Nichts, "keine Liste der dorthin kopierten Dateien", "rückgängig"},
       {"another data folder with the readme beside it", false,
        [&] {
          Kopie_anlegen(daten, andere, true);
@@ -589,6 +596,10 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
         EXPECT_TRUE(zeiger.contains(ordner() + QStringLiteral("Neu"))) << qPrintable(zeiger);
         break;
       }
+    }
+    if (f.ausgang == Ausgang::Zurück || f.ausgang == Ausgang::Nichts) {
+      // No temporary file of the move's list is left.
+      EXPECT_TRUE(QDir(neu).entryList({QStringLiteral("~~Umzug.vkliste.*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
     if (f.ausgang == Ausgang::Zurück) {
       // Only what the move's list names, with its size, went, and its temporary files,

@@ -480,6 +480,45 @@ TEST_F(GetoeteterUmzugTest, UmzugUndSeineVollendungGetoetetSperrenNiemandenAus) 
   An_jeder_Änderung_getötet(QStringLiteral("Neu"), 10, 24);
 }
 
+// The move's copy reaches the disk, names and all, before its record says it began: each
+// folder of the copy (and the new folder's entry in the folder above) is flushed after
+// the last file was put in it and before the record is written a second time.
+TEST_F(GetoeteterUmzugTest, DieKopieIstAufDerPlatteBevorDerUmzugBeginnt) {
+  if (HasFatalFailure()) return;
+  const QString protokoll = ordner() + QStringLiteral("platte.txt");
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
+  env.insert(QStringLiteral("VELKORA_PLATTE_PROTOKOLL"), protokoll);
+  p.setProcessEnvironment(env);
+  // A fresh copy of the folder (the move killed before its first change).
+  ASSERT_FALSE(Getöteter_Umzug(1));
+  QFile::remove(protokoll);
+  p.start(Bin("velkora_umzug_helfer"),
+          {lauf() + QStringLiteral("Programm"), alt(), lauf() + QStringLiteral("Neu"), QStringLiteral("150426")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+  const QStringList zeilen = QString::fromUtf8(lesen(protokoll)).split(u'\n', Qt::SkipEmptyParts);
+  const QString aufzeichnung = QStringLiteral("rename ") + alt() + QStringLiteral("~Ordnerarbeit.vkstand");
+  qsizetype begonnen = -1;
+  for (qsizetype i = 0, n = 0; i < zeilen.size() && begonnen < 0; ++i)
+    if (zeilen[i] == aufzeichnung && ++n == 2) begonnen = i;
+  ASSERT_GT(begonnen, 0) << qPrintable(zeilen.join(u'\n'));
+  const QString neuOrdner = neu().chopped(1);
+  for (const QString& o : {neuOrdner, neu() + QStringLiteral("Backups"), neu() + QStringLiteral("Logs"),
+                           neu() + QStringLiteral("IniFiles"), lauf() + QStringLiteral("Neu")}) {
+    SCOPED_TRACE(o.toStdString());
+    // The last name put in that folder before the record's second write, and its flush.
+    qsizetype letzte = -1, flush = -1;
+    for (qsizetype i = 0; i < begonnen; ++i) {
+      if (zeilen[i].startsWith(QStringLiteral("rename ") + o + u'/') && !zeilen[i].mid(7 + o.size() + 1).contains(u'/'))
+        letzte = i;
+      if (zeilen[i] == QStringLiteral("sync ") + o) flush = i;
+    }
+    EXPECT_GT(flush, letzte);
+  }
+}
+
 // ---- a move killed once it began, met by a workstation that cannot reach its target ----
 
 // The kill points of the move from its note that it began to its end, in parts that run

@@ -76,13 +76,26 @@ bool Gewöhnliche_Datei(const QString& pfad) {
 void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
   if (a.prozess.count(u'.') != 2) return;
   const QString teil = u'.' + a.prozess + u'.';
-  for (const QString& ordner : {gDatenordner, gLogordner, gDatenordner + QStringLiteral("Backups/")})
-    for (const QString& name : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-      // A lock it took over and had moved aside (".vkstale" after its temporary name).
-      const QString stamm = name.endsWith(QStringLiteral(".vkstale")) ? name.chopped(8) : name;
-      if (name.startsWith(u'~') && Ist_Zwischendatei(stamm) && name.contains(teil) && !Ist_Verweis_Datei(ordner + name))
-        Datei_entfernen(ordner + name);
-    }
+  // The program folder holds the pointer file a move rewrites.
+  for (const QString& ordner : {gDatenordner, gLogordner, gDatenordner + QStringLiteral("Backups/"), gBasisordner})
+    if (!ordner.isEmpty())
+      for (const QString& name : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // A lock it took over and had moved aside (".vkstale" after its temporary name).
+        const QString stamm = name.endsWith(QStringLiteral(".vkstale")) ? name.chopped(8) : name;
+        if (name.startsWith(u'~') && Ist_Zwischendatei(stamm) && name.contains(teil) &&
+            !Ist_Verweis_Datei(ordner + name))
+          Datei_entfernen(ordner + name);
+      }
+}
+
+// The data folder a move left, its record done: what a completion killed after that
+// left there (the locks it still held: taken away at once when their process is known
+// gone, else watched), and the folder once nothing is left in it.
+void Verlassenen_Ordner_räumen() {
+  for (const QString& name :
+       QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden | QDir::System))
+    Verlassene_Sperre_nachsehen(gDatenordner + name);
+  Löschen(gDatenordner);
 }
 
 }  // namespace
@@ -258,7 +271,10 @@ std::optional<Ordnerergebnis> Ordnerkontext::übernehmen() {
   // process, so that a start after this one, killed in turn, removes what this one
   // leaves (and a start beside it on this machine sees the step at work).
   Zwischendateien_des_Schritts_entfernen(*a);
-  if (a->prozess != Eigener_Prozessteil() || a->halter != Eigener_Halter()) {
+  // A move this workstation cannot complete is left as it stands, naming the process
+  // that holds it: this start only looks at it and goes on, and a start beside it (on
+  // this machine too) that reaches both folders completes it.
+  if (!Umzug_offen(*a) && (a->prozess != Eigener_Prozessteil() || a->halter != Eigener_Halter())) {
     Ordnerarbeit b = *a;
     b.prozess = Eigener_Prozessteil();
     b.halter = Eigener_Halter();
@@ -496,7 +512,8 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     QString offen;
     bool unvollendbar = false;
     bool beenden = false;
-    bool umgezogen = false;
+    // The new folder of a move this start completed.
+    QString umgezogen;
     // The administrator logbook is told under the locks, once the step's end is written.
     schritt.abschluss = [&](Ordnerergebnis e) {
       if (e == Ordnerergebnis::Verloren || text.isEmpty()) return;
@@ -539,9 +556,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
           break;
         case Ordnerart::Umzug: {
           // The one absolute path a record holds: only a plain folder, never a link.
-          struct stat st {};
-          const bool erreichbar =
-              ::lstat(QFile::encodeName(QDir::cleanPath(a.quelle)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+          const bool erreichbar = Umzugsziel_erreichbar(a);
           const QString neuEltern = ShowPfad(ParentDir(umgebung::mitSchrägstrich(a.quelle)), 100);
           if (a.begonnen) {
             // The data live on, complete, in the new folder, which this workstation
@@ -550,10 +565,8 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
             if (!erreichbar) {
               k.offen_lassen();
               offen = Vorgangsname(a.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") +
-                      a.benutzer + QStringLiteral("' abgebrochen. Die Daten liegen jetzt im Ordner ") + neuEltern +
-                      QStringLiteral(
-                          ", der an diesem Arbeitsplatz nicht erreichbar ist. Bitte wählen Sie diesen Ordner über "
-                          "'Datei - Datenordner ändern' aus.");
+                      a.benutzer + QStringLiteral("' abgebrochen. ") + Umzug_offen_Satz(a) +
+                      QStringLiteral(" Bis dahin kann an diesem Arbeitsplatz nichts gespeichert werden.");
               return Ordnerergebnis::Inkonsistent;
             }
             // The copy was complete when the move noted that it began; the old data go
@@ -567,10 +580,9 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
             }
             // This workstation's pointer file names the new folder first: killed while
             // the old data go, the next start here is on the complete new folder. The
-            // move's list goes last.
+            // move's list goes last, once the record is done.
             Zeigerdatei_schreiben_für(umgebung::mitSchrägstrich(a.quelle));
             ok = Datenordner_leeren_unter(k.monate()) == Ordnerergebnis::Erledigt;
-            if (ok) Umzugsliste_entfernen(a.quelle);
             umzugsziel = a.quelle;
             break;
           }
@@ -611,11 +623,11 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       if (!umzugsziel.isEmpty()) {
         sätze << QStringLiteral("Der Datenordner ist jetzt ") +
                      ShowPfad(ParentDir(umgebung::mitSchrägstrich(umzugsziel)), 100);
-        umgezogen = true;
+        umgezogen = umzugsziel;
       }
       text = sätze.join(QStringLiteral(". ")) + u'.';
       // The data are gone, the logbooks with them: the program ends as the deletion does.
-      beenden = a.art == Ordnerart::Löschen || umgezogen;
+      beenden = a.art == Ordnerart::Löschen || !umgezogen.isEmpty();
       // A move that did not take the data away leaves this folder in use.
       return a.art == Ordnerart::Umzug && umzugsziel.isEmpty() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Erledigt;
     });
@@ -629,8 +641,14 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     }
     // Completed by another start before this one held the locks, or a record alone.
     if (text.isEmpty()) return;
-    // The locks' own files kept the old folder until now.
-    if (umgezogen && Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+    // The locks' own files kept the old folder until now. The move's list goes last: a
+    // kill before it leaves the list of a move whose record is done, which the next start
+    // on the new folder removes; the other way round a record would stand whose move no
+    // start could complete.
+    if (!umgezogen.isEmpty()) {
+      if (Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+      Umzugsliste_entfernen(umgezogen);
+    }
     if (unvollendbar) {
       // A link in the place of a subfolder was left: the user is told where.
       for (const QString& v : Verweismeldungen_abholen()) text += QStringLiteral("\r\r") + v + u'.';
@@ -640,7 +658,7 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     // A program lock without a step's identity stays (an administrator's, or one an
     // earlier version's step left, which cannot be told apart): the user learns who
     // bars the start now that the step is done.
-    if (!umgezogen)
+    if (umgezogen.isEmpty())
       if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen();
           s && s->gültig && s->schritt.isEmpty() && s->störung.isEmpty())
         sätze << QStringLiteral("Der Programmaufruf ist noch durch eine Sperre des Benutzers '") + s->inhaber +
@@ -677,6 +695,7 @@ void Umzug_im_alten_Ordner_abschliessen() {
   // record went with the old data, and its list was the last thing left of it.
   const bool ohne = (!a || a->art == Ordnerart::Keine) &&
                     (Verzeichnis_vorhanden(gDatenordner) || Verzeichnis_vorhanden(ParentDir(gDatenordner)));
+  if (ohne && !a && Verzeichnis_vorhanden(gDatenordner)) Verlassenen_Ordner_räumen();
   gDatenordner = daten;
   gLogordner = log;
   if (ohne) Umzugsliste_entfernen(gDatenordner);

@@ -114,6 +114,9 @@ void Hauptablauf() {
   gProgrammordner = umgebung::programmordner();
   gBasisordner = gProgrammordner;
   if (umgebung::unterProgrammdateien(gBasisordner) && !umgebung::publicOrdner().isEmpty()) SetPublicPfad();
+  // The pointer file's temporary files of a write killed half-way (a start or a move that
+  // switched the data folder).
+  Zwischendateien_aufräumen(gBasisordner);
   // The data folder: "/path" (or "/setpath", which also stores it in the pointer
   // file) names it, otherwise the pointer file.
   if (Schalter_vorhanden(QStringLiteral("path"))) {
@@ -145,9 +148,14 @@ void Hauptablauf() {
     if (gLogordner.isEmpty()) gLogordner = gDatenordner + QStringLiteral("Logs/");
     Abgebrochene_Ordnerarbeit_abschliessen();
   }
+  // The data went to a folder this workstation cannot reach, and part of them may be gone
+  // from here: the folder is shown as it stands until the user chooses the new one.
+  // Nothing is set up, backed up, cleaned up or repaired in it, and a month gone is no
+  // damage.
+  const bool umzugOffen = Offener_Umzug().has_value();
   // A data folder without data files: remember it as the previous one and let the user
   // search for the data or start afresh.
-  if (!gDatenordner.isEmpty() && !Ordner_hat(gDatenordner, QStringLiteral("*Data.dat"))) {
+  if (!umzugOffen && !gDatenordner.isEmpty() && !Ordner_hat(gDatenordner, QStringLiteral("*Data.dat"))) {
     // The default folder and a folder given on the command line get the first-start
     // data below; any other folder without data has gone missing and is searched for.
     if (gDatenordner.toLower() != (gBasisordner + QStringLiteral("Data/")).toLower() && !gPfadVorgegeben) {
@@ -173,7 +181,7 @@ void Hauptablauf() {
   // An empty data folder gets the default files; they need the holiday master file.
   // Workstations starting on it together set it up once: the others wait for the
   // first-start lock and look at the folder again inside it.
-  if (!Ordner_hat(gDatenordner, QStringLiteral("*.dat")) || Einrichtung_läuft()) {
+  if (!umzugOffen && (!Ordner_hat(gDatenordner, QStringLiteral("*.dat")) || Einrichtung_läuft())) {
     const Einrichtungssperre einrichtung;
     if (!Ordner_hat(gDatenordner, QStringLiteral("*.dat")) || einrichtung.übernommen()) {
       if (!Datei_vorhanden(gBasisordner + QStringLiteral("VelkoraFtg.dat")))
@@ -189,7 +197,7 @@ void Hauptablauf() {
   Ordner_sicherstellen(gSicherungsordner);
   // Workstations starting together make each backup once: it is checked again under
   // the backup folder's lock. A look-back run leaves the real folders as they are.
-  const bool startsicherung = !Schalter_vorhanden(QStringLiteral("lookback"));
+  const bool startsicherung = !Schalter_vorhanden(QStringLiteral("lookback")) && !umzugOffen;
   if (startsicherung && !Ordner_hat(gSicherungsordner, gHeuteText.left(4) + QStringLiteral("*M.dat"))) {
     if (Backup_erstellen_wenn_fehlend(QStringLiteral("M"), {gHeuteText.left(4) + QStringLiteral("*M.dat")})) {
       Logbuch_bereinigen(QStringLiteral("M"));
@@ -208,7 +216,7 @@ void Hauptablauf() {
   Ordner_sicherstellen(gIniOrdner);
   // Temporary files of whole-file writes that were killed half-way, locks left behind
   // and import copies no step needs any more would stay for good.
-  Reste_aufräumen(false);
+  if (!umzugOffen) Reste_aufräumen(false);
   // "/lookback" opens a backup read-only. The administrator switch and "/setting"
   // (which changes one setting and ends) act on the configuration just read.
   if (Schalter_vorhanden(QStringLiteral("lookback"))) Datenrückblick();
@@ -256,14 +264,16 @@ void Hauptablauf() {
     if (zeit.isValid() && zeit.date().daysTo(gHeute) > 120) Löschen(gTempOrdner + name);
   }
   // A year change killed half-way is completed first: a month of it missing is no damage.
-  Jahreswechsel_vollenden();
-  Erfassungsdateien_checken();
+  if (!umzugOffen) {
+    Jahreswechsel_vollenden();
+    Erfassungsdateien_checken();
+  }
   // The data hold at most last year and this year: a year change is due for every
   // year the planning year lags behind. A look back only notes it. A planning year not
   // before this year means the data were written with a later date.
   if (gRückblick) {
     if (gPlanungsjahr + 1 < gHeute.year()) gJahreswechselOffen = true;
-  } else {
+  } else if (!umzugOffen) {
     while (gPlanungsjahr + 1 < gHeute.year()) {
       if (!Jahreswechsel()) break;
     }

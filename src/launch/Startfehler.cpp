@@ -26,6 +26,7 @@
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
 #include "store/Monatsreparatur.h"
+#include "store/Ordnerarbeit.h"
 #include "store/Sicherung.h"
 #include "store/Stammdatensperre.h"
 
@@ -125,6 +126,11 @@ void Startfehler(const QString& text, const QString& datei, const QString& proto
   // Reached again from inside the repair (its own backup reading the damaged file,
   // the restore meeting a damaged backup): that step failed, no second repair.
   if (gReparaturLäuft) throw Reparaturunterbrechung{text};
+  // The data went to a folder this workstation cannot reach: what is missing here went
+  // with them, and nothing is repaired or written into this folder.
+  if (const std::optional<Ordnerarbeit> umzug = Offener_Umzug())
+    Programmabbruch(QString(), Ordnerarbeit_Wartetext(*umzug, Ordnerzustand::Abgebrochen, QString()).chopped(1),
+                    QStringLiteral("NoLog"));
   const bool ja =
       Frage(QStringLiteral("Es ist folgendes Problem aufgetreten:\r\r") + text +
             QStringLiteral("\r\rDas Programm kann jetzt versuchen, eine Standardversion der Datei "

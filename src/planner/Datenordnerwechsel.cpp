@@ -171,7 +171,10 @@ void Datenverzeichnis_ändern() {
         // The list once more, with the sizes as copied (a settings file or logbook may have
         // been written since it was first written): the start that completes the move
         // finds every file of it there.
-        if (!Umzugsliste_schreiben(neu, kennung, teile, true) || !Umzugsliste_vollständig(neu, kennung, alt))
+        // On disk, names and all, before the record says the move began: from then on the
+        // old data go, and a power loss must not leave a copy that only looks complete.
+        if (!Umzugsliste_schreiben(neu, kennung, teile, true) || !Umzugsliste_vollständig(neu, kennung, alt) ||
+            !Umzugskopie_auf_Platte(neu))
           return nicht_kopiert();
         // Noted before the pointer file names the new folder: a start after a kill on the
         // old one then completes the move instead of taking the copy back.
@@ -187,16 +190,17 @@ void Datenverzeichnis_ändern() {
         // move that dies while it removes the old data leaves the next start on the
         // complete new folder, and what stays in the old one is only left over.
         Zeigerdatei_schreiben_für(neu);
-        const Ordnerergebnis e = Datenordner_leeren_unter(k.monate());
-        if (e == Ordnerergebnis::Erledigt) Umzugsliste_entfernen(neu);
-        return e;
+        return Datenordner_leeren_unter(k.monate());
       });
       if (ergebnis != Ordnerergebnis::Erledigt) {
         Sanduhr_Warten_aus();
         return;
       }
-      // The locks' own files kept the old folder until now.
+      // The locks' own files kept the old folder until now. The move's list goes last,
+      // once the record is done: a kill before it leaves a list the next start on the
+      // new folder removes, never a record whose move no start could complete.
       if (Verzeichnis_vorhanden(alt)) Verzeichnis_löschen(alt, QStringLiteral("*.dat"));
+      Umzugsliste_entfernen(neu);
       Unterordner_setzen(neu);
       Logbuch_ergänzen(2, QStringLiteral("Datenordner geändert und Daten verschoben nach ") + neuEltern);
       Sanduhr_Warten_aus();

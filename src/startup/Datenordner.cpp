@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <utility>
@@ -163,6 +164,20 @@ QList<QByteArray> Namen_ausser_Ordnern(int fd) {
   }
   ::closedir(dir);
   return namen;
+}
+
+// The temporary files (plain files only) in the folder `fd` of whole-file writes whose
+// names begin with one of `anfänge` ("~<name>.").
+void Zwischendateien_entfernen_in(int fd, const QStringList& anfänge) {
+  for (const QByteArray& roh : Namen_ausser_Ordnern(fd)) {
+    const QString name = QFile::decodeName(roh);
+    if (!Ist_Zwischendatei(name) ||
+        std::none_of(anfänge.begin(), anfänge.end(), [&](const QString& a) { return name.startsWith(a); }))
+      continue;
+    struct stat st {};
+    if (::fstatat(fd, roh.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(fd, roh.constData(), 0);
+  }
 }
 
 // One line of a move's list: the file relative to the new folder and its size.
@@ -418,20 +433,58 @@ bool Umzugsliste_vollständig(const QString& neu, const QString& kennung, const 
   const std::optional<Umzugsliste> l = Eigene_Umzugsliste(ordner.fd, kennung);
   if (!l) return false;
   // What the data are: the employee file, the configuration and the old folder's months.
-  QStringList nötig{QStringLiteral("Mitarbeiterdaten.dat"), QStringLiteral("Konfigdaten.dat")};
+  const QStringList stammdaten{QStringLiteral("Mitarbeiterdaten.dat"), QStringLiteral("Konfigdaten.dat")};
+  QStringList nötig = stammdaten;
   for (const Monatsversion& v : Monatsversionen(umgebung::mitSchrägstrich(alt), QStringLiteral("*Data.dat")))
     nötig << v.name();
   for (const QString& name : nötig)
     if (std::none_of(l->dateien.begin(), l->dateien.end(),
                      [&](const Listeneintrag& e) { return e.unter.isEmpty() && e.name == name; }))
       return false;
-  std::map<QString, Ordner_fd> unter = Listenordner_öffnen(ordner.fd, umgebung::mitSchrägstrich(neu), *l);
-  for (const Listeneintrag& e : l->dateien) {
-    const Ordner_fd& u = unter[e.unter];
+  // The copy was whole when the move noted that it began; work in the new folder since
+  // then rewrites and grows files, makes newer month versions (removing the older) and
+  // lets old backups and logbooks go. So what must stand is the employee file and the
+  // configuration, and each listed month in its listed version or a newer one.
+  const auto gewöhnlich = [&](const QByteArray& name) {
     struct stat st {};
-    if (!u || ::fstatat(u.fd, QFile::encodeName(e.name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode) || st.st_size != e.größe)
+    return ::fstatat(ordner.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+  };
+  QList<Monatsversion> da;
+  for (const QByteArray& roh : Namen_ausser_Ordnern(ordner.fd))
+    if (const std::optional<Monatsversion> v = Monatsversion::aus_Name(QFile::decodeName(roh)); v && gewöhnlich(roh))
+      da << *v;
+  for (const Listeneintrag& e : l->dateien) {
+    if (!e.unter.isEmpty()) continue;
+    if (const std::optional<Monatsversion> v = Monatsversion::aus_Name(e.name)) {
+      if (std::none_of(da.begin(), da.end(),
+                       [&](const Monatsversion& w) { return w.gleicher_Monat(*v) && !v->neuer_als(w); }))
+        return false;
+    } else if (stammdaten.contains(e.name) && !gewöhnlich(QFile::encodeName(e.name))) {
       return false;
+    }
+  }
+  return true;
+}
+
+bool Umzugskopie_auf_Platte(const QString& neu) {
+  // Each file of the copy was on disk before it took its name (the whole-file write
+  // syncs it); what is left are the names: the subfolders' and the new folder's entries,
+  // and the new folder's own in the folder above it.
+  const QString n = umgebung::mitSchrägstrich(neu);
+  QStringList ordner;
+  for (const QString& teil : kUmzugsunterordner)
+    if (!teil.isEmpty()) ordner << n + teil;
+  ordner << Ohne_Schrägstrich(n) << Ohne_Schrägstrich(ParentDir(n));
+  for (const QString& o : ordner) {
+    const int fd = ::open(QFile::encodeName(o).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    // A subfolder the move did not make (nothing to copy into it).
+    if (fd < 0) {
+      if (errno == ENOENT && o != Ohne_Schrägstrich(n)) continue;
+      return false;
+    }
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP || errno == EBADF;
+    ::close(fd);
+    if (!ok) return false;
   }
   return true;
 }
@@ -455,9 +508,13 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
   const Ordner_fd ordner = Ordner_öffnen(n);
   if (!ordner) return r;
   // Only a folder whose list the move itself wrote there holds its copy; whatever else
-  // lies there is not the program's to remove.
+  // lies there is not the program's to remove, but for the temporary file of the list's
+  // own write killed before the list took its name.
   const std::optional<Umzugsliste> l = Eigene_Umzugsliste(ordner.fd, kennung);
-  if (!l) return r;
+  if (!l) {
+    Zwischendateien_entfernen_in(ordner.fd, {u'~' + kUmzugsliste + u'.'});
+    return r;
+  }
   r.liste = true;
   std::map<QString, Ordner_fd> unter = Listenordner_öffnen(ordner.fd, n, *l);
   for (const Listeneintrag& e : l->dateien) {
@@ -479,15 +536,7 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
     for (const Listeneintrag& e : l->dateien)
       if (e.unter == teil) anfänge << u'~' + e.name + u'.';
     if (teil.isEmpty()) anfänge << u'~' + kUmzugsliste + u'.';
-    for (const QByteArray& roh : Namen_ausser_Ordnern(u.fd)) {
-      const QString name = QFile::decodeName(roh);
-      if (!Ist_Zwischendatei(name) ||
-          std::none_of(anfänge.begin(), anfänge.end(), [&](const QString& a) { return name.startsWith(a); }))
-        continue;
-      struct stat st {};
-      if (::fstatat(u.fd, roh.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-        ::unlinkat(u.fd, roh.constData(), 0);
-    }
+    Zwischendateien_entfernen_in(u.fd, anfänge);
   }
   // A subfolder the copy made goes when nothing is in it (never a link in its place).
   for (const QString& teil : kUmzugsunterordner)

@@ -68,12 +68,18 @@ QString Umzugsliste_Datei(const QString& neu);
 // of its own form. False when it could not be written.
 bool Umzugsliste_schreiben(const QString& neu, const QString& kennung, const QList<Umzugsteil>& teile,
                            bool kopiert = false);
-// Whether `neu` holds the list with that identity and every file on it, a plain file
-// (never through a link) of its size, and whether the list names at least the employee
-// file, the configuration and every month file the old folder `alt` holds: only then is
-// the copy the whole of the data, and the old data may go. A list that names less (none
-// at all) is no complete copy, whatever stands beside it.
+// Whether `neu` holds the list with that identity, and whether the list names at least
+// the employee file, the configuration and every month file the old folder `alt` holds,
+// and `neu` holds those two files and each listed month in its listed version or a newer
+// one, plain files (never through a link): only then is the copy the whole of the data,
+// and the old data may go. Work done in `neu` since the copy (files rewritten or grown,
+// newer month versions, old backups and logbooks gone) leaves it whole. A list that
+// names less (none at all) is no complete copy, whatever stands beside it.
 bool Umzugsliste_vollständig(const QString& neu, const QString& kennung, const QString& alt);
+// Flushes the names of a move's copy to disk (its files are on disk as they are written):
+// the subfolders of `neu`, `neu` itself and the folder above it, each where its file
+// system offers a folder's flush. False when one could not be flushed.
+bool Umzugskopie_auf_Platte(const QString& neu);
 // The list goes: the last thing a move leaves in its new folder.
 void Umzugsliste_entfernen(const QString& neu);
 // The old data folder and the record's identity that the list in `neu` names; nothing

@@ -16,6 +16,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Programmende.h"
 #include "platform/Uhr.h"
+#include "platform/Umgebung.h"
 #include "platform/Zustand.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
@@ -613,8 +614,37 @@ QString Ordnerarbeit_Unvollendbar_Satz(const Ordnerarbeit& a) {
          QStringLiteral("' abgebrochen und konnte nicht abgeschlossen werden.");
 }
 
+bool Umzugsziel_erreichbar(const Ordnerarbeit& a) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(QDir::cleanPath(a.quelle)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Umzug_offen(const Ordnerarbeit& a) {
+  return a.art == Ordnerart::Umzug && a.begonnen && !a.unvollendbar && !Umzugsziel_erreichbar(a);
+}
+
+std::optional<Ordnerarbeit> Offener_Umzug() {
+  if (gDatenordner.isEmpty() || !Ordnerarbeit_vorhanden()) return std::nullopt;
+  std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+  if (!a || !Umzug_offen(*a)) return std::nullopt;
+  return a;
+}
+
+QString Umzug_offen_Satz(const Ordnerarbeit& a) {
+  return QStringLiteral("Die Daten liegen jetzt im Ordner ") +
+         ShowPfad(ParentDir(umgebung::mitSchrägstrich(a.quelle)), 100) +
+         QStringLiteral(
+             ", der an diesem Arbeitsplatz nicht erreichbar ist. Bitte wählen Sie diesen Ordner über 'Datei - "
+             "Datenordner ändern' aus.");
+}
+
 QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, const QString& folge) {
   const QString danach = folge.isEmpty() ? QString() : u' ' + folge;
+  // The move goes on only where both folders are reached: a restart here completes
+  // nothing, whether or not the move still runs elsewhere.
+  if (zustand != Ordnerzustand::Unvollendbar && Umzug_offen(a))
+    return Vorgangsname(a.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+           QStringLiteral("' abgebrochen.") + danach + QStringLiteral("\r\r") + Umzug_offen_Satz(a);
   switch (zustand) {
     case Ordnerzustand::Läuft:
       return Ordnerarbeit_Läuft_Satz(a) + danach +
@@ -795,7 +825,14 @@ bool Ordnerstand_erlaubt_Speichern(const QString& monatsschlüssel) {
     return false;
   }
   // Inside this month's lock, which a step at work would hold, a step that stands in the
-  // record is one whose holder went away (or one no start could finish).
+  // record is one whose holder went away (or one no start could finish). A move this
+  // workstation cannot complete leaves the program running: the user chooses the new
+  // folder at once.
+  if (Umzug_offen(*a)) {
+    Meldung(
+        Ordnerarbeit_Wartetext(*a, Ordnerzustand::Abgebrochen, QStringLiteral("Die Eingabe wurde nicht gespeichert.")));
+    return false;
+  }
   if (a->art != Ordnerart::Keine)
     Programmabbruch(
         QString(),
@@ -827,7 +864,9 @@ std::optional<Stammdatenverweigerung> Ordnerarbeit_verweigert_Stammdaten(const Q
   // them itself and leaves the window's master files to everybody.
   if (!a || a->art == Ordnerart::Keine || (sEigene && sEigene->kennung == a->kennung)) return std::nullopt;
   if (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar) return std::nullopt;
-  const Ordnerzustand zustand = Ordnerarbeit_zustand(*a);
+  // A move this workstation cannot complete is told as such, whether or not it still
+  // runs elsewhere: the user is sent to the new folder.
+  const Ordnerzustand zustand = Umzug_offen(*a) ? Ordnerzustand::Abgebrochen : Ordnerarbeit_zustand(*a);
   const QString nicht = QStringLiteral("Die Änderung wurde nicht gespeichert.");
   if (zustand != Ordnerzustand::Läuft) return Stammdatenverweigerung{Ordnerarbeit_Wartetext(*a, zustand, nicht)};
   const QString läuft = Ordnerarbeit_Läuft_Satz(*a) + u' ' + nicht;

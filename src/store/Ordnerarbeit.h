@@ -154,9 +154,23 @@ QString Ordnerarbeit_Läuft_Satz(const Ordnerarbeit& a);
 // read as one, else "<Vorgang> wurde an einem Arbeitsplatz des Benutzers '<Benutzer>'
 // abgebrochen und konnte nicht abgeschlossen werden."
 QString Ordnerarbeit_Unvollendbar_Satz(const Ordnerarbeit& a);
+// Whether this workstation reaches the folder a move goes to: only a plain folder there,
+// never a link.
+bool Umzugsziel_erreichbar(const Ordnerarbeit& a);
+// A move that began (the old data may be going already) to a folder this workstation
+// cannot reach: nothing may be written into the old folder here, and only a start that
+// reaches both folders completes it.
+bool Umzug_offen(const Ordnerarbeit& a);
+// The record of the data folder, when it is such a move.
+std::optional<Ordnerarbeit> Offener_Umzug();
+// Where the user is sent by such a move: "Die Daten liegen jetzt im Ordner '<Ziel>', der
+// an diesem Arbeitsplatz nicht erreichbar ist. Bitte wählen Sie diesen Ordner über
+// 'Datei - Datenordner ändern' aus."
+QString Umzug_offen_Satz(const Ordnerarbeit& a);
 // What a workstation is told of a waiting step: that it runs, was killed, or could not
 // be finished, and what to do; `folge` is the sentence of what did not happen ("Die
-// Eingabe wurde nicht gespeichert."), left out when empty.
+// Eingabe wurde nicht gespeichert."), left out when empty. Of a move this workstation
+// cannot complete (Umzug_offen), where the data are now.
 QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, const QString& folge);
 // A step of another workstation that the record shows running, killed and not yet
 // completed, or left unfinishable, which the step `neu` must not write over. The same

@@ -412,6 +412,13 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
          return neu;
        },
        Ausgang::Zurück, "abgebrochen und beim Programmstart beendet.", "rückgängig"},
+      {"its list's temporary file alone (the list's write killed)", false,
+       [&] {
+         QDir().mkpath(neu);
+         schreiben(neu + QStringLiteral("~~Umzug.vkliste.rechner.4711.x2.vktmp"), "halb");
+         return neu;
+       },
+       Ausgang::Nichts, "keine Liste der dorthin kopierten Dateien", "rückgängig"},
       {"another data folder with the readme beside it", false,
        [&] {
          Kopie_anlegen(daten, andere, true);
@@ -570,7 +577,8 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
                            "abgebrochen. Die Daten liegen jetzt im Ordner '") +
             ordner() +
             QStringLiteral("Freigabe/Neu', der an diesem Arbeitsplatz nicht erreichbar ist. Bitte wählen Sie diesen "
-                           "Ordner über 'Datei - Datenordner ändern' aus.")))
+                           "Ordner über 'Datei - Datenordner ändern' aus. Bis dahin kann an diesem Arbeitsplatz "
+                           "nichts gespeichert werden.")))
             << qPrintable(gesagt);
         const QString zeiger = dekodierteZeilen(ordner() + QStringLiteral("Programm/Velkora.dat")).join(u'|');
         EXPECT_FALSE(zeiger.contains(QStringLiteral("Freigabe"))) << qPrintable(zeiger);
@@ -588,6 +596,10 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
         EXPECT_TRUE(zeiger.contains(ordner() + QStringLiteral("Neu"))) << qPrintable(zeiger);
         break;
       }
+    }
+    if (f.ausgang == Ausgang::Zurück || f.ausgang == Ausgang::Nichts) {
+      // No temporary file of the move's list is left.
+      EXPECT_TRUE(QDir(neu).entryList({QStringLiteral("~~Umzug.vkliste.*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
     if (f.ausgang == Ausgang::Zurück) {
       // Only what the move's list names, with its size, went, and its temporary files,
@@ -656,6 +668,135 @@ TEST_F(AbgebrocheneOrdnerarbeit, DerNaechsteStartImNeuenOrdnerVollendetDenUmzug)
     }
   }
   ablage = QStringLiteral("Ablage");
+}
+
+// A move killed while it removed the old data, met by a start at a workstation that
+// cannot reach the new folder (renamed away here), at three points of the removal: that
+// start writes nothing into the old folder (no month, master file, default file or
+// backup, no repair), leaves the record as the move left it and no lock of its own, and
+// sends the user to the new folder; a save there is refused with that text and leaves the
+// program running. Once the new folder is back, and after work was saved there (a newer
+// month version, a logbook grown, an old backup gone), the next start on the old folder
+// completes the move, and that work stands.
+TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugInEinenUnerreichbarenOrdnerSchreibtNichtsInDenAlten) {
+  const QString kennung = QStringLiteral("umzug-3711");
+  const QString neu = ordner() + QStringLiteral("Neu/Data/");
+  const QString weg = ordner() + QStringLiteral("Weg");
+  struct Fall {
+    const char* name;
+    QStringList entfernt;  // what the move had removed from the old folder
+    bool weiter;           // whether the start goes on to the main window
+  };
+  const Fall fälle[] = {
+      {"two months gone", {QStringLiteral("2601*Data.dat"), QStringLiteral("2602*Data.dat")}, true},
+      {"every month gone", {QStringLiteral("*Data.dat")}, true},
+      {"every month and the master files gone",
+       {QStringLiteral("*Data.dat"), QStringLiteral("Konfigdaten.dat"), QStringLiteral("Mitarbeiterdaten.dat")},
+       false},
+  };
+  const QString offen = QStringLiteral(
+      "Das Verschieben des Datenordners wurde an einem Arbeitsplatz des Benutzers 'admin2' "
+      "abgebrochen. ");
+  const QString wählen = QStringLiteral("Die Daten liegen jetzt im Ordner '") + ordner() +
+                         QStringLiteral(
+                             "Neu', der an diesem Arbeitsplatz nicht erreichbar ist. Bitte wählen Sie "
+                             "diesen Ordner über 'Datei - Datenordner ändern' aus.");
+  // The old folder as far as this workstation may touch it: everything but its logbooks,
+  // users' settings and the move's program lock (which the start lifts).
+  const auto bestand = [&] {
+    std::map<QString, QByteArray> r = Baum(daten);
+    std::erase_if(r, [&](const auto& e) {
+      return e.first.startsWith(daten + QStringLiteral("Logs")) ||
+             e.first.startsWith(daten + QStringLiteral("IniFiles")) ||
+             e.first == daten + QStringLiteral("Lockfile.txt");
+    });
+    return r;
+  };
+  // The paths in which two such states differ.
+  const auto unterschiede = [](const std::map<QString, QByteArray>& a, const std::map<QString, QByteArray>& b) {
+    QStringList r;
+    for (const auto& [pfad, inhalt] : a)
+      if (!b.contains(pfad) || b.at(pfad) != inhalt) r << pfad;
+    for (const auto& e : b)
+      if (!a.contains(e.first)) r << e.first;
+    return r;
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    for (const char* o : {"Ablage", "Neu", "Weg"}) QDir(ordner() + QString::fromLatin1(o)).removeRecursively();
+    QFile::remove(ordner() + QStringLiteral("Programm/Velkora.dat"));
+    daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
+    const QString alt = daten;
+    ASSERT_TRUE(starten("admin2"));
+    eintragen(u'1');
+    Kopie_anlegen(daten, neu, true);
+    ASSERT_TRUE(Umzugsliste_schreiben(neu, kennung, Umzugsteile(daten, daten + QStringLiteral("Logs/"), neu), true));
+    Umzugsaufzeichnung_schreiben(daten, neu, kennung, true);
+    schreiben(daten + QStringLiteral("Lockfile.txt"),
+              Schrittsperre("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich|admin2"));
+    for (const QString& name : QDir(daten).entryList(f.entfernt, QDir::Files)) ASSERT_TRUE(QFile::remove(daten + name));
+    ASSERT_TRUE(QDir().rename(ordner() + QStringLiteral("Neu"), weg));
+    const std::map<QString, QByteArray> vorher = bestand();
+
+    // On a day of its own: a start that may write makes its day's backup.
+    const bool weiter = starten("tester", 11);
+    const QString gesagt = meldungen().join(u'|');
+    EXPECT_EQ(weiter, f.weiter) << qPrintable(gesagt);
+    EXPECT_FALSE(gesagt.contains(QStringLiteral("wiederherstell"))) << qPrintable(gesagt);
+    if (f.weiter) {
+      EXPECT_TRUE(meldungen().contains(
+          offen + wählen + QStringLiteral(" Bis dahin kann an diesem Arbeitsplatz nichts gespeichert werden.")))
+          << qPrintable(gesagt);
+    } else {
+      EXPECT_TRUE(gesagt.contains(offen.trimmed() + QStringLiteral("\r\r") + wählen.chopped(1) +
+                                  QStringLiteral(".\r\rDas Programm wird beendet.")))
+          << qPrintable(gesagt);
+    }
+    EXPECT_EQ(unterschiede(bestand(), vorher), QStringList());
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("Lockfile.txt")));
+    if (f.weiter) {
+      // A save and a dialog's OK are refused with where the data are, and the program
+      // goes on.
+      skript->protokoll.clear();
+      bool gespeichert = true;
+      EXPECT_NO_THROW(gespeichert = Monatsdatei_speichern(kMonate[2], {QStringLiteral("A:p1:") + tage(u"5"_qs)}));
+      EXPECT_FALSE(gespeichert);
+      EXPECT_EQ(meldungen(), QStringList{offen + QStringLiteral("Die Eingabe wurde nicht gespeichert.\r\r") + wählen});
+      EXPECT_EQ(Ordnerarbeit_sperrt_Stammdaten(),
+                offen + QStringLiteral("Die Änderung wurde nicht gespeichert.\r\r") + wählen);
+      EXPECT_EQ(unterschiede(bestand(), vorher), QStringList());
+    }
+
+    // The new folder back, and work saved in it meanwhile.
+    ASSERT_TRUE(QDir().rename(weg, ordner() + QStringLiteral("Neu")));
+    zustand::alleZurücksetzen();
+    gDatenordner = neu;
+    gLogordner = neu + QStringLiteral("Logs/");
+    gSicherungsordner = neu + QStringLiteral("Backups/");
+    gHeute = QDate(2026, 3, 12);
+    gHeuteText = QStringLiteral("260312");
+    ASSERT_TRUE(Monatsdatei_speichern(kMonate[2], {QStringLiteral("A:p1:") + tage(u"7"_qs)}));
+    QFile log(neu + QStringLiteral("Logs/2603 Velkora.log"));
+    ASSERT_TRUE(log.open(QIODevice::Append));
+    log.write("mehr\r\n");
+    log.close();
+    for (const QString& name : QDir(neu + QStringLiteral("Backups/")).entryList({QStringLiteral("*.dat")}, QDir::Files))
+      ASSERT_TRUE(QFile::remove(neu + QStringLiteral("Backups/") + name));
+    const std::map<QString, QByteArray> gearbeitet = Datenbestand(neu);
+
+    daten = alt;
+    EXPECT_FALSE(starten("tester", 13));
+    const QString danach = meldungen().join(u'|');
+    EXPECT_TRUE(danach.contains(QStringLiteral("abgebrochen und beim Programmstart zu Ende geführt. Der Datenordner "
+                                               "ist jetzt '") +
+                                ordner() + QStringLiteral("Neu'.")))
+        << qPrintable(danach);
+    EXPECT_FALSE(QDir(alt).exists());
+    EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu)));
+    EXPECT_EQ(unterschiede(Datenbestand(neu), gearbeitet), QStringList());
+    daten = neu;
+    EXPECT_EQ(codes(), QStringLiteral("117111"));
+  }
 }
 
 // A link put in the place of a subfolder (Backups, Logs, IniFiles) or of a file, by a

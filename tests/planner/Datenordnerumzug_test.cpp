@@ -291,7 +291,7 @@ class GetoeteterUmzugTest : public VelkoraTest {
     EXPECT_EQ(
         QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ordner() + QStringLiteral("Ablage/"), lauf()}),
         0);
-    QDir().mkpath(lauf() + QStringLiteral("Neu"));
+    QDir().mkpath(lauf() + (ziel == u"-" ? QStringLiteral("Neu") : ziel));
     // The pointer file of the copy names the copy's data folder.
     zustand::alleZurücksetzen();
     gBasisordner = lauf() + QStringLiteral("Programm/");
@@ -305,7 +305,10 @@ class GetoeteterUmzugTest : public VelkoraTest {
 
   // A start by `benutzer` of a workstation still on the old folder, killed instead of its
   // m-th file change (0: not at all). Whether it opened; what it said.
-  bool Starten(const QString& benutzer, int m, QString& gesagt) {
+  // `basis`: the folder of another workstation's "Daten" and "Programm" (the copy's own
+  // when empty); `getötet`: set to whether it was killed.
+  bool Starten(const QString& benutzer, int m, QString& gesagt, const QString& basis = QString(),
+               bool* getötet = nullptr) {
     QProcessEnvironment env;
     if (m > 0) {
       env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
@@ -313,15 +316,17 @@ class GetoeteterUmzugTest : public VelkoraTest {
       env.insert(QStringLiteral("VELKORA_TOT_GESCHALTET"), QStringLiteral("1"));
       env.insert(QStringLiteral("VELKORA_TOT_ZAEHLEN"), QStringLiteral("1"));
     }
-    Arbeitsplatz p(benutzer, lauf(), QStringLiteral("150426"), {}, env);
+    Arbeitsplatz p(benutzer, basis.isEmpty() ? lauf() : basis, QStringLiteral("150426"), {}, env);
     const QString bereit = p.zeile();
     if (bereit.startsWith(u"ready")) {
       gesagt = p.befehl(QStringLiteral("prompts"));
       p.senden(QStringLiteral("quit"));
       p.endeAbwarten();
+      if (getötet) *getötet = false;
       return true;
     }
-    p.endeAbwarten();
+    const int code = p.endeAbwarten();
+    if (getötet) *getötet = code == -1;
     gesagt = bereit + QString::fromStdString(p.fehlerausgabe());
     return false;
   }
@@ -524,6 +529,234 @@ INSTANTIATE_TEST_SUITE_P(Teile, GetoeteterSchrittTeil, ::testing::Range(0, kTeil
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Teil" + std::to_string(i.param + 1) + "von" + std::to_string(kTeileDerTafel);
                          });
+
+// The move's copy reaches the disk, names and all, before its record says it began: each
+// folder of the copy (and the new folder's entry in the folder above) is flushed after
+// the last file was put in it and before the record is written a second time.
+TEST_F(GetoeteterUmzugTest, DieKopieIstAufDerPlatteBevorDerUmzugBeginnt) {
+  if (HasFatalFailure()) return;
+  const QString protokoll = ordner() + QStringLiteral("platte.txt");
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
+  env.insert(QStringLiteral("VELKORA_PLATTE_PROTOKOLL"), protokoll);
+  p.setProcessEnvironment(env);
+  // A fresh copy of the folder (the move killed before its first change).
+  ASSERT_FALSE(Getöteter_Umzug(1));
+  QFile::remove(protokoll);
+  p.start(Bin("velkora_umzug_helfer"),
+          {lauf() + QStringLiteral("Programm"), alt(), lauf() + QStringLiteral("Neu"), QStringLiteral("150426")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+  const QStringList zeilen = QString::fromUtf8(lesen(protokoll)).split(u'\n', Qt::SkipEmptyParts);
+  const QString aufzeichnung = QStringLiteral("rename ") + alt() + QStringLiteral("~Ordnerarbeit.vkstand");
+  qsizetype begonnen = -1;
+  for (qsizetype i = 0, n = 0; i < zeilen.size() && begonnen < 0; ++i)
+    if (zeilen[i] == aufzeichnung && ++n == 2) begonnen = i;
+  ASSERT_GT(begonnen, 0) << qPrintable(zeilen.join(u'\n'));
+  const QString neuOrdner = neu().chopped(1);
+  for (const QString& o : {neuOrdner, neu() + QStringLiteral("Backups"), neu() + QStringLiteral("Logs"),
+                           neu() + QStringLiteral("IniFiles"), lauf() + QStringLiteral("Neu")}) {
+    SCOPED_TRACE(o.toStdString());
+    // The last name put in that folder before the record's second write, and its flush.
+    qsizetype letzte = -1, flush = -1;
+    for (qsizetype i = 0; i < begonnen; ++i) {
+      if (zeilen[i].startsWith(QStringLiteral("rename ") + o + u'/') && !zeilen[i].mid(7 + o.size() + 1).contains(u'/'))
+        letzte = i;
+      if (zeilen[i] == QStringLiteral("sync ") + o) flush = i;
+    }
+    EXPECT_GT(flush, letzte);
+  }
+}
+
+// ---- a move killed once it began, met by a workstation that cannot reach its target ----
+
+// The kill points of the move from its note that it began to its end, in parts that run
+// side by side (part p takes every kTeile-th point from the p-th on).
+constexpr int kTeile = 6;
+
+class UnerreichbaresZiel : public GetoeteterUmzugTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Whether the mover's pointer file names the new folder (from shortly after the record
+  // says the move began until its end).
+  bool Zeiger_auf_neu() {
+    zustand::alleZurücksetzen();
+    gBasisordner = lauf() + QStringLiteral("Programm/");
+    gProgrammordner = gBasisordner;
+    Velkoradat_lesen();
+    return gDatenordner == neu();
+  }
+  // What a workstation of the old folder must leave as it is: its data files, backups and
+  // record by their bytes, and the names of the lock files there.
+  std::map<QString, QByteArray> Altbestand() const {
+    std::map<QString, QByteArray> r;
+    for (const QString& unter : {QString(), QStringLiteral("Backups/")})
+      for (const QString& name : QDir(alt() + unter).entryList({QStringLiteral("*.dat")}, QDir::Files))
+        r[unter + name] = lesen(alt() + unter + name);
+    if (QFile::exists(alt() + QStringLiteral("~Ordnerarbeit.vkstand")))
+      r[QStringLiteral("~Ordnerarbeit.vkstand")] = lesen(alt() + QStringLiteral("~Ordnerarbeit.vkstand"));
+    for (const QString& name : QDir(alt()).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden))
+      r[name] = "(Sperre)";
+    return r;
+  }
+  // A save of berta's line in April 2026 at a workstation of the new folder (this process).
+  void Im_neuen_Ordner_speichern() {
+    zustand::alleZurücksetzen();
+    skript = &dialoge::skript();
+    gBasisordner = lauf() + QStringLiteral("Programm/");
+    gProgrammordner = gBasisordner;
+    Als_Anna(neu());
+    ASSERT_TRUE(Monatsdatei_speichern(QStringLiteral("2604"), {QStringLiteral("A:berta:") + tage(u"U"_qs)}));
+  }
+};
+
+// The move killed at each of its file changes from its note that it began to its end.
+// A workstation of the old folder that cannot reach the new one (renamed away) starts: it
+// is told where the data are, changes nothing of the old folder's data, backups and record,
+// leaves no lock of its own and lifts the move's program lock. A save is then made in the
+// new folder (back again), and the next start on the old folder completes the move: the
+// old data are gone, and the new folder holds every data file as before the move, with the
+// save.
+TEST_P(UnerreichbaresZiel, EinStartOhneNeuenOrdnerSchreibtNichtsUndDerNaechsteVollendet) {
+  if (HasFatalFailure()) return;
+  // The first point whose kill leaves the pointer file on the new folder; the note that
+  // the move began comes a few changes before it.
+  int unten = 1, oben = 2000;
+  while (unten < oben) {
+    const int mitte = (unten + oben) / 2;
+    Getöteter_Umzug(mitte);
+    if (Zeiger_auf_neu())
+      oben = mitte;
+    else
+      unten = mitte + 1;
+  }
+  const int erster = std::max(1, unten - 8);
+  const QString weg = lauf() + QStringLiteral("Weg");
+  int geprüft = 0;
+  bool vollständig = false;
+  for (int n = erster + GetParam(); !vollständig && !HasFailure(); n += kTeile) {
+    SCOPED_TRACE(n);
+    vollständig = Getöteter_Umzug(n);
+    if (vollständig) break;
+    zustand::alleZurücksetzen();
+    gDatenordner = alt();
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    if (!a || a->art != Ordnerart::Umzug || !a->begonnen) continue;
+    ++geprüft;
+    const std::map<QString, QByteArray> vorherAlt = Altbestand();
+    ASSERT_TRUE(QDir().rename(lauf() + QStringLiteral("Neu"), weg));
+
+    QString gesagt;
+    Starten(QStringLiteral("berta"), 0, gesagt);
+    EXPECT_TRUE(gesagt.contains(QStringLiteral("Die Daten liegen jetzt im Ordner '") + lauf() +
+                                QStringLiteral("Neu', der an diesem Arbeitsplatz nicht erreichbar ist.")))
+        << gesagt.toStdString();
+    EXPECT_FALSE(gesagt.contains(QStringLiteral("wiederherstell")) || gesagt.contains(QStringLiteral("Fehler Nr.")))
+        << gesagt.toStdString();
+    QStringList anders;
+    const std::map<QString, QByteArray> nachher = Altbestand();
+    for (const auto& [name, bytes] : nachher)
+      if (!vorherAlt.count(name) || vorherAlt.at(name) != bytes) anders << name;
+    for (const auto& e : vorherAlt)
+      if (!nachher.count(e.first) && !e.first.endsWith(QStringLiteral(".vklock"))) anders << e.first;
+    EXPECT_TRUE(anders.isEmpty()) << qPrintable(anders.join(u'\n'));
+    EXPECT_FALSE(QFile::exists(alt() + QStringLiteral("Lockfile.txt")));
+
+    ASSERT_TRUE(QDir().rename(weg, lauf() + QStringLiteral("Neu")));
+    ASSERT_NO_FATAL_FAILURE(Im_neuen_Ordner_speichern());
+    EXPECT_FALSE(Starten(QStringLiteral("berta"), 0, gesagt));
+    EXPECT_TRUE(gesagt.contains(QStringLiteral("abgebrochen und beim Programmstart zu Ende geführt")))
+        << gesagt.toStdString();
+    // Nothing of the move is left: no old folder, no list, no temporary file.
+    EXPECT_FALSE(QDir(alt()).exists()) << qPrintable(
+        QDir(alt()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u','));
+    EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu())));
+    for (const QString& o : {neu(), lauf() + QStringLiteral("Programm/")}) {
+      const QStringList zwischen = QDir(o).entryList({QStringLiteral("~*.vktmp")}, QDir::Files | QDir::Hidden);
+      EXPECT_TRUE(zwischen.isEmpty()) << qPrintable(o + zwischen.join(u','));
+    }
+    for (const auto& [name, zeilen] : vorher) {
+      if (name.startsWith(u"2604 ")) continue;
+      ASSERT_TRUE(QFile::exists(neu() + name)) << name.toStdString();
+      EXPECT_EQ(dekodierteZeilen(neu() + name), zeilen) << name.toStdString();
+    }
+    const QStringList april = Dateiliste(neu(), QStringLiteral("2604*Data.dat"));
+    ASSERT_EQ(april.size(), 1);
+    EXPECT_TRUE(dekodierteZeilen(neu() + april.first()).contains(QStringLiteral("A:berta:") + tage(u"U"_qs)));
+  }
+  EXPECT_TRUE(vollständig);
+  EXPECT_GT(geprüft, 0) << "no kill of this part fell after the move began";
+}
+
+INSTANTIATE_TEST_SUITE_P(Teile, UnerreichbaresZiel, ::testing::Range(0, kTeile));
+
+// ---- the start completing a move killed in turn ---------------------------------------
+
+constexpr int kVollendungsteile = 8;
+
+// Whether the start that completes the move runs on the new folder (a workstation whose
+// data folder is the new one, as the mover's after its pointer file switched), and the part.
+class GetoeteteVollendung : public GetoeteterUmzugTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+// The move (into "Zweit/Daten", the data folder of a second set of workstations) killed
+// right after it removed its first file in the old folder; the start that completes it,
+// on the old or on the new folder, killed at each of its file changes; then a start on
+// the new folder. The move is then complete: every data file of before stands in the new
+// folder as it was, and nothing of the move is left (no old folder, record, list or
+// temporary file).
+TEST_P(GetoeteteVollendung, DerNaechsteStartSchliesstDenUmzugAb) {
+  if (HasFatalFailure()) return;
+  const auto [vomNeuen, teil] = GetParam();
+  const QString zweit = lauf() + QStringLiteral("Zweit/");
+  const QString ziel = zweit + QStringLiteral("Daten/Data/");
+  const QString umzug = QStringLiteral("Zweit/Daten");
+  // The first kill point after which a month is gone from the old folder.
+  int unten = 1, oben = 2000;
+  while (unten < oben) {
+    const int mitte = (unten + oben) / 2;
+    const bool fertig = Getöteter_Umzug(mitte, umzug);
+    if (fertig || Dateiliste(alt(), QStringLiteral("*Data.dat")).size() < 36)
+      oben = mitte;
+    else
+      unten = mitte + 1;
+  }
+  ASSERT_FALSE(Getöteter_Umzug(unten, umzug));
+  ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(zweit));
+  const QString getötet = ordner() + QStringLiteral("Getoetet/");
+  QDir(getötet).removeRecursively();
+  ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), lauf(), getötet}), 0);
+  int getötete = 0;
+  for (int m = 1 + teil; m <= 2000; m += kVollendungsteile) {
+    SCOPED_TRACE(m);
+    QDir(lauf()).removeRecursively();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), getötet, lauf()}), 0);
+    QString gesagt;
+    bool tot = false;
+    Starten(QStringLiteral("berta"), m, gesagt, vomNeuen ? zweit : QString(), &tot);
+    if (!tot) break;
+    ++getötete;
+    Starten(QStringLiteral("anna"), 0, gesagt, zweit);
+    EXPECT_FALSE(gesagt.contains(QStringLiteral("Fehler Nr.")) || gesagt.contains(QStringLiteral("wiederherstell")))
+        << gesagt.toStdString();
+    EXPECT_FALSE(QDir(alt()).exists()) << qPrintable(
+        QDir(alt()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u','));
+    EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(ziel)));
+    // The program folder of the workstation that started last.
+    for (const QString& o : {ziel, zweit + QStringLiteral("Programm/")}) {
+      const QStringList zwischen = QDir(o).entryList({QStringLiteral("~*.vktmp")}, QDir::Files | QDir::Hidden);
+      EXPECT_TRUE(zwischen.isEmpty()) << qPrintable(o + zwischen.join(u','));
+    }
+    for (const auto& [name, zeilen] : vorher) {
+      ASSERT_TRUE(QFile::exists(ziel + name)) << name.toStdString();
+      EXPECT_EQ(dekodierteZeilen(ziel + name), zeilen) << name.toStdString();
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(getötete, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Teile, GetoeteteVollendung,
+                         ::testing::Combine(::testing::Bool(), ::testing::Range(0, kVollendungsteile)));
 
 // ---- a move or a deletion of all data stalled before a guarded change ---------------
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "common/Testnamen.h"
 #include "common/Testumgebung.h"
@@ -114,10 +115,11 @@ TEST_F(DatenordnerTest, KopierenBehaeltDieDateizeitenUndWarntVorUeberschreiben) 
 }
 
 // A move's list. A user's settings file named after a user whose name Windows-1252
-// cannot hold is copied and listed like any other file, and a copy without it is not
-// whole. The old data may go only when the list names the employee file, the
-// configuration and every month file of the old folder. A list of the earlier form (no
-// old folder, every name in Windows-1252) reads as before.
+// cannot hold is copied and listed like any other file. A copy is whole without such a
+// file (work in the new folder may remove it), not without a listed month. The old data
+// may go only when the list names the employee file, the configuration and every month
+// file of the old folder. A list of the earlier form (no old folder, every name in
+// Windows-1252) reads as before.
 TEST_F(DatenordnerTest, DieUmzugslisteNenntJedeDateiUndDieGanzenDaten) {
   const QString alt = unterordner(QStringLiteral("Alt/Data"));
   const QString neu = ordner() + QStringLiteral("Neu/Data/");
@@ -137,8 +139,12 @@ TEST_F(DatenordnerTest, DieUmzugslisteNenntJedeDateiUndDieGanzenDaten) {
   ASSERT_TRUE(h);
   EXPECT_EQ(h->alt, alt);
   EXPECT_EQ(h->kennung, QStringLiteral("k1"));
+  EXPECT_TRUE(lesen(Umzugsliste_Datei(neu)).contains("#IniFiles/Velkora_%C5%82ukasz.ini\r\n"));
   ASSERT_TRUE(QFile::remove(neu + łukasz));
+  EXPECT_TRUE(Umzugsliste_vollständig(neu, QStringLiteral("k1"), alt));
+  ASSERT_TRUE(QFile::rename(neu + QStringLiteral("2602 260201 Data.dat"), ordner() + QStringLiteral("weg.dat")));
   EXPECT_FALSE(Umzugsliste_vollständig(neu, QStringLiteral("k1"), alt));
+  ASSERT_TRUE(QFile::rename(ordner() + QStringLiteral("weg.dat"), neu + QStringLiteral("2602 260201 Data.dat")));
 
   // Lists of the earlier form, each line "size|name": whole only with the employee file,
   // the configuration and both months.
@@ -169,6 +175,80 @@ TEST_F(DatenordnerTest, DieUmzugslisteNenntJedeDateiUndDieGanzenDaten) {
   const Rücknahme r = Umzug_zurücknehmen(neu, QStringLiteral("k2"));
   EXPECT_TRUE(r.liste);
   EXPECT_EQ(r.entfernt, 4);
+}
+
+// Work done in the new folder after the copy leaves it whole: files rewritten, grown or
+// shrunk, a month replaced by a newer version, backups, logbooks and settings removed by
+// housekeeping. A master file or a listed month gone in every version, or only an older
+// version of it there, leaves it not whole.
+TEST_F(DatenordnerTest, SpaetereArbeitImNeuenOrdnerLaesstDieKopieGanz) {
+  const QString alt = unterordner(QStringLiteral("Alt/Data"));
+  const QString neu = ordner() + QStringLiteral("Neu/Data/");
+  for (const QString& name :
+       {QStringLiteral("Mitarbeiterdaten.dat"), QStringLiteral("Konfigdaten.dat"), QStringLiteral("Feiertage.dat"),
+        QStringLiteral("2601 260101 Data.dat"), QStringLiteral("2602 260201 Data.dat"),
+        QStringLiteral("Backups/260201 0900 T.dat"), QStringLiteral("Logs/2602 Velkora.log")}) {
+    QDir().mkpath(QFileInfo(alt + name).absolutePath());
+    schreiben(alt + name, name.toUtf8());
+  }
+  const QList<Umzugsteil> teile = Umzugsteile(alt, alt + QStringLiteral("Logs/"), neu);
+  struct Fall {
+    const char* name;
+    std::function<void()> arbeit;
+    bool ganz;
+  };
+  const Fall fälle[] = {
+      {"nothing done", [] {}, true},
+      {"a month and the configuration rewritten longer, the employee file shorter",
+       [&] {
+         schreiben(neu + QStringLiteral("2601 260101 Data.dat"), "viel mehr als vorher\r\n");
+         schreiben(neu + QStringLiteral("Konfigdaten.dat"), "ganz andere Einstellungen\r\n");
+         schreiben(neu + QStringLiteral("Mitarbeiterdaten.dat"), "x");
+       },
+       true},
+      {"a month replaced by a newer version",
+       [&] {
+         ASSERT_TRUE(
+             QFile::rename(neu + QStringLiteral("2602 260201 Data.dat"), neu + QStringLiteral("2602 260315 Data.dat")));
+       },
+       true},
+      {"a backup, a logbook and a master file of display removed",
+       [&] {
+         ASSERT_TRUE(QFile::remove(neu + QStringLiteral("Backups/260201 0900 T.dat")));
+         ASSERT_TRUE(QFile::remove(neu + QStringLiteral("Logs/2602 Velkora.log")));
+         ASSERT_TRUE(QFile::remove(neu + QStringLiteral("Feiertage.dat")));
+       },
+       true},
+      {"a month gone", [&] { ASSERT_TRUE(QFile::remove(neu + QStringLiteral("2602 260201 Data.dat"))); }, false},
+      {"only an older version of a month",
+       [&] {
+         ASSERT_TRUE(
+             QFile::rename(neu + QStringLiteral("2602 260201 Data.dat"), neu + QStringLiteral("2602 260115 Data.dat")));
+       },
+       false},
+      {"a version of another month in its place",
+       [&] {
+         ASSERT_TRUE(
+             QFile::rename(neu + QStringLiteral("2602 260201 Data.dat"), neu + QStringLiteral("2603 260301 Data.dat")));
+       },
+       false},
+      {"the configuration gone", [&] { ASSERT_TRUE(QFile::remove(neu + QStringLiteral("Konfigdaten.dat"))); }, false},
+      {"the employee file a folder",
+       [&] {
+         ASSERT_TRUE(QFile::remove(neu + QStringLiteral("Mitarbeiterdaten.dat")));
+         ASSERT_TRUE(QDir().mkpath(neu + QStringLiteral("Mitarbeiterdaten.dat")));
+       },
+       false},
+  };
+  for (const Fall& f : fälle) {
+    SCOPED_TRACE(f.name);
+    QDir(ordner() + QStringLiteral("Neu")).removeRecursively();
+    ASSERT_TRUE(Umzugsliste_schreiben(neu, QStringLiteral("k1"), teile));
+    for (const Umzugsteil& t : teile) ASSERT_TRUE(Verzeichnis_kopieren(t.quelle, t.ziel, t.muster));
+    ASSERT_TRUE(Umzugsliste_schreiben(neu, QStringLiteral("k1"), teile, true));
+    f.arbeit();
+    EXPECT_EQ(Umzugsliste_vollständig(neu, QStringLiteral("k1"), alt), f.ganz);
+  }
 }
 
 TEST_F(DatenordnerTest, LiesmichdateiLiegtNebenDemDatenordner) {

@@ -122,6 +122,11 @@
 //                                      the process with exit code 86 before it is made;
 //   VELKORA_WACHE_ORDNER=<folder>      only the files in that folder and below it count
 //                                      (a move's copy in its new folder is its own).
+//
+// and a record of what reached the disk, in order:
+//   VELKORA_PLATTE_PROTOKOLL=<file>    each flush of a folder (fsync on a folder) appends
+//                                      "sync <folder>", each rename "rename <target>", a
+//                                      line each, to that file.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -132,6 +137,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -177,6 +183,23 @@ F Original(const char* name) {
 const char* Umgebung(const char* name) {
   const char* e = std::getenv(name);
   return e && *e ? e : nullptr;
+}
+
+// VELKORA_PLATTE_PROTOKOLL: one line of what reached the disk.
+void Platte_protokollieren(const char* art, const char* pfad) {
+  const char* datei = Umgebung("VELKORA_PLATTE_PROTOKOLL");
+  if (!datei || !pfad) return;
+  const int alt = errno;
+  static auto öffnen = Original<int (*)(const char*, int, ...)>("open");
+  static auto schreiben = Original<ssize_t (*)(int, const void*, size_t)>("write");
+  const int fd = öffnen(datei, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    char zeile[4200];
+    const int n = std::snprintf(zeile, sizeof zeile, "%s %s\n", art, pfad);
+    if (n > 0) schreiben(fd, zeile, static_cast<size_t>(std::min<int>(n, sizeof zeile - 1)));
+    ::close(fd);
+  }
+  errno = alt;
 }
 
 // Listings of the cached folder so far.
@@ -652,6 +675,7 @@ int rename(const char* alt, const char* neu) {
   Halt_im_Schreiben(-1, neu);
   if (Ersetzen_stören(neu)) return -1;
   const int r = f(alt, neu);
+  if (r == 0) Platte_protokollieren("rename", neu);
   Monatsänderung_gemacht(alt, neu);
   return r;
 }
@@ -731,6 +755,11 @@ int fchmodat(int ordner, const char* pfad, mode_t modus, int flags) {
 int fsync(int fd) {
   static auto f = Original<int (*)(int)>("fsync");
   const int r = f(fd);
+  if (struct stat st{}; r == 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    char link[64], pfad[4096] = {};
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    if (::readlink(link, pfad, sizeof pfad - 1) > 0) Platte_protokollieren("sync", pfad);
+  }
   Langsam();
   return r;
 }

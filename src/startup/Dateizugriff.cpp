@@ -824,7 +824,9 @@ QString Stammdateisperre_Pfad(const QString& dateiname) {
   return gDatenordner + u'~' + dateiname + QStringLiteral(".vklock");
 }
 
-QString Sicherungssperre_Pfad() { return gSicherungsordner + QStringLiteral("Velkora Sicherung.lock"); }
+QString Sicherungssperre_Pfad() {
+  return Sicherungsordner_von(gDatenordner) + QStringLiteral("Velkora Sicherung.lock");
+}
 
 QString Logbuchsperre(const QString& pfad) {
   return ParentDir(pfad) + u'~' + ShowDatei(pfad) + QStringLiteral(".vklock");
@@ -857,12 +859,17 @@ Wache Wache_der_Datei(const QString& pfad) {
       if (name.compare(d, Qt::CaseInsensitive) == 0) return {Wachart::Stammdatei, Stammdateisperre_Pfad(d)};
     return {};
   }
-  if (Direkt_in(pfad, gSicherungsordner) && name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
+  // The backups and logbooks of that data folder, whichever folders the run has set up
+  // so far (a start completes a step before it sets up its backup folder).
+  if (Direkt_in(pfad, Sicherungsordner_von(gDatenordner)) &&
+      name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
     // "yymmdd hhnnss I.dat": an import copy or a remap file, which a step names.
     if (name.endsWith(QStringLiteral(" I.dat"), Qt::CaseInsensitive)) return {Wachart::Schritt, Erste_Schrittsperre()};
     return {Wachart::Sicherung, Sicherungssperre_Pfad()};
   }
-  if (Direkt_in(pfad, gLogordner) && name.endsWith(QStringLiteral(".log"), Qt::CaseInsensitive))
+  const QString log =
+      gLogordner.isEmpty() && !gDatenordner.isEmpty() ? gDatenordner + QStringLiteral("Logs/") : gLogordner;
+  if (Direkt_in(pfad, log) && name.endsWith(QStringLiteral(".log"), Qt::CaseInsensitive))
     return {Wachart::Logbuch, Logbuchsperre(pfad)};
   // This user's settings (IniFiles/) and everything outside the folders.
   return {};

@@ -682,9 +682,9 @@ void Umzug_im_alten_Ordner_abschliessen() {
   if (gDatenordner.isEmpty()) return;
   const std::optional<Umzugsherkunft> h = Umzugsliste_Herkunft(gDatenordner);
   if (!h || Lage_zum_Datenordner(h->alt, gDatenordner) != Ordnerlage::Getrennt) return;
-  const QString daten = gDatenordner, log = gLogordner;
-  gDatenordner = umgebung::mitSchrägstrich(h->alt);
-  gLogordner = gDatenordner + QStringLiteral("Logs/");
+  const QString daten = gDatenordner;
+  // The old folder with its own subfolders, until its completion is done, however it ends.
+  std::optional<Auf_anderem_Datenordner> alt(std::in_place, umgebung::mitSchrägstrich(h->alt));
   const std::optional<Ordnerarbeit> a = Ordnerarbeit_vorhanden() ? Ordnerarbeit_lesen() : std::nullopt;
   const bool seiner = a && a->art == Ordnerart::Umzug && a->kennung == h->kennung;
   // The move that wrote the list, begun and so past its copy: completed on the old
@@ -696,8 +696,7 @@ void Umzug_im_alten_Ordner_abschliessen() {
   const bool ohne = (!a || a->art == Ordnerart::Keine) &&
                     (Verzeichnis_vorhanden(gDatenordner) || Verzeichnis_vorhanden(ParentDir(gDatenordner)));
   if (ohne && !a && Verzeichnis_vorhanden(gDatenordner)) Verlassenen_Ordner_räumen();
-  gDatenordner = daten;
-  gLogordner = log;
+  alt.reset();
   if (ohne) Umzugsliste_entfernen(gDatenordner);
 }
 

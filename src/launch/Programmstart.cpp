@@ -193,7 +193,7 @@ void Hauptablauf() {
   if (!Datei_vorhanden(gBasisordner + QStringLiteral("Velkora.dat"))) Velkoradat_schreiben();
   // A backup of the data folder at the first start of a month and of a day; the
   // month's backup stands for the day's.
-  gSicherungsordner = gDatenordner + QStringLiteral("Backups/");
+  gSicherungsordner = Sicherungsordner_von(gDatenordner);
   Ordner_sicherstellen(gSicherungsordner);
   // Workstations starting together make each backup once: it is checked again under
   // the backup folder's lock. A look-back run leaves the real folders as they are.

@@ -214,7 +214,6 @@ bool Übernehmen(const QString& pfad, const Stand& gesehen) {
   Beobachtungen().remove(pfad);
   if (s && s->inhalt == gesehen.inhalt && s->zeit == gesehen.zeit) {
     ::unlink(b.constData());
-    Zwischendateien_des_Verlierers_entfernen(pfad, s->inhalt);
     return true;
   }
   // Fails when another lock stands there already; the moved one's holder checks its
@@ -468,6 +467,8 @@ Dateisperre::Dateisperre(const QString& pfad, double wartezeit) : mPfad(pfad) {
       Beobachtungen().remove(pfad);
       Ereignisschleife_frisch_halten();
       mGehalten = true;
+      // Under the lock just had: the temporary files of whoever lost it go now.
+      if (mÜbernommen) Zwischendateien_nach_Übernahme_entfernen(pfad);
       return;
     }
     if (e != EEXIST) {
@@ -611,6 +612,15 @@ bool Dateisperre_von(const QString& pfad, const QByteArray& halter) {
 
 namespace {
 
+// A lock only cleared, not wanted: its clean-up is made under it all the same, had for
+// that moment (the temporary files of a workstation that took it in between are that
+// one's own, and stay).
+void Nach_Übernahme_aufräumen(const QString& pfad) {
+  const Dateisperre kurz(pfad, 0);
+  // One that took it over itself has cleaned up already.
+  if (kurz.gehalten() && !kurz.übernommen()) Zwischendateien_nach_Übernahme_entfernen(pfad);
+}
+
 // The event loop's second look, due once the earliest noted file has stood for the
 // stale period. One timer at a time; none without an application in this thread.
 void Nachschau_planen() {
@@ -646,7 +656,10 @@ void Verlassene_Sperre_nachsehen(const QString& pfad) {
   // Its holder known gone (a process of this kernel), or watched unchanged long enough
   // already: taken away now, as a waiter would.
   if (Ansehen(pfad, s) == Sperrstand::Verlassen) {
-    if (s && Übernehmen(pfad, *s)) return;
+    if (s && Übernehmen(pfad, *s)) {
+      Nach_Übernahme_aufräumen(pfad);
+      return;
+    }
   }
   if (!s) return;
   Sperre_vormerken(pfad);
@@ -676,7 +689,7 @@ void Nachschau_jetzt() {
         Vorgemerkte().remove(pfad);
       } else if (stand == Sperrstand::Verlassen) {
         Vorgemerkte().remove(pfad);
-        (void)Übernehmen(pfad, *s);
+        if (Übernehmen(pfad, *s)) Nach_Übernahme_aufräumen(pfad);
       } else {
         // Its holder is at work (watched anew, until it lets the lock go), or not yet
         // watched long enough: looked at again when its period would end.

@@ -834,7 +834,9 @@ QString Stammdateisperre_Pfad(const QString& dateiname) {
   return gDatenordner + u'~' + dateiname + QStringLiteral(".vklock");
 }
 
-QString Sicherungssperre_Pfad() { return gSicherungsordner + QStringLiteral("Velkora Sicherung.lock"); }
+QString Sicherungssperre_Pfad() {
+  return Sicherungsordner_von(gDatenordner) + QStringLiteral("Velkora Sicherung.lock");
+}
 
 QString Logbuchsperre(const QString& pfad) {
   return ParentDir(pfad) + u'~' + ShowDatei(pfad) + QStringLiteral(".vklock");
@@ -862,12 +864,17 @@ Wache Wache_der_Datei(const QString& pfad) {
     if (Stammdatei_zu(name)) return {Wachart::Stammdatei, Stammdateisperre_Pfad(name)};
     return {};
   }
-  if (Direkt_in(pfad, gSicherungsordner) && name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
+  // The backups and logbooks of that data folder, whichever folders the run has set up
+  // so far (a start completes a step before it sets up its backup folder).
+  if (Direkt_in(pfad, Sicherungsordner_von(gDatenordner)) &&
+      name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
     // "yymmdd hhnnss I.dat": an import copy or a remap file, which a step names.
     if (name.endsWith(QStringLiteral(" I.dat"), Qt::CaseInsensitive)) return {Wachart::Schritt, Erste_Schrittsperre()};
     return {Wachart::Sicherung, Sicherungssperre_Pfad()};
   }
-  if (Direkt_in(pfad, gLogordner) && name.endsWith(QStringLiteral(".log"), Qt::CaseInsensitive))
+  const QString log =
+      gLogordner.isEmpty() && !gDatenordner.isEmpty() ? gDatenordner + QStringLiteral("Logs/") : gLogordner;
+  if (Direkt_in(pfad, log) && name.endsWith(QStringLiteral(".log"), Qt::CaseInsensitive))
     return {Wachart::Logbuch, Logbuchsperre(pfad)};
   // This user's settings (IniFiles/) and everything outside the folders.
   return {};
@@ -1536,26 +1543,25 @@ bool Zwischendatei_Halter_beendet(const QString& name) {
   return Zwischendatei_Halterstand(name) == Halterstand::Beendet;
 }
 
-void Zwischendateien_des_Verlierers_entfernen(const QString& sperre, const QByteArray& sperrinhalt) {
-  const std::optional<Halterkennung> h = Halterkennung_lesen(sperrinhalt);
-  if (!h || h->pid <= 0) return;
-  // The part of the name each of that holder's temporary files carries.
-  const QString teil = u'.' + Rechnername_aus(QString::fromUtf8(h->rechner)) + u'.' + QString::number(h->pid) + u'.' +
-                       Rechnerkern_Zeichen(h->kern) + u'.';
+void Zwischendateien_nach_Übernahme_entfernen(const QString& sperre) {
   const QString ordner = ParentDir(sperre);
   const QStringList namen = QDir(ordner).entryList({QStringLiteral("~*") + kZwischenEndung},
                                                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
   for (const QString& name : namen) {
-    const qsizetype stelle = name.lastIndexOf(teil);
-    if (stelle < 2 || !Ist_Zwischendatei(name)) continue;
+    if (!Ist_Zwischendatei(name)) continue;
+    // "~<target>.<anything>.vktmp", whatever holder and version wrote it: the target is
+    // the shortest name up to a dot that the table guards (no guarded name runs on past a
+    // dot into another's).
+    Wache w;
+    for (qsizetype punkt = name.indexOf(u'.', 1); punkt > 1 && w.art == Wachart::Privat;
+         punkt = name.indexOf(u'.', punkt + 1))
+      w = Wache_der_Datei(ordner + name.mid(1, punkt - 1));
     // Only what that lock guards, and only a kind whose writer replaces its file whole
     // under it: a step's own files go by the step's completion.
-    const Wache w = Wache_der_Datei(ordner + name.mid(1, stelle - 1));
     if (w.art != Wachart::Monat && w.art != Wachart::Stammdatei && w.art != Wachart::Logbuch &&
         w.art != Wachart::Sicherung)
       continue;
-    if (w.sperre != sperre) continue;
-    Löschen(ordner + name);
+    if (w.sperre == sperre) Löschen(ordner + name);
   }
 }
 

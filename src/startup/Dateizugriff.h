@@ -419,14 +419,16 @@ void Zwischendateien_aufräumen(const QString& ordner, const std::function<bool(
 // Whether a temporary file's name names a process of this kernel and process namespace
 // that no longer exists (Zwischendatei_Halterstand).
 bool Zwischendatei_Halter_beendet(const QString& name);
-// After the lock `sperre` was taken from a holder that went away or stalled past the
-// stale period (`sperrinhalt`: the lock's content as it was judged): removes that
-// holder's temporary files of the files the lock guards (a month version, a master
-// file, a logbook, a backup), so that a write of it that resumes inside its final
-// rename fails instead of landing after the take-over. Whoever takes the lock away
-// does this, a writer that takes it over as well as a workstation that only clears it;
-// another holder's temporary files carry another name and stay.
-void Zwischendateien_des_Verlierers_entfernen(const QString& sperre, const QByteArray& sperrinhalt);
+// The clean-up of every take-over: once the lock `sperre` was taken from a holder that
+// went away or stalled past the stale period, and is held by the one that took it,
+// removes every temporary file of the files that lock guards (a month version, a master
+// file, a logbook, a backup), whoever's name it carries, the names of earlier versions
+// included: no one else can be writing them now, and a write of the lost holder that
+// resumes inside its final rename then fails instead of putting back what it read
+// before the take-over. The temporary files of files other locks guard stay. Called by
+// the lock layer alone (startup/Dateisperre.h), for a writer that takes the lock over
+// as well as for a workstation that only clears it.
+void Zwischendateien_nach_Übernahme_entfernen(const QString& sperre);
 // The holder a temporary file's name names, seen by the process `eigen` (the name
 // carries a digest of the kernel, which tells only whether it is that process's own);
 // none for a name that carries no holder. Zwischendatei_Halterstand: the answer of

@@ -64,18 +64,6 @@ bool Ist_leer(const QStringList& puffer) { return puffer.isEmpty() || (puffer.si
 
 constexpr double kLogbuchsperreWartezeit = 3.0;
 
-// A logbook's lock just taken over from a holder that went away or stalled past the
-// stale period: the temporary file of its clean-up goes, so that a late rename of it
-// (a share that hung inside that rename) fails instead of dropping the lines appended
-// since.
-void Nach_Übernahme_aufräumen(const Dateisperre& sperre, const QString& pfad) {
-  if (!sperre.gehalten() || !sperre.übernommen()) return;
-  const QString ordner = ParentDir(pfad);
-  for (const QString& name : QDir(ordner).entryList({u'~' + ShowDatei(pfad) + QStringLiteral(".*.vktmp")},
-                                                    QDir::Files | QDir::Hidden | QDir::System))
-    Löschen(ordner + name);
-}
-
 // Appends lines to a file in one opening; false when it could not be opened. A
 // logbook of the log folder is appended under its lock; when the lock cannot be had
 // in time the line is appended all the same (a lost logbook line is worse than one
@@ -88,7 +76,6 @@ bool Anhängen(const QString& pfad, const QStringList& zeilen) {
   if (Wache_der_Datei(pfad).art == Wachart::Logbuch) {
     sperre.emplace(Logbuchsperre(pfad), kLogbuchsperreWartezeit);
     if (!sperre->gehalten()) ohneSperre.emplace(pfad);
-    Nach_Übernahme_aufräumen(*sperre, pfad);
   }
   try {
     return Alle_Zeilen_schreiben_wie(pfad, zeilen, weise);
@@ -296,7 +283,6 @@ void Logbuch_bereinigen(const QString& welches) {
     // clean-up waits for another day.
     const Dateisperre sperre(Logbuchsperre(pfad), kLogbuchsperreWartezeit);
     if (!sperre.gehalten()) return;
-    Nach_Übernahme_aufräumen(sperre, pfad);
 
     // Other workstations append to this logbook while it is cleaned: remember its
     // state, and rewrite it only when it is still the file that was read.

@@ -1,6 +1,7 @@
 #include "startup/Start.h"
 
 #include <map>
+#include <utility>
 
 #include "platform/Gebietsschema.h"
 #include "platform/Text.h"
@@ -113,6 +114,21 @@ QString Wert_säubern(QString s) {
 }
 
 }  // namespace
+
+QString Sicherungsordner_von(const QString& datenordner) {
+  return datenordner.isEmpty() ? QString() : datenordner + QStringLiteral("Backups/");
+}
+
+Auf_anderem_Datenordner::Auf_anderem_Datenordner(const QString& daten)
+    : mDaten(std::exchange(gDatenordner, daten)),
+      mLog(std::exchange(gLogordner, daten + QStringLiteral("Logs/"))),
+      mSicherung(std::exchange(gSicherungsordner, Sicherungsordner_von(daten))) {}
+
+Auf_anderem_Datenordner::~Auf_anderem_Datenordner() {
+  gDatenordner = mDaten;
+  gLogordner = mLog;
+  gSicherungsordner = mSicherung;
+}
 
 void Kommandozeile_setzen(const QStringList& argumente) {
   gSchalter.clear();

@@ -35,6 +35,24 @@ extern bool gJahreswechselOffen;
 extern QString gStartfehler;
 extern QString gHauptfensterTitel;  // the caption Titelzeile composes
 
+// A data folder's backup folder (its "Backups/"; empty for none).
+QString Sicherungsordner_von(const QString& datenordner);
+// For its lifetime the program works on the data folder `daten`, with its own "Logs/"
+// and "Backups/", in place of the run's folders: a step completed on a folder the run
+// does not use (the old folder of a move). All three folders change together, so that
+// the file channel's guards are told from that folder, and the run's come back when it
+// ends, however it ends.
+class Auf_anderem_Datenordner {
+ public:
+  explicit Auf_anderem_Datenordner(const QString& daten);
+  ~Auf_anderem_Datenordner();
+  Auf_anderem_Datenordner(const Auf_anderem_Datenordner&) = delete;
+  Auf_anderem_Datenordner& operator=(const Auf_anderem_Datenordner&) = delete;
+
+ private:
+  QString mDaten, mLog, mSicherung;
+};
+
 // The command line, one switch per argument (program name excluded); a switch whose
 // value is empty takes the next argument as its value unless that is a switch itself.
 void Kommandozeile_setzen(const QStringList& argumente);

@@ -493,13 +493,6 @@ Monatssperre::Monatssperre(const QString& monatsschlüssel, double wartezeit) : 
     mÄußere = true;
   }
   mÜbernommen = mSperre->übernommen();
-  if (mÜbernommen) {
-    // The temporary files of a rewrite whose workstation went away: no one else can
-    // be writing this month now.
-    for (const QString& name :
-         QDir(gDatenordner).entryList({u'~' + monatsschlüssel + QStringLiteral(" *.vktmp")}, QDir::Files))
-      QFile::remove(gDatenordner + name);
-  }
 }
 
 Monatssperre::~Monatssperre() {

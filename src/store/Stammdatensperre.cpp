@@ -14,16 +14,6 @@ QString Stammdatensperre::Pfad(const QString& dateiname) { return Stammdateisper
 Stammdatensperre::Stammdatensperre(const QString& dateiname, double wartezeit)
     : mDateiname(dateiname), mSperre(std::make_unique<Dateisperre>(Pfad(dateiname), wartezeit)) {
   if (mSperre->fehler() != 0) Dateisperre_Fehler(mSperre->pfad(), mSperre->fehler());
-  // The temporary files of a whole-file write whose holder lost this lock (it went away,
-  // or stalled past the stale period, perhaps inside its final rename): no one else can
-  // be writing the file now, and a late rename of one would put back what that holder
-  // read before the take-over. Without it that rename fails, and its writer learns from
-  // its lock that it was taken over.
-  if (mSperre->gehalten() && mSperre->übernommen())
-    for (const QString& name :
-         QDir(gDatenordner)
-             .entryList({u'~' + dateiname + QStringLiteral(".*.vktmp")}, QDir::Files | QDir::Hidden | QDir::System))
-      Löschen(gDatenordner + name);
 }
 
 Stammdatensperre::~Stammdatensperre() = default;

@@ -31,6 +31,7 @@
 #include "store/Konfigdaten.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
+#include "store/Sicherung.h"
 #include "store/Stammdatensperre.h"
 #include "store/Stammdatenstand.h"
 
@@ -166,6 +167,10 @@ struct Stillstand_im_Schreiben {
   std::optional<QStringList> sshfs = std::nullopt;
   // What the other workstation does once the stalled one goes on, before its answer.
   std::function<void()> weiter = nullptr;
+  // The day it starts on (ddmmyy); without `beginnen` it stalls in its start already.
+  QString datum = QStringLiteral("150426");
+  // What the folder is given before it starts.
+  std::function<void()> vorbereiten = [] {};
 };
 
 // Once the stalled workstation goes on, nothing the other one wrote is undone, a change
@@ -336,6 +341,64 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
          EXPECT_FALSE(QFile::exists(heute));
        },
        QStringLiteral("ok"), QString(), annas_eintrag_steht},
+      {"the first entry of a day, in the final rename of the day's version", "VELKORA_HALT_IM_ERSETZEN",
+       QStringLiteral("2604 260420 Data.dat"),
+       [&](Arbeitsplatz& a) {
+         a.markieren(a.zeileVon(QStringLiteral("anna")), 29, 29);
+         a.senden(QStringLiteral("button 2"));
+       },
+       [&] {
+         gHeute = QDate(2026, 4, 20);
+         gHeuteText = QStringLiteral("260420");
+         Dateisperre_beobachten(Monatssperre_Datei(QStringLiteral("2604")));
+         uhr.sekunden += kDateisperreVeraltet;
+         QString tage(31, u' ');
+         tage[24] = code;
+         EXPECT_TRUE(Monatsdatei_speichern(QStringLiteral("2604"), {QStringLiteral("A:berta:") + tage}));
+         gHeute = QDate(2026, 4, 15);
+         gHeuteText = QStringLiteral("260415");
+         gespeichert = QString::fromLatin1(lesen(daten + QStringLiteral("2604 260420 Data.dat")).toHex());
+       },
+       QStringLiteral("ok"), Monatssperre_Meldung(QStringLiteral("2604")).replace(u'\r', u' '),
+       [&] {
+         EXPECT_EQ(lesen(daten + QStringLiteral("2604 260420 Data.dat")).toHex().toStdString(),
+                   gespeichert.toStdString())
+             << "the other workstation's save is still there";
+       },
+       std::nullopt, nullptr, QStringLiteral("200426")},
+      // The start of a new month cleans the last month's logbook up: a line of it and its
+      // cancellation go, and the rest is written whole.
+      {"a logbook's clean-up, in its final rename", "VELKORA_HALT_IM_ERSETZEN", QStringLiteral("2604 Velkora.log"),
+       nullptr,
+       [&] {
+         Dateisperre_beobachten(Logbuchsperre(log));
+         uhr.sekunden += kDateisperreVeraltet;
+         gBenutzername = QStringLiteral("dritte");
+         Logbuch_ergänzen(1, QStringLiteral("Eintrag der dritten"));
+         gBenutzername = QStringLiteral("anna");
+       },
+       QStringLiteral("ready 2605"), QString(),
+       [&] { EXPECT_EQ(zeilen_von(QStringLiteral("dritte")).size(), 1) << "the line appended after the take-over"; },
+       std::nullopt, nullptr, QStringLiteral("010526"),
+       [] {
+         // Something for the clean-up to take out.
+         Logbuch_ergänzen(1, QStringLiteral("Eintrag zum Stornieren"));
+         Logbuch_ergänzen(1, QStringLiteral("Eintrag zum Stornieren:Storno"));
+       }},
+      // The first start of a day makes the day's backup, written whole beside the folder's
+      // backups and then linked in under its name.
+      {"a day's backup, in putting it in place", "VELKORA_HALT_IM_EINSETZEN", QStringLiteral("260502 *T.dat"), nullptr,
+       [&] {
+         Dateisperre_beobachten(Sicherungssperre_Pfad());
+         uhr.sekunden += kDateisperreVeraltet;
+         EXPECT_TRUE(Backup_erstellen(QStringLiteral("T")));
+       },
+       QStringLiteral("ready 2605"), QString(),
+       [&] {
+         EXPECT_EQ(Dateiliste(daten + QStringLiteral("Backups/"), QStringLiteral("260502 *")), QStringList())
+             << "no backup went in after the take-over";
+       },
+       std::nullopt, nullptr, QStringLiteral("020526")},
   };
   // The share that the rows through sshfs mount, served from the first such row on.
   QTemporaryDir freigabeOrdner;
@@ -359,9 +422,12 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
     QProcessEnvironment env;
     env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
     env.insert(QString::fromLatin1(f.halt), f.datei);
-    Arbeitsplatz angehalten(QStringLiteral("anna"), wo, QStringLiteral("150426"), {}, env);
-    ASSERT_EQ(angehalten.zeile(), u"ready 2604") << angehalten.fehlerausgabe();
-    f.beginnen(angehalten);
+    f.vorbereiten();
+    Arbeitsplatz angehalten(QStringLiteral("anna"), wo, f.datum, {}, env);
+    if (f.beginnen) {
+      ASSERT_EQ(angehalten.zeile(), u"ready 2604") << angehalten.fehlerausgabe();
+      f.beginnen(angehalten);
+    }
     // The command goes out through the event loop.
     QDeadlineTimer frist(60000);
     while (!Angehalten(angehalten.pid()) && !frist.hasExpired()) {

@@ -54,6 +54,7 @@ class AbgebrocheneOrdnerarbeit : public EchterStartTest {
     qputenv("USERNAME", benutzer);
     Starthaken_setzen();
     Fensterhaken_ohne_Fenster();
+    gVorDerWache = vorDerWache;
     skript = &dialoge::skript();
     Kommandozeile_setzen({QStringLiteral("/path:") + ordner() + ablage, QStringLiteral("/nowelcomescreen")});
     try {
@@ -100,6 +101,8 @@ class AbgebrocheneOrdnerarbeit : public EchterStartTest {
   }
   // The folder the starts are given (its "Data" the data folder).
   QString ablage = QStringLiteral("Ablage");
+  // Set as the file channel's look before each change of every start (none when empty).
+  std::function<void(const QString& pfad)> vorDerWache;
   QStringList meldungen() const {
     QStringList r;
     for (const auto& a : skript->protokoll) r << a.text;
@@ -1029,6 +1032,48 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinLoeschenOhneMonatsdateienWirdZuEndeGefuehrt)
                   .toStdString());
     EXPECT_TRUE(starten("admin2")) << qPrintable(meldungen().join(u'|'));
   }
+}
+
+// A start completing a deletion of all data that stalls before it comes to the backups,
+// while another start takes its locks over and makes its start backup: once it goes on,
+// it finds its locks lost at the first backup and deletes none, though it completes the
+// step before it set up the backup folder for itself.
+TEST_F(AbgebrocheneOrdnerarbeit, EinUebernommenesLoeschenEntferntKeinBackup) {
+  ASSERT_TRUE(starten("admin2"));
+  eintragen(u'1');
+  Ordnerarbeit a;
+  a.art = Ordnerart::Löschen;
+  a.vorgang = Vorgangsart::Alle_Daten_löschen;
+  a.programmsperre = true;
+  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
+  Ordnerarbeit b = *Ordnerarbeit_lesen();
+  b.begonnen = true;
+  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_aktualisieren(b); }));
+  Ordnerarbeit_loslassen();
+  schreiben(daten + QStringLiteral("Lockfile.txt"),
+            Schrittsperre("Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht möglich|admin2"));
+  const QString sicherungen = daten + QStringLiteral("Backups/");
+  schreiben(sicherungen + QStringLiteral("260309 090000 T.dat"), "frühere Sicherung\r\n");
+  const QString neue = sicherungen + QStringLiteral("260310 091500 M.dat");
+  // The completion comes to this user's settings right before the backups: the other
+  // start takes over there, and its backup is among those the completion then lists.
+  schreiben(daten + QStringLiteral("IniFiles/andere.ini"), "[Velkora]\r\n");
+
+  bool übernommen = false;
+  vorDerWache = [&](const QString& pfad) {
+    if (übernommen || !pfad.startsWith(daten + QStringLiteral("IniFiles/"))) return;
+    übernommen = true;
+    // Another start takes every lock of the step over and makes its start backup.
+    for (const QString& s : QDir(daten).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden))
+      schreiben(daten + s, kFremdeSperre);
+    schreiben(neue, "Sicherung des anderen\r\n");
+  };
+  const QStringList vorher = QDir(sicherungen).entryList({QStringLiteral("*.dat")}, QDir::Files);
+  EXPECT_FALSE(starten("tester"));
+  vorDerWache = nullptr;
+  ASSERT_TRUE(übernommen);
+  EXPECT_EQ(lesen(neue), QByteArray("Sicherung des anderen\r\n"));
+  for (const QString& name : vorher) EXPECT_TRUE(QFile::exists(sicherungen + name)) << qPrintable(name);
 }
 
 // A record write killed half-way in a folder whose data went (a deletion of all data

@@ -354,36 +354,50 @@ TEST_F(DateisperreTest, EineLeereSperreGehtNachIhrerEigenenFrist) {
 namespace {
 
 // A lock taken from a holder that went away, by a writer that takes it over or by a
-// workstation that only clears it, takes that holder's temporary files of the files
-// it guards with it: a write of that holder that resumes inside its final rename then
-// fails instead of landing after the take-over. Another holder's temporary files, and
-// those of files another lock guards, stay.
-TEST_F(DateisperreTest, DieUebernahmeEntferntNurDieZwischendateienDesVerlierers) {
+// workstation that only clears it, takes every temporary file of the files it guards
+// with it, whoever's name it carries (the holder that lost it, another one, an earlier
+// version's name): a write of the lost holder that resumes inside its final rename then
+// fails instead of landing after the take-over. Those of files another lock guards stay.
+TEST_F(DateisperreTest, DieUebernahmeEntferntJedeZwischendateiDerBewachtenDateien) {
   const qint64 beendet = Beendeter_Prozess();
   QString verlierer = Eigener_Zwischenteil();
   verlierer.replace(u'.' + QString::number(QCoreApplication::applicationPid()) + u'.',
                     u'.' + QString::number(beendet) + u'.');
   const QString anderer = QStringLiteral("anderer.4711.0000000000");
+  const QString frühere = QStringLiteral("12");  // an earlier version's name: no host, no kernel
   const struct {
     const char* fall;
-    const char* sperre;
+    QString ordner;
+    std::function<QString(const QString& ziel)> sperre;
     const char* ziel;
-    const char* fremdesZiel;  // guarded by another lock
+    const char* fremdesZiel;  // guarded by another lock, or by a step
   } arten[] = {
-      {"a month", "~2603.vklock", "2603 260310 Data.dat", "2604 260310 Data.dat"},
-      {"a master file", "~Konfigdaten.dat.vklock", "Konfigdaten.dat", "Mitarbeiterdaten.dat"},
+      {"a month", gDatenordner, [](const QString&) { return gDatenordner + QStringLiteral("~2603.vklock"); },
+       "2603 260310 Data.dat", "2604 260310 Data.dat"},
+      {"a master file", gDatenordner,
+       [](const QString&) { return Stammdateisperre_Pfad(QStringLiteral("Konfigdaten.dat")); }, "Konfigdaten.dat",
+       "Mitarbeiterdaten.dat"},
+      {"a logbook", gLogordner, [](const QString& z) { return Logbuchsperre(gLogordner + z); }, "2603 Velkora.log",
+       "2604 Velkora.log"},
+      {"a backup", gSicherungsordner, [](const QString&) { return Sicherungssperre_Pfad(); }, "260310 093000 M.dat",
+       "260310 093000 I.dat"},
   };
   for (const auto& a : arten)
     for (const bool schreiber : {true, false}) {
       SCOPED_TRACE(testing::Message() << a.fall << (schreiber ? ", taken over by a writer" : ", cleared"));
-      const QString sperre = gDatenordner + QString::fromLatin1(a.sperre);
       const QString ziel = QString::fromUtf8(a.ziel), fremd = QString::fromUtf8(a.fremdesZiel);
+      const QString sperre = a.sperre(ziel);
+      ASSERT_EQ(Wache_der_Datei(a.ordner + ziel).sperre, sperre) << "the lock of the table";
+      ASSERT_NE(Wache_der_Datei(a.ordner + fremd).sperre, sperre);
       const auto zwischen = [&](const QString& z, const QString& halter) {
-        return gDatenordner + u'~' + z + u'.' + halter + QStringLiteral(".abc.vktmp");
+        return a.ordner + u'~' + z + u'.' + halter + QStringLiteral(".abc.vktmp");
       };
-      const QString seine = zwischen(ziel, verlierer), andere = zwischen(ziel, anderer),
-                    seineFremde = zwischen(fremd, verlierer);
-      for (const QString& p : {seine, andere, seineFremde}) schreiben(p, "halb");
+      QStringList weg, bleiben;
+      for (const QString& halter : {verlierer, anderer, frühere}) {
+        weg << zwischen(ziel, halter);
+        bleiben << zwischen(fremd, halter);
+      }
+      for (const QString& p : weg + bleiben) schreiben(p, "halb");
       schreiben(sperre, Dateisperre_Kennung(beendet));
       if (schreiber) {
         const Dateisperre s(sperre, 1);
@@ -392,10 +406,9 @@ TEST_F(DateisperreTest, DieUebernahmeEntferntNurDieZwischendateienDesVerlierers)
         Verlassene_Sperre_nachsehen(sperre);
         EXPECT_FALSE(QFile::exists(sperre));
       }
-      EXPECT_FALSE(QFile::exists(seine)) << "the late rename would land";
-      EXPECT_TRUE(QFile::exists(andere));
-      EXPECT_TRUE(QFile::exists(seineFremde));
-      for (const QString& p : {seine, andere, seineFremde, sperre}) QFile::remove(p);
+      for (const QString& p : weg) EXPECT_FALSE(QFile::exists(p)) << p.toStdString() << ": a late rename would land";
+      for (const QString& p : bleiben) EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
+      for (const QString& p : weg + bleiben + QStringList{sperre}) QFile::remove(p);
     }
 }
 

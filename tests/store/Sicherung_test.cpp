@@ -805,8 +805,10 @@ TEST_F(Sicherung, ResteGehenNurNachDerEinenRegel) {
        QByteArray(), 0, false, Sofort},
       {"a write of a live process of this kernel", zwischen(gLogordner, QStringLiteral("2603 Velkora.log"), hierLebend),
        QByteArray(), 0, true, Nie},
+      // Of a file whose lock no row leaves behind: a take-over of that lock would take
+      // every temporary file of the file with it.
       {"a write of the same process id in another namespace",
-       zwischen(gDatenordner, QStringLiteral("Konfigdaten.dat"), andererKern), QByteArray(), -4000, false,
+       zwischen(gDatenordner, QStringLiteral("Ferientage.dat"), andererKern), QByteArray(), -4000, false,
        NachDemZusehen},
       {"a write named as an earlier version named it",
        zwischen(gDatenordner, QStringLiteral("Feiertage.dat"), ohneKern), QByteArray(), 0, false, NachDemZusehen},

@@ -67,6 +67,9 @@
 //                                  instead;
 //   VELKORA_HALT_IM_ERSETZEN=<name>   the same in its first rename onto a file so named
 //                                  (the final rename of a whole-file write);
+//   VELKORA_HALT_IM_EINSETZEN=<pattern>  the same in its first link onto a file whose
+//                                  name matches that shell pattern (a backup put in
+//                                  place under its name, which carries the time);
 //   VELKORA_RECHNERNAME=<name>     the machine's name as the process reads it (uname),
 //                                  so that it counts as a workstation of another machine;
 //   VELKORA_MONOTON_FAKTOR=<f>     its monotonic clock runs f times as fast: the waits
@@ -130,6 +133,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -415,10 +419,13 @@ void Änderung(int fd = -1) {
 }
 
 // VELKORA_HALT_IM_SCHREIBEN: stops the process inside its first write into the file so
-// named (`fd`); VELKORA_HALT_IM_ERSETZEN: inside its first rename onto it (`ziel`).
-void Halt_im_Schreiben(int fd, const char* ziel) {
+// named (`fd`); VELKORA_HALT_IM_ERSETZEN: inside its first rename onto it (`ziel`);
+// VELKORA_HALT_IM_EINSETZEN (`einsetzen`): inside its first link onto a name matching it.
+void Halt_im_Schreiben(int fd, const char* ziel, bool einsetzen = false) {
   static bool geschehen = false;
-  const char* name = Umgebung(fd >= 0 ? "VELKORA_HALT_IM_SCHREIBEN" : "VELKORA_HALT_IM_ERSETZEN");
+  const char* name = Umgebung(einsetzen ? "VELKORA_HALT_IM_EINSETZEN"
+                              : fd >= 0 ? "VELKORA_HALT_IM_SCHREIBEN"
+                                        : "VELKORA_HALT_IM_ERSETZEN");
   if (geschehen || !name) return;
   char pfad[4096] = {};
   if (fd >= 0) {
@@ -438,7 +445,7 @@ void Halt_im_Schreiben(int fd, const char* ziel) {
     if (m < n + 8 || datei[0] != '~' || std::strncmp(datei + 1, name, n) != 0 || datei[n + 1] != '.' ||
         std::strcmp(datei + m - 6, ".vktmp") != 0)
       return;
-  } else if (std::strcmp(datei, name) != 0) {
+  } else if (einsetzen ? ::fnmatch(name, datei, 0) != 0 : std::strcmp(datei, name) != 0) {
     return;
   }
   geschehen = true;
@@ -685,6 +692,7 @@ int link(const char* alt, const char* neu) {
   Vor_der_Änderung(alt);
   Bewacht_ändern_in(AT_FDCWD, neu);
   Änderung();
+  Halt_im_Schreiben(-1, neu, true);
   const int r = f(alt, neu);
   Monatsänderung_gemacht(alt, neu);
   return r;

@@ -198,7 +198,7 @@ Ordnerergebnis Ordnerkontext::ausführen(const std::function<Ordnerergebnis(Ordn
   if (mSchritt.übernehmen) {
     if (const std::optional<Ordnerergebnis> e = übernehmen()) return *e;
   } else if (const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen(); a && a->art != Ordnerart::Keine) {
-    const bool darüber = mSchritt.überUnvollendbar && Ordnerarbeit_zustand(*a, false) == Ordnerzustand::Unvollendbar;
+    const bool darüber = mSchritt.überUnvollendbar && Ordnerarbeit_unvollendbar(*a);
     Ordnerarbeit neu;
     neu.art = mSchritt.art;
     if (darüber) {
@@ -341,18 +341,19 @@ Ordnerergebnis Ordnerkontext::übernommen_abschliessen(Ordnerergebnis e) {
       Ordnerarbeit_loslassen();
       return e;
     case Ordnerergebnis::Inkonsistent: {
-      if (mOffen) {
-        Programmsperre_des_Schritts_aufheben(a);
-        Ordnerarbeit_loslassen();
-        return e;
+      // A move left open (its new folder out of this workstation's reach) stays as it is
+      // for a start that reaches both folders. Anything else is marked for an
+      // administrator's restore, which alone goes past it; the step's files stay as they
+      // are. Either way the step's program lock goes, so that an administrator can start
+      // (the record alone keeps every save and step out now), unless the mark could not
+      // be written.
+      bool aufheben = true;
+      if (!mOffen) {
+        Ordnerarbeit u = a;
+        u.unvollendbar = true;
+        aufheben = Ordnerarbeit_aktualisieren(u);
       }
-      // Marked for an administrator's restore, which alone goes past it; the step's
-      // files stay as they are.
-      Ordnerarbeit u = a;
-      u.unvollendbar = true;
-      // The record alone keeps every save and step out now; the step's program lock
-      // goes, so that an administrator can start and restore the folder.
-      if (Ordnerarbeit_aktualisieren(u)) Programmsperre_des_Schritts_aufheben(a);
+      if (aufheben) Programmsperre_des_Schritts_aufheben(a);
       Ordnerarbeit_loslassen();
       return e;
     }

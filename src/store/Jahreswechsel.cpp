@@ -496,7 +496,7 @@ bool Jahr_wechseln_gesperrt() {
                             QStringLiteral(" noch nicht abgeschlossen ist"));
     // A step no start could finish holds the planning year back until an administrator
     // restores the folder: the user is told, not only the logbook.
-    if (Ordnerarbeit_zustand(*weg, false) == Ordnerzustand::Unvollendbar)
+    if (Ordnerarbeit_unvollendbar(*weg))
       Meldung(Ordnerarbeit_Wartetext(*weg, Ordnerzustand::Unvollendbar,
                                      QStringLiteral("Der Jahreswechsel wurde nicht durchgeführt.")));
     return false;

@@ -558,8 +558,10 @@ std::optional<qint64> Ordneruhr_Vorsprung() {
   return *sVorsprung;
 }
 
+bool Ordnerarbeit_unvollendbar(const Ordnerarbeit& a) { return a.art == Ordnerart::Unlesbar || a.unvollendbar; }
+
 Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten) {
-  if (a.art == Ordnerart::Unlesbar || a.unvollendbar) return Ordnerzustand::Unvollendbar;
+  if (Ordnerarbeit_unvollendbar(a)) return Ordnerzustand::Unvollendbar;
   if (sEigene && sEigene->kennung == a.kennung) return Ordnerzustand::Läuft;
   const QByteArray halter = a.halter.toUtf8();
   // Its process, on this kernel and in this namespace, is gone.

@@ -147,6 +147,9 @@ extern std::function<std::optional<qint64>()> gOrdneruhrProbe;
 // which a step at work would hold) a step that is not this program's own counts as
 // gone.
 Ordnerzustand Ordnerarbeit_zustand(const Ordnerarbeit& a, bool beobachten = true);
+// Whether no start can finish the step: its record does not read as one, or a start
+// marked it so. Only an administrator's restore goes past it.
+bool Ordnerarbeit_unvollendbar(const Ordnerarbeit& a);
 // The sentence that a step runs: "<Vorgang> wird gerade an einem anderen Arbeitsplatz
 // ausgeführt."
 QString Ordnerarbeit_Läuft_Satz(const Ordnerarbeit& a);

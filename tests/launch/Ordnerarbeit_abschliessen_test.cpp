@@ -64,6 +64,19 @@ class AbgebrocheneOrdnerarbeit : public EchterStartTest {
     }
     return true;
   }
+  // A deletion of all data begun and then killed: its record says it began, its program
+  // lock written into the record when `programmsperre`, its locks let go.
+  void Begonnenes_Loeschen_hinterlassen(bool programmsperre) {
+    Ordnerarbeit a;
+    a.art = Ordnerart::Löschen;
+    a.vorgang = Vorgangsart::Alle_Daten_löschen;
+    a.programmsperre = programmsperre;
+    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
+    Ordnerarbeit b = *Ordnerarbeit_lesen();
+    b.begonnen = true;
+    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_aktualisieren(b); }));
+    Ordnerarbeit_loslassen();
+  }
   // Every month of kMonate with the code `code` on day 1 for user p1.
   void eintragen(QChar code, int bis = 6) {
     for (int i = 0; i < bis; ++i)
@@ -955,14 +968,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, NichtsAmNamenEinerSperreHaeltDenAbschlussAuf) {
       daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
       ASSERT_TRUE(starten("admin2"));
       eintragen(u'1');
-      Ordnerarbeit a;
-      a.art = Ordnerart::Löschen;
-      a.vorgang = Vorgangsart::Alle_Daten_löschen;
-      ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
-      Ordnerarbeit b = *Ordnerarbeit_lesen();
-      b.begonnen = true;
-      ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_aktualisieren(b); }));
-      Ordnerarbeit_loslassen();
+      ASSERT_NO_FATAL_FAILURE(Begonnenes_Loeschen_hinterlassen(false));
       const QString pfad = daten + QString::fromLatin1(name);
       if (art.ordner) {
         ASSERT_TRUE(QDir().mkdir(pfad));
@@ -1005,15 +1011,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinLoeschenOhneMonatsdateienWirdZuEndeGefuehrt)
     daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
     ASSERT_TRUE(starten("admin2"));
     eintragen(u'1');
-    Ordnerarbeit a;
-    a.art = Ordnerart::Löschen;
-    a.vorgang = Vorgangsart::Alle_Daten_löschen;
-    a.programmsperre = true;
-    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
-    Ordnerarbeit b = *Ordnerarbeit_lesen();
-    b.begonnen = true;
-    ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_aktualisieren(b); }));
-    Ordnerarbeit_loslassen();
+    ASSERT_NO_FATAL_FAILURE(Begonnenes_Loeschen_hinterlassen(true));
     for (const QString& name :
          QDir(daten).entryList({stammdaten ? QStringLiteral("*.dat") : QStringLiteral("*Data.dat")}, QDir::Files))
       ASSERT_TRUE(QFile::remove(daten + name));
@@ -1041,15 +1039,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinLoeschenOhneMonatsdateienWirdZuEndeGefuehrt)
 TEST_F(AbgebrocheneOrdnerarbeit, EinUebernommenesLoeschenEntferntKeinBackup) {
   ASSERT_TRUE(starten("admin2"));
   eintragen(u'1');
-  Ordnerarbeit a;
-  a.art = Ordnerart::Löschen;
-  a.vorgang = Vorgangsart::Alle_Daten_löschen;
-  a.programmsperre = true;
-  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_beginnen(a); }));
-  Ordnerarbeit b = *Ordnerarbeit_lesen();
-  b.begonnen = true;
-  ASSERT_TRUE(Unter_Monatssperren([&] { return Ordnerarbeit_aktualisieren(b); }));
-  Ordnerarbeit_loslassen();
+  ASSERT_NO_FATAL_FAILURE(Begonnenes_Loeschen_hinterlassen(true));
   schreiben(daten + QStringLiteral("Lockfile.txt"),
             Schrittsperre("Die Daten werden gerade gelöscht. Programmaufruf zurzeit nicht möglich|admin2"));
   const QString sicherungen = daten + QStringLiteral("Backups/");

@@ -9,6 +9,7 @@
 
 #include "launch/Programmsperre.h"
 #include "platform/Programmende.h"
+#include "platform/Uhr.h"
 #include "platform/Umgebung.h"
 #include "platform/Zustand.h"
 #include "startup/Dateisperre.h"
@@ -88,13 +89,32 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
       }
 }
 
-// The data folder a move left, its record done: what a completion killed after that
-// left there (the locks it still held: taken away at once when their process is known
-// gone, else watched), and the folder once nothing is left in it.
+// The locks left in the data folder a move left, its record done (those a killed step or
+// completion still held): taken away at once when their process is known gone, else
+// watched. No record names this folder any more, so what may still be at work in it is
+// at most a lock being made this moment. An empty one is one a start killed while making
+// it left: it is watched here for the short period an empty lock gets (its maker writes
+// its identity right after making it), so that the folder goes now and not never, since
+// no start comes back to it.
+void Verlassene_Sperren_räumen() {
+  const double ende = uhr::monoton() + kLeereSperreVeraltet + 0.5;
+  for (int runde = 0;; ++runde) {
+    bool leere = false;
+    for (const QString& name :
+         QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden | QDir::System)) {
+      const QString pfad = gDatenordner + name;
+      Verlassene_Sperre_nachsehen(pfad);
+      if (Dateigröße(pfad) == 0) leere = true;
+    }
+    if (!leere || uhr::monoton() >= ende || runde >= 40) break;
+    uhr::schlafen(0.1);
+  }
+}
+
+// The data folder a move left, its record done: its locks, and the folder once nothing
+// is left in it.
 void Verlassenen_Ordner_räumen() {
-  for (const QString& name :
-       QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden | QDir::System))
-    Verlassene_Sperre_nachsehen(gDatenordner + name);
+  Verlassene_Sperren_räumen();
   Löschen(gDatenordner);
 }
 
@@ -647,7 +667,10 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     // on the new folder removes; the other way round a record would stand whose move no
     // start could complete.
     if (!umgezogen.isEmpty()) {
-      if (Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+      if (Verzeichnis_vorhanden(gDatenordner)) {
+        Verlassene_Sperren_räumen();
+        Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+      }
       Umzugsliste_entfernen(umgezogen);
     }
     if (unvollendbar) {

@@ -40,17 +40,50 @@ bool Programmsperre_des_Schritts_steht(const Ordnerarbeit& a) {
   return s && s->schritt == a.kennung;
 }
 
+// Whether a record names a step for the start to complete: a year change is left to its
+// own completion, unless no start could finish it.
+bool Zu_vollenden(const std::optional<Ordnerarbeit>& a) {
+  return a && a->art != Ordnerart::Keine && (a->art != Ordnerart::Jahreswechsel || a->unvollendbar);
+}
+
+// How the start's texts end: with their last full stop, or without it where the
+// program's end adds its own (Programmabbruch).
+enum class Schluss { Punkt, Programmende };
+
+// The one place the start's sentences become a text: each sentence written without its
+// full stop gets one (one the store's sentence brings is kept), the sentences of a
+// paragraph follow each other, and an empty line parts the paragraphs (an empty one is
+// left out).
+QString Sätze_verbinden(const QList<QStringList>& absätze, Schluss schluss = Schluss::Punkt) {
+  QStringList teile;
+  for (const QStringList& absatz : absätze) {
+    if (absatz.isEmpty()) continue;
+    QStringList sätze;
+    for (const QString& satz : absatz) sätze << (satz.endsWith(u'.') ? satz : satz + u'.');
+    teile << sätze.join(u' ');
+  }
+  QString text = teile.join(QStringLiteral("\r\r"));
+  if (schluss == Schluss::Programmende && text.endsWith(u'.')) text.chop(1);
+  return text;
+}
+
 // What the start says of a step it could not finish, held until the user's level is
 // known (the configuration is read after the completion): an administrator is told to
-// restore the folder, anyone else to ask an administrator to.
-std::optional<QString> sUnvollendbarHinweis;
+// restore the folder, anyone else to ask an administrator to. The hint closes the last
+// paragraph (an empty one: a paragraph of its own).
+std::optional<QList<QStringList>> sUnvollendbarHinweis;
 
-void Unvollendbar_melden(const QString& text) {
+void Unvollendbar_melden_jetzt(QList<QStringList> absätze) {
+  absätze.last() << Wiederherstellen_Hinweis();
+  Meldung(Sätze_verbinden(absätze));
+}
+
+void Unvollendbar_melden(const QList<QStringList>& absätze) {
   if (gAdministratoren.isEmpty()) {
-    sUnvollendbarHinweis = text;
+    sUnvollendbarHinweis = absätze;
     return;
   }
-  Meldung(text + Wiederherstellen_Hinweis());
+  Unvollendbar_melden_jetzt(absätze);
 }
 
 void Zustand_zurücksetzen() { sUnvollendbarHinweis.reset(); }
@@ -283,8 +316,7 @@ std::optional<Ordnerergebnis> Ordnerkontext::übernehmen() {
   // Read again under the locks: another start may have completed it meanwhile. A year
   // change is left to its own completion.
   std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
-  if (!a || a->art == Ordnerart::Keine || (a->art == Ordnerart::Jahreswechsel && !a->unvollendbar))
-    return Ordnerergebnis::Unverändert;
+  if (!Zu_vollenden(a)) return Ordnerergebnis::Unverändert;
   // The step goes on under its own identity, whoever completes it.
   Ordnerarbeit_fortsetzen(*a);
   // What the process before this one left goes first; then the record names this
@@ -472,232 +504,275 @@ bool Datenordner_leeren(const QString& sperrtext, Vorgangsart vorgang) {
   return e == Ordnerergebnis::Erledigt;
 }
 
+namespace {
+// Whether the record says that nothing runs any more: a step that ended meanwhile lets the
+// start go on.
+bool Ordnerarbeit_zu_Ende() {
+  const std::optional<Ordnerarbeit> jetzt = Ordnerarbeit_lesen();
+  return !jetzt || jetzt->art == Ordnerart::Keine;
+}
+
+// What a record write killed half-way left, and the copy a completion killed after its
+// record was done left: removed once no step holds the months. The usual start, with
+// neither, takes no lock here.
+void Reste_ohne_Schritt_entfernen(const std::optional<Ordnerarbeit>& gefunden) {
+  const bool kopie = gefunden && gefunden->art == Ordnerart::Keine && !gefunden->kopie.isEmpty();
+  if (!Ordnerarbeit_Rest_vorhanden() && !kopie) return;
+  const Alle_Monatssperren frei(0.0, 0.0);
+  if (!frei.gehalten()) return;
+  if (Ordnerarbeit_Rest_vorhanden()) Ordnerarbeit_Rest_entfernen();
+  if (kopie) Erledigte_Kopie_entfernen();
+}
+
+// What the start's completion of one step did: its result, and its sentences (each
+// without its full stop, unless the store's sentence brings one).
+struct Vollendung {
+  // Erledigt; Unverändert for a move that did not take the data away (this folder stays
+  // in use); Inkonsistent for a step it could not finish, or left open.
+  Ordnerergebnis ergebnis = Ordnerergebnis::Erledigt;
+  QStringList sätze;
+  // A move this workstation cannot complete while another may: left as it stands.
+  bool offen = false;
+  // The new folder of a move this start completed.
+  QString umzugsziel;
+  // The data are gone here, the logbooks with them: the program ends, as the deletion
+  // or move does.
+  bool programmende = false;
+
+  // Marked for an administrator's restore at the step's end.
+  bool unvollendbar() const { return ergebnis == Ordnerergebnis::Inkonsistent && !offen; }
+};
+
+// "<Vorgang> wurde an einem Arbeitsplatz des Benutzers '<Benutzer>' abgebrochen"
+QString Abgebrochen_Satz(const Ordnerarbeit& a) {
+  return Vorgangsname(a.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
+         QStringLiteral("' abgebrochen");
+}
+
+// A step completed (`wie`: "zu Ende geführt", "rückgängig gemacht", "beendet"), with what
+// more there is to say of it.
+Vollendung Vollendet(const Ordnerarbeit& a, const QString& wie, const QStringList& weiter = {}) {
+  Vollendung v;
+  v.sätze << Abgebrochen_Satz(a) + QStringLiteral(" und beim Programmstart ") + wie << weiter;
+  return v;
+}
+
+// A step this start could not finish, and why (nothing when the work said so itself).
+Vollendung Unvollendbar(const Ordnerarbeit& a, const QString& grund = QString()) {
+  Vollendung v;
+  v.ergebnis = Ordnerergebnis::Inkonsistent;
+  v.sätze << Ordnerarbeit_Unvollendbar_Satz(a);
+  if (!grund.isEmpty()) v.sätze << grund;
+  return v;
+}
+
+// A restore or import taken over once more (Vollenden), or undone from the backup it made
+// first (Rückgängig).
+Vollendung Sicherung_vollenden(const Ordnerarbeit& a, const Alle_Monatssperren& monate) {
+  const QString sicherung = QStringLiteral("Die Sicherung ") + ShowPfad(a.quelle, 100);
+  if (!Gewöhnliche_Datei(a.quelle)) {
+    // A folder, a pipe or a link there is something, not nothing.
+    struct stat st {};
+    return Unvollendbar(a, sicherung + (::lstat(QFile::encodeName(a.quelle).constData(), &st) == 0
+                                            ? QStringLiteral(" ist keine gewöhnliche Datei")
+                                            : QStringLiteral(" ist nicht vorhanden")));
+  }
+  const bool zurück = a.art == Ordnerart::Rückgängig;
+  const Übernahme ü = zurück ? Sicherung_zurücknehmen(a.quelle, monate) : Sicherung_übernehmen(a.quelle, monate);
+  if (ü != Übernahme::Ersetzt) return Unvollendbar(a, sicherung + QStringLiteral(" ist nicht lesbar"));
+  return Vollendet(a, zurück ? QStringLiteral("rückgängig gemacht") : QStringLiteral("zu Ende geführt"));
+}
+
+// A deletion of all data: what it left is deleted.
+Vollendung Löschen_vollenden(const Ordnerarbeit& a, const Alle_Monatssperren& monate) {
+  if (Datenordner_leeren_unter(monate) != Ordnerergebnis::Erledigt) return Unvollendbar(a);
+  Vollendung v = Vollendet(a, QStringLiteral("zu Ende geführt"));
+  v.programmende = true;
+  return v;
+}
+
+// A move: completed when it had begun to take the old data away, else taken back.
+Vollendung Umzug_vollenden(const Ordnerarbeit& a, const Alle_Monatssperren& monate) {
+  // The one absolute path a record holds: only a plain folder, never a link.
+  const bool erreichbar = Umzugsziel_erreichbar(a);
+  const QString neuEltern = ShowPfad(ParentDir(umgebung::mitSchrägstrich(a.quelle)), 100);
+  if (a.begonnen) {
+    // The data live on, complete, in the new folder, which this workstation cannot
+    // reach: a start that reaches it completes the move. Nothing here is changed, and
+    // the user is sent there.
+    if (!erreichbar) {
+      Vollendung v;
+      v.ergebnis = Ordnerergebnis::Inkonsistent;
+      v.offen = true;
+      v.sätze << Abgebrochen_Satz(a) << Umzug_offen_Satz(a)
+              << QStringLiteral("Bis dahin kann an diesem Arbeitsplatz nichts gespeichert werden");
+      return v;
+    }
+    // The copy was complete when the move noted that it began; the old data go only
+    // while the new folder still holds every file of the move's list, and the list names
+    // the whole of the data.
+    if (!Umzugsliste_vollständig(a.quelle, a.kennung, gDatenordner))
+      return Unvollendbar(a, QStringLiteral("Der Ordner ") + ShowPfad(a.quelle, 100) +
+                                 QStringLiteral(" enthält nicht alle Dateien, die dorthin kopiert wurden"));
+    // This workstation's pointer file names the new folder first: killed while the old
+    // data go, the next start here is on the complete new folder. The move's list goes
+    // last, once the record is done.
+    Zeigerdatei_schreiben_für(umgebung::mitSchrägstrich(a.quelle));
+    if (Datenordner_leeren_unter(monate) != Ordnerergebnis::Erledigt) return Unvollendbar(a);
+    Vollendung v =
+        Vollendet(a, QStringLiteral("zu Ende geführt"), {QStringLiteral("Der Datenordner ist jetzt ") + neuEltern});
+    v.umzugsziel = a.quelle;
+    v.programmende = true;
+    return v;
+  }
+  // Not begun: the move had only copied, and the old folder is whole. It did not take
+  // the data away, and leaves this folder in use.
+  const QString verblieben = QStringLiteral("dort kann eine unvollständige Kopie der Daten verblieben sein");
+  Vollendung v;
+  if (!erreichbar) {
+    v = Vollendet(a, QStringLiteral("beendet"),
+                  {QStringLiteral("Der Ordner ") + neuEltern +
+                   QStringLiteral(" ist an diesem Arbeitsplatz nicht erreichbar; ") + verblieben});
+  } else if (const Rücknahme r = Umzug_zurücknehmen(a.quelle, a.kennung); r.entfernt > 0) {
+    v = Vollendet(a, QStringLiteral("rückgängig gemacht"));
+  } else if (!r.liste) {
+    v = Vollendet(a, QStringLiteral("beendet"),
+                  {QStringLiteral("Im Ordner ") + neuEltern +
+                   QStringLiteral(" wurde nichts gelöscht, da er keine Liste der dorthin kopierten Dateien enthält; ") +
+                   verblieben});
+  } else {
+    v = Vollendet(a, QStringLiteral("beendet"));
+  }
+  v.ergebnis = Ordnerergebnis::Unverändert;
+  return v;
+}
+
+// The completion of the step the record names, by its kind.
+Vollendung Schritt_vollenden(const Ordnerarbeit& a, const Alle_Monatssperren& monate) {
+  switch (a.art) {
+    case Ordnerart::Rückgängig:
+    case Ordnerart::Vollenden:
+      return Sicherung_vollenden(a, monate);
+    case Ordnerart::Löschen:
+      return Löschen_vollenden(a, monate);
+    case Ordnerart::Umzug:
+      return Umzug_vollenden(a, monate);
+    case Ordnerart::Unlesbar:
+    case Ordnerart::Keine:
+    case Ordnerart::Jahreswechsel:
+      break;
+  }
+  return Unvollendbar(a);
+}
+
+// The start's completion as a step of its own that takes the record over. The locks
+// tell: one of a process of this kernel that is gone is taken at once; a holder at work
+// on another machine keeps its locks fresh, and the wait gives up as soon as one of them
+// is seen freshened (a record of an earlier version names no holder: its wait gives up
+// after the usual time); locks left on another machine are taken once they stood
+// unchanged for the stale period. The master files' locks too, taken after the months',
+// as the step took them: its completion or undo may write any master file back. The
+// administrator logbook is told under the locks, once the step's end is written.
+// `vollendung` is what the work did, when it ran.
+Ordnerergebnis Übernehmen_und_vollenden(const Ordnerarbeit& gefunden, std::optional<Vollendung>& vollendung) {
+  Ordnerschritt schritt;
+  schritt.vorgang = gefunden.vorgang;
+  schritt.art = gefunden.art;
+  schritt.übernehmen = true;
+  schritt.wartezeit = kMonatssperreÜbernahmezeit;
+  schritt.schrittHalter = gefunden.halter.toUtf8();
+  schritt.abschluss = [&](Ordnerergebnis e) {
+    if (e == Ordnerergebnis::Verloren || !vollendung || vollendung->offen) return;
+    if (vollendung->unvollendbar())
+      Logbuch_ergänzen(2, Sätze_verbinden({vollendung->sätze + QStringList{Wiederherstellen_Hinweis(true)}}));
+    else if (!vollendung->programmende)
+      Logbuch_ergänzen(2, Sätze_verbinden({vollendung->sätze}));
+  };
+  return Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
+    vollendung = Schritt_vollenden(k.übernommen(), k.monate());
+    if (vollendung->offen) k.offen_lassen();
+    return vollendung->ergebnis;
+  });
+}
+
+// What the user reads of a completion, once every lock went.
+void Vollendung_melden(const Vollendung& v, Meldungen_aufschieben& danach) {
+  QList<QStringList> absätze{v.sätze};
+  if (v.offen) {
+    Meldung(Sätze_verbinden(absätze));
+    return;
+  }
+  // The locks' own files kept the old folder until now. The move's list goes last: a
+  // kill before it leaves the list of a move whose record is done, which the next start
+  // on the new folder removes; the other way round a record would stand whose move no
+  // start could complete.
+  if (!v.umzugsziel.isEmpty()) {
+    if (Verzeichnis_vorhanden(gDatenordner)) {
+      Verlassene_Sperren_räumen();
+      Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
+    }
+    Umzugsliste_entfernen(v.umzugsziel);
+  }
+  // A program lock without a step's identity stays (an administrator's, or one an
+  // earlier version's step left, which cannot be told apart): the user learns who bars
+  // the start now that the step is done.
+  if (!v.unvollendbar() && v.umzugsziel.isEmpty())
+    if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen();
+        s && s->gültig && s->schritt.isEmpty() && s->störung.isEmpty())
+      absätze.first() << QStringLiteral("Der Programmaufruf ist noch durch eine Sperre des Benutzers '") + s->inhaber +
+                             QStringLiteral("' gesperrt")
+                      << QStringLiteral("Diese Sperre kann nur von Benutzer '") + s->inhaber +
+                             QStringLiteral(
+                                 "' über 'Bearbeiten - Einstellungen - Programmaufruf sperren' aufgehoben "
+                                 "werden");
+  // A link in the place of a subfolder was left: the user is told where.
+  for (const QString& verweis : Verweismeldungen_abholen()) absätze << QStringList{verweis};
+  if (v.unvollendbar()) {
+    Unvollendbar_melden(absätze);
+    return;
+  }
+  if (v.programmende) {
+    // What the completion had to say under its locks (a folder renamed aside at a
+    // lock's name) comes before the end, which drops what is held.
+    danach.zeigen();
+    Programmabbruch(QString(), Sätze_verbinden(absätze, Schluss::Programmende), QStringLiteral("NoLog"));
+  }
+  Meldung(Sätze_verbinden(absätze));
+}
+}  // namespace
+
 void Abgebrochene_Ordnerarbeit_abschliessen() {
   // What it has to say is shown here, once every lock of the completion went.
   Meldungen_aufschieben danach;
   Prozedur(QStringLiteral("modVelkora - Abgebrochene_Ordnerarbeit_abschliessen"), [&] {
     const std::optional<Ordnerarbeit> gefunden = Ordnerarbeit_lesen();
-    if (!gefunden || gefunden->art == Ordnerart::Keine ||
-        (gefunden->art == Ordnerart::Jahreswechsel && !gefunden->unvollendbar)) {
-      // What a record write killed half-way left, and the copy a completion killed
-      // after its record was done left: removed once no step holds the months. The
-      // usual start, with neither, takes no lock here.
-      const bool kopie = gefunden && gefunden->art == Ordnerart::Keine && !gefunden->kopie.isEmpty();
-      if (!Ordnerarbeit_Rest_vorhanden() && !kopie) return;
-      const Alle_Monatssperren frei(0.0, 0.0);
-      if (!frei.gehalten()) return;
-      if (Ordnerarbeit_Rest_vorhanden()) Ordnerarbeit_Rest_entfernen();
-      if (kopie) Erledigte_Kopie_entfernen();
+    if (!Zu_vollenden(gefunden)) {
+      Reste_ohne_Schritt_entfernen(gefunden);
       return;
     }
-    const Ordnerzustand zustand = Ordnerarbeit_zustand(*gefunden);
-    if (zustand == Ordnerzustand::Unvollendbar) {
+    if (Ordnerarbeit_unvollendbar(*gefunden)) {
       // Nothing this start can do: an administrator restores the folder, and until
       // then the record alone keeps every save out. A step's program lock no record
       // names as one to complete goes, so that an administrator can start.
       Verwaiste_Programmsperre_aufheben();
-      Unvollendbar_melden(Ordnerarbeit_Unvollendbar_Satz(*gefunden) + QStringLiteral("\r\r"));
+      Unvollendbar_melden({{Ordnerarbeit_Unvollendbar_Satz(*gefunden)}, {}});
       return;
     }
-    // A holder at work (the step itself, or another start finishing it) is left to it;
-    // the program's end adds the last full stop.
-    const QString läuft = Ordnerarbeit_Läuft_Satz(*gefunden) +
-                          QStringLiteral("\r\rBitte starten Sie das Programm in einigen Minuten neu");
-    // Whether the record says that nothing runs any more: a step that ended meanwhile
-    // lets the start go on.
-    const auto zu_Ende = [] {
-      const std::optional<Ordnerarbeit> jetzt = Ordnerarbeit_lesen();
-      return !jetzt || jetzt->art == Ordnerart::Keine;
-    };
+    // A holder at work (the step itself, or another start finishing it) is left to it.
+    const QString läuft = Sätze_verbinden({{Ordnerarbeit_Läuft_Satz(*gefunden)},
+                                           {QStringLiteral("Bitte starten Sie das Programm in einigen Minuten neu")}},
+                                          Schluss::Programmende);
     // Its process at work on this kernel is known at once: no lock need be waited for.
-    if (Ordnerarbeit_Halter_am_Werk(*gefunden) && !zu_Ende())
+    if (Ordnerarbeit_Halter_am_Werk(*gefunden) && !Ordnerarbeit_zu_Ende())
       Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
-    // A step of its own that takes the record over. The locks tell: one of a process of
-    // this kernel that is gone is taken at once; a holder at work on another machine
-    // keeps its locks fresh, and the wait gives up as soon as one of them is seen
-    // freshened (a record of an earlier version names no holder: its wait gives up after
-    // the usual time); locks left on another machine are taken once they stood unchanged
-    // for the stale period. The master files' locks too, taken after the months', as
-    // the step took them: its completion or undo may write any master file back.
-    Ordnerschritt schritt;
-    schritt.vorgang = gefunden->vorgang;
-    schritt.art = gefunden->art;
-    schritt.übernehmen = true;
-    schritt.wartezeit = kMonatssperreÜbernahmezeit;
-    schritt.schrittHalter = gefunden->halter.toUtf8();
-    // What the start says of the step: its sentences, each without its full stop, which
-    // is added where the text is shown (the program's end adds its own); the text of a
-    // step it could not finish, whole.
-    QStringList sätze;
-    QString text;
-    QString offen;
-    bool unvollendbar = false;
-    bool beenden = false;
-    // The new folder of a move this start completed.
-    QString umgezogen;
-    // The administrator logbook is told under the locks, once the step's end is written.
-    schritt.abschluss = [&](Ordnerergebnis e) {
-      if (e == Ordnerergebnis::Verloren || text.isEmpty()) return;
-      if (unvollendbar)
-        Logbuch_ergänzen(2, text + QStringLiteral("Bitte stellen Sie den Datenordner über 'Datei - Datenordner "
-                                                  "wiederherstellen' aus einer Sicherung wieder her."));
-      else if (!beenden)
-        Logbuch_ergänzen(2, text);
-    };
-    const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
-      const Ordnerarbeit& a = k.übernommen();
-      bool ok = true;
-      QString wie = QStringLiteral("zu Ende geführt");
-      QString grund;
-      QString umzugsziel;
-      QString zusatz;
-      switch (a.art) {
-        case Ordnerart::Rückgängig:
-        case Ordnerart::Vollenden: {
-          if (a.art == Ordnerart::Rückgängig) wie = QStringLiteral("rückgängig gemacht");
-          if (!Gewöhnliche_Datei(a.quelle)) {
-            ok = false;
-            // A folder, a pipe or a link there is something, not nothing.
-            struct stat st {};
-            grund = QStringLiteral("Die Sicherung ") + ShowPfad(a.quelle, 100) +
-                    (::lstat(QFile::encodeName(a.quelle).constData(), &st) == 0
-                         ? QStringLiteral(" ist keine gewöhnliche Datei.")
-                         : QStringLiteral(" ist nicht vorhanden."));
-            break;
-          }
-          const Übernahme ü = a.art == Ordnerart::Rückgängig ? Sicherung_zurücknehmen(a.quelle, k.monate())
-                                                             : Sicherung_übernehmen(a.quelle, k.monate());
-          ok = ü == Übernahme::Ersetzt;
-          if (!ok)
-            grund = QStringLiteral("Die Sicherung ") + ShowPfad(a.quelle, 100) + QStringLiteral(" ist nicht lesbar.");
-          break;
-        }
-        case Ordnerart::Löschen:
-          ok = Datenordner_leeren_unter(k.monate()) == Ordnerergebnis::Erledigt;
-          break;
-        case Ordnerart::Umzug: {
-          // The one absolute path a record holds: only a plain folder, never a link.
-          const bool erreichbar = Umzugsziel_erreichbar(a);
-          const QString neuEltern = ShowPfad(ParentDir(umgebung::mitSchrägstrich(a.quelle)), 100);
-          if (a.begonnen) {
-            // The data live on, complete, in the new folder, which this workstation
-            // cannot reach: a start that reaches it completes the move. Nothing here is
-            // changed, and the user is sent there.
-            if (!erreichbar) {
-              k.offen_lassen();
-              offen = Vorgangsname(a.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") +
-                      a.benutzer + QStringLiteral("' abgebrochen. ") + Umzug_offen_Satz(a) +
-                      QStringLiteral(" Bis dahin kann an diesem Arbeitsplatz nichts gespeichert werden.");
-              return Ordnerergebnis::Inkonsistent;
-            }
-            // The copy was complete when the move noted that it began; the old data go
-            // only while the new folder still holds every file of the move's list, and
-            // the list names the whole of the data.
-            if (!Umzugsliste_vollständig(a.quelle, a.kennung, gDatenordner)) {
-              ok = false;
-              grund = QStringLiteral("Der Ordner ") + ShowPfad(a.quelle, 100) +
-                      QStringLiteral(" enthält nicht alle Dateien, die dorthin kopiert wurden.");
-              break;
-            }
-            // This workstation's pointer file names the new folder first: killed while
-            // the old data go, the next start here is on the complete new folder. The
-            // move's list goes last, once the record is done.
-            Zeigerdatei_schreiben_für(umgebung::mitSchrägstrich(a.quelle));
-            ok = Datenordner_leeren_unter(k.monate()) == Ordnerergebnis::Erledigt;
-            umzugsziel = a.quelle;
-            break;
-          }
-          // Not begun: the move had only copied, and the old folder is whole.
-          wie = QStringLiteral("beendet");
-          if (!erreichbar) {
-            zusatz = QStringLiteral("Der Ordner ") + neuEltern +
-                     QStringLiteral(
-                         " ist an diesem Arbeitsplatz nicht erreichbar; dort kann eine unvollständige Kopie der "
-                         "Daten verblieben sein");
-            break;
-          }
-          const Rücknahme r = Umzug_zurücknehmen(a.quelle, a.kennung);
-          if (r.entfernt > 0)
-            wie = QStringLiteral("rückgängig gemacht");
-          else if (!r.liste)
-            zusatz = QStringLiteral("Im Ordner ") + neuEltern +
-                     QStringLiteral(
-                         " wurde nichts gelöscht, da er keine Liste der dorthin kopierten Dateien enthält; dort kann "
-                         "eine unvollständige Kopie der Daten verblieben sein");
-          break;
-        }
-        case Ordnerart::Unlesbar:
-        case Ordnerart::Keine:
-        case Ordnerart::Jahreswechsel:
-          ok = false;
-          break;
-      }
-      if (!ok) {
-        // Marked for an administrator's restore at the step's end.
-        text = Ordnerarbeit_Unvollendbar_Satz(a) + (grund.isEmpty() ? QString() : u' ' + grund) + u' ';
-        unvollendbar = true;
-        return Ordnerergebnis::Inkonsistent;
-      }
-      sätze << Vorgangsname(a.vorgang) + QStringLiteral(" wurde an einem Arbeitsplatz des Benutzers '") + a.benutzer +
-                   QStringLiteral("' abgebrochen und beim Programmstart ") + wie;
-      if (!zusatz.isEmpty()) sätze << zusatz;
-      if (!umzugsziel.isEmpty()) {
-        sätze << QStringLiteral("Der Datenordner ist jetzt ") +
-                     ShowPfad(ParentDir(umgebung::mitSchrägstrich(umzugsziel)), 100);
-        umgezogen = umzugsziel;
-      }
-      text = sätze.join(QStringLiteral(". ")) + u'.';
-      // The data are gone, the logbooks with them: the program ends as the deletion does.
-      beenden = a.art == Ordnerart::Löschen || !umgezogen.isEmpty();
-      // A move that did not take the data away leaves this folder in use.
-      return a.art == Ordnerart::Umzug && umzugsziel.isEmpty() ? Ordnerergebnis::Unverändert : Ordnerergebnis::Erledigt;
-    });
+    std::optional<Vollendung> vollendung;
+    const Ordnerergebnis ergebnis = Übernehmen_und_vollenden(*gefunden, vollendung);
     // Every lock went with the step. Not had (unless the step ended meanwhile), or taken
     // over by another start meanwhile: that start completes the step.
-    if (ergebnis == Ordnerergebnis::Verloren || (ergebnis == Ordnerergebnis::Abgelehnt && !zu_Ende()))
+    if (ergebnis == Ordnerergebnis::Verloren || (ergebnis == Ordnerergebnis::Abgelehnt && !Ordnerarbeit_zu_Ende()))
       Programmabbruch(QString(), läuft, QStringLiteral("NoLog"));
-    if (!offen.isEmpty()) {
-      Meldung(offen);
-      return;
-    }
     // Completed by another start before this one held the locks, or a record alone.
-    if (text.isEmpty()) return;
-    // The locks' own files kept the old folder until now. The move's list goes last: a
-    // kill before it leaves the list of a move whose record is done, which the next start
-    // on the new folder removes; the other way round a record would stand whose move no
-    // start could complete.
-    if (!umgezogen.isEmpty()) {
-      if (Verzeichnis_vorhanden(gDatenordner)) {
-        Verlassene_Sperren_räumen();
-        Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
-      }
-      Umzugsliste_entfernen(umgezogen);
-    }
-    if (unvollendbar) {
-      // A link in the place of a subfolder was left: the user is told where.
-      for (const QString& v : Verweismeldungen_abholen()) text += QStringLiteral("\r\r") + v + u'.';
-      Unvollendbar_melden(text);
-      return;
-    }
-    // A program lock without a step's identity stays (an administrator's, or one an
-    // earlier version's step left, which cannot be told apart): the user learns who
-    // bars the start now that the step is done.
-    if (umgezogen.isEmpty())
-      if (const std::optional<Sperrinhalt> s = Sperrdatei_lesen();
-          s && s->gültig && s->schritt.isEmpty() && s->störung.isEmpty())
-        sätze << QStringLiteral("Der Programmaufruf ist noch durch eine Sperre des Benutzers '") + s->inhaber +
-                     QStringLiteral("' gesperrt. Diese Sperre kann nur von Benutzer '") + s->inhaber +
-                     QStringLiteral("' über 'Bearbeiten - Einstellungen - Programmaufruf sperren' aufgehoben werden");
-    QString gesagt = sätze.join(QStringLiteral(". "));
-    // A link in the place of a subfolder was left: the user is told where.
-    for (const QString& v : Verweismeldungen_abholen()) gesagt += QStringLiteral(".\r\r") + v;
-    if (beenden) {
-      // What the completion had to say under its locks (a folder renamed aside at a
-      // lock's name) comes before the end, which drops what is held.
-      danach.zeigen();
-      Programmabbruch(QString(), gesagt, QStringLiteral("NoLog"));
-    }
-    Meldung(gesagt + u'.');
+    if (vollendung) Vollendung_melden(*vollendung, danach);
   });
   danach.zeigen();
 }
@@ -726,7 +801,7 @@ void Umzug_im_alten_Ordner_abschliessen() {
 
 void Ordnerarbeit_Hinweis_zeigen() {
   if (!sUnvollendbarHinweis) return;
-  const QString text = *sUnvollendbarHinweis;
+  const QList<QStringList> absätze = *sUnvollendbarHinweis;
   sUnvollendbarHinweis.reset();
-  Meldung(text + Wiederherstellen_Hinweis());
+  Unvollendbar_melden_jetzt(absätze);
 }

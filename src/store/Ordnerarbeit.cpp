@@ -661,8 +661,10 @@ QString Ordnerarbeit_Wartetext(const Ordnerarbeit& a, Ordnerzustand zustand, con
   return Ordnerarbeit_Unvollendbar_Satz(a) + danach + QStringLiteral("\r\r") + Wiederherstellen_Hinweis();
 }
 
-QString Wiederherstellen_Hinweis() {
-  if (gBenutzerstufe == 2)
+QString Wiederherstellen_Hinweis() { return Wiederherstellen_Hinweis(gBenutzerstufe == 2); }
+
+QString Wiederherstellen_Hinweis(bool administrator) {
+  if (administrator)
     return QStringLiteral(
         "Bitte stellen Sie den Datenordner über 'Datei - Datenordner wiederherstellen' aus einer Sicherung wieder "
         "her.");

@@ -182,6 +182,9 @@ std::optional<Ordnerarbeit> Ordnerarbeit_im_Weg(const Ordnerarbeit& neu);
 // What a user is told to do about a step no start could finish: an administrator to
 // restore the folder from a backup, anyone else to ask an administrator to.
 QString Wiederherstellen_Hinweis();
+// The same for an administrator or anyone else, whoever the user is (the logbook's line
+// is an administrator's).
+QString Wiederherstellen_Hinweis(bool administrator);
 // The step as messages name it and the record carries it ("Das Ändern der
 // An-/Abwesenheitsgründe"); "" for none, "Ein Vorgang am Datenordner" for an unknown one.
 QString Vorgangsname(Vorgangsart v);

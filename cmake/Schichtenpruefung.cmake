@@ -158,6 +158,29 @@ foreach(ordner IN LISTS reihe)
   endforeach()
 endforeach()
 
+# ---- the file layer and the lock layer ---------------------------------------------------
+# Inside startup/, the guard table and the holder sit below the lock layer and the file
+# layer, and those two do not include each other: no part of the file layer includes the
+# lock layer or the header that gathers them, and the lock layer includes only the parts.
+set(dateischicht Dateikanal Dateitueren Freigabe Halter Rechte Wachtafel)
+foreach(teil IN LISTS dateischicht)
+  file(GLOB dateien ${QUELLE}/src/startup/${teil}.cpp ${QUELLE}/src/startup/${teil}.h)
+  foreach(datei IN LISTS dateien)
+    file(STRINGS ${datei} includes REGEX "^#include \"startup/(Dateisperre|Dateizugriff)\\.h\"")
+    foreach(inc IN LISTS includes)
+      file(RELATIVE_PATH kurz ${QUELLE} ${datei})
+      string(APPEND fehler "  ${kurz}: ${inc}\n")
+    endforeach()
+  endforeach()
+endforeach()
+foreach(datei ${QUELLE}/src/startup/Dateisperre.cpp ${QUELLE}/src/startup/Dateisperre.h)
+  file(STRINGS ${datei} includes REGEX "^#include \"startup/Dateizugriff\\.h\"")
+  foreach(inc IN LISTS includes)
+    file(RELATIVE_PATH kurz ${QUELLE} ${datei})
+    string(APPEND fehler "  ${kurz}: ${inc}\n")
+  endforeach()
+endforeach()
+
 if(fehler)
   message(FATAL_ERROR "includes that run up the library order (${reihe}):\n${fehler}")
 endif()

@@ -35,7 +35,7 @@
 #include "store/Sperrdatei.h"
 #include "store/Velkoraini.h"
 
-std::function<void()> gDatenimport_vor_dem_Ersetzen;
+Haken<void()> gDatenimport_vor_dem_Ersetzen{"gDatenimport_vor_dem_Ersetzen"};
 
 namespace {
 // The data folder as this program's last import or restore left it (Ordnerabdruck);
@@ -210,6 +210,7 @@ bool Datenimport(const QString& pfad) {
       // in between leaves a record whose source is there.
       if (!übernahme.vorbereiten()) return Ordnerergebnis::Unverändert;
       k.programm_sperren();
+      // Empty in the program: only a test fills it.
       if (gDatenimport_vor_dem_Ersetzen) gDatenimport_vor_dem_Ersetzen();
       switch (übernahme.umstellen()) {
         case Übernahme::Ersetzt:

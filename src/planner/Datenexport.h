@@ -2,7 +2,8 @@
 // Export of the whole data folder into one file, import of such a file and restore of
 // a backup point. An export file holds exactly what a backup holds.
 #include <QString>
-#include <functional>
+
+#include "platform/Haken.h"
 
 // The name the save dialog proposes: "Velkora Datenexport vom " + today in the
 // locale's form with "/" replaced by "-" + ".vel".
@@ -18,5 +19,6 @@ void Datenexport();
 bool Datenimport(const QString& pfad);
 
 // Called while an import holds the program lock, right before it replaces the data
-// folder. Empty in the program; a test acts there as another workstation.
-extern std::function<void()> gDatenimport_vor_dem_Ersetzen;
+// folder: a slot that is empty in the program, where a test acts as another
+// workstation.
+extern Haken<void()> gDatenimport_vor_dem_Ersetzen;

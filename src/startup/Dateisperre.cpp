@@ -27,9 +27,13 @@
 #include "platform/Programmende.h"
 #include "platform/Uhr.h"
 #include "platform/Zustand.h"
-#include "startup/Dateizugriff.h"
+#include "startup/Dateikanal.h"
+#include "startup/Dateitueren.h"
+#include "startup/Freigabe.h"
+#include "startup/Halter.h"
 #include "startup/Logbuch.h"
 #include "startup/Meldungen.h"
+#include "startup/Rechte.h"
 
 namespace {
 
@@ -576,27 +580,6 @@ QByteArray Dateisperre_Halter(qint64 pid) {
 }
 
 bool Dateisperre_Halter_beendet(const QByteArray& kennung) { return Halter_beendet(kennung); }
-
-Halterstand Halter_einschätzen(const Halterkennung& halter, const Halterkennung& eigen, bool eigeneIstRest) {
-  const auto boot = [](const QByteArray& kern) { return kern.left(kern.indexOf('/')); };
-  if (halter.rechner != eigen.rechner || boot(halter.kern).isEmpty() || boot(eigen.kern).isEmpty() ||
-      halter.kern != eigen.kern || halter.pid <= 0)
-    return Halterstand::Unbestimmt;
-  if (halter.pid == eigen.pid) return eigeneIstRest ? Halterstand::Beendet : Halterstand::Lebt;
-  return ::kill(static_cast<pid_t>(halter.pid), 0) != 0 && errno == ESRCH ? Halterstand::Beendet : Halterstand::Lebt;
-}
-
-Halterkennung Eigene_Halterkennung() {
-  return Halterkennung{QSysInfo::machineHostName().toUtf8().replace('|', '_'), Eigener_Rechnerkern(), ::getpid()};
-}
-
-std::optional<Halterkennung> Halterkennung_lesen(const QByteArray& kennung) {
-  const QList<QByteArray> teile = kennung.split('|');
-  if (teile.size() != 4 && teile.size() != 3) return std::nullopt;
-  bool ok = false;
-  const qint64 pid = teile[2].toLongLong(&ok);
-  return Halterkennung{teile[0], teile[1], ok ? pid : 0};
-}
 
 Halterstand Dateisperre_Halterstand(const QByteArray& kennung) {
   const std::optional<Halterkennung> h = Halterkennung_lesen(kennung);

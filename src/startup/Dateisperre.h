@@ -33,6 +33,8 @@
 #include <optional>
 
 #include "platform/Haken.h"
+#include "startup/Halter.h"
+#include "startup/Wachtafel.h"
 
 inline constexpr double kDateisperreVeraltet = 30.0;
 inline constexpr double kLeereSperreVeraltet = 2.0;
@@ -121,12 +123,6 @@ void Beiseite_gestellt_melden(const QString& pfad, const QString& beiseite);
 // Releases every lock this program holds (planned ends; the test reset).
 void Dateisperren_freigeben();
 
-// Freshens every held lock that is due (kDateisperreAuffrischen after its last
-// freshening or its making). The file channel calls it at each of its calls: when no
-// lock is due, it costs one look at the monotonic clock and nothing else, so that a
-// save or a step shorter than that makes no file-system call for it.
-void Dateisperren_frisch_halten();
-
 // The same look without an attempt to take the lock: the watch of a lock, kept across
 // attempts, is brought up to date.
 Sperrstand Dateisperre_beobachten(const QString& pfad);
@@ -153,20 +149,6 @@ class Sperrwarten {
   double mSeit = 0;
   bool mGezeigt = false;
 };
-// Whether this program holds the lock of that path now (by the path as it was taken).
-bool Dateisperre_gehalten(const QString& pfad);
-// Whether this program holds the lock of that path and its file still names this
-// program, as Dateisperre::noch_eigen asks it: one look at the file's attributes (its
-// content read only when they changed), freshened when it is due. The file channel's
-// look before every change of a guarded file (Dateizugriff.h).
-bool Dateisperre_noch_eigen(const QString& pfad);
-// The locks this program holds now (their paths).
-QStringList Gehaltene_Dateisperren();
-// A held lock that a look found taken over by another workstation (the file channel's
-// look before a change, a freshening, Dateisperre_noch_eigen): the first such by path,
-// empty when none. It counts as lost until it is released, so that work under it learns
-// of the loss from whichever change was refused, and changes nothing more.
-QString Verlorene_Dateisperre();
 // The identity of a holder as its lock files carry it, without their random part:
 // host, kernel boot and process namespace, process id ("host|boot/ns|pid").
 QByteArray Dateisperre_Halter(qint64 pid);
@@ -174,31 +156,6 @@ QByteArray Dateisperre_Halter(qint64 pid);
 // very kernel and process namespace that no longer exists (Halter_einschätzen).
 bool Dateisperre_Halter_beendet(const QByteArray& kennung);
 
-// Who wrote a lock, a temporary name or a step's record, as each carries it: the host
-// name, the kernel ("boot id/pid:[n]", Rechnerkern) and the process id.
-struct Halterkennung {
-  QByteArray rechner;
-  QByteArray kern;
-  qint64 pid = 0;
-};
-// What a process id tells of its holder seen from here.
-enum class Halterstand {
-  Beendet,     // its process is gone: what it left may go at once
-  Lebt,        // its process runs
-  Unbestimmt,  // cannot be told from here: decided by watching for the stale period
-};
-// The one answer for every kind of identity. A process id means something only on the
-// same host, the same boot and the same process namespace. The namespace part is the
-// same constant on every machine, so a boot id missing on either side (it could not be
-// read) tells nothing, and neither does a host name that differs. `eigeneIstRest`: an
-// identity naming this very process is a leftover of an earlier run with the same id
-// (the caller knows that this process holds no such thing), else this process itself.
-Halterstand Halter_einschätzen(const Halterkennung& halter, const Halterkennung& eigen, bool eigeneIstRest);
-// This process's identity, as a lock and a record carry it.
-Halterkennung Eigene_Halterkennung();
-// The identity in a lock's content ("host|kernel|pid|random") or a holder's identity
-// ("host|kernel|pid"); none when it is neither.
-std::optional<Halterkennung> Halterkennung_lesen(const QByteArray& kennung);
 // The answer for a lock's content (this process's own id: a leftover, as this program
 // holds no such lock) or a holder's identity (this process's own id: this process).
 Halterstand Dateisperre_Halterstand(const QByteArray& kennung);

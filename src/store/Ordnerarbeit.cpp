@@ -426,49 +426,6 @@ void Fremdes_beiseite_stellen() {
   }
 }
 
-// When the process `pid` of this kernel started, in nanoseconds of the wall clock as it
-// stands now, and whether it is running (not stopped, not ended): from its line in
-// /proc, read as a stream (the file's size says 0). The start is counted from the boot
-// in clock ticks, and placed on the wall clock by the boot clock, so that a wall clock
-// set since moves it along.
-struct Prozessstand {
-  qint64 start = 0;
-  bool läuft = false;
-};
-std::optional<Prozessstand> Prozessstand_lesen(qint64 pid) {
-  const int fd = ::open(("/proc/" + QByteArray::number(pid) + "/stat").constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  QByteArray zeile;
-  char puffer[512];
-  for (;;) {
-    const ssize_t n = ::read(fd, puffer, sizeof puffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    zeile.append(puffer, n);
-    if (zeile.size() > 4096) break;
-  }
-  ::close(fd);
-  // The name in parentheses may hold anything: the fields are counted after its end.
-  const qsizetype klammer = zeile.lastIndexOf(')');
-  if (klammer < 0) return std::nullopt;
-  const QList<QByteArray> felder = zeile.mid(klammer + 2).split(' ');
-  // From the state (field 3 of the line) on: the start time is field 22.
-  if (felder.size() < 20 || felder[0].isEmpty()) return std::nullopt;
-  bool ok = false;
-  const qint64 ticks = felder[19].toLongLong(&ok);
-  const long proSekunde = ::sysconf(_SC_CLK_TCK);
-  timespec wand{};
-  timespec boot{};
-  if (!ok || proSekunde <= 0 || ::clock_gettime(CLOCK_REALTIME, &wand) != 0 ||
-      ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
-    return std::nullopt;
-  const qint64 bootAufWand =
-      (static_cast<qint64>(wand.tv_sec) - boot.tv_sec) * 1000000000 + (wand.tv_nsec - boot.tv_nsec);
-  const char zustand = felder[0].at(0);
-  const qint64 seitBoot = ticks / proSekunde * 1000000000 + ticks % proSekunde * 1000000000 / proSekunde;
-  return Prozessstand{bootAufWand + seitBoot, !QByteArrayView("TtZXx").contains(zustand)};
-}
-
 }  // namespace
 
 QString Eigener_Prozessteil() { return Eigener_Zwischenteil(); }

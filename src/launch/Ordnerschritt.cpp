@@ -95,6 +95,12 @@ void Verlassenen_Ordner_räumen() {
   for (const QString& name :
        QDir(gDatenordner).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden | QDir::System))
     Verlassene_Sperre_nachsehen(gDatenordner + name);
+  // So the logbooks' locks in its log folder (never through a link in its place).
+  const QString logs = gDatenordner + QStringLiteral("Logs");
+  if (!Ist_Verweis_Datei(logs)) {
+    Verlassene_Logbuchsperren_nachsehen(logs);
+    Löschen(logs);
+  }
   Löschen(gDatenordner);
 }
 
@@ -515,6 +521,8 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
     bool beenden = false;
     // The new folder of a move this start completed.
     QString umgezogen;
+    // The new folder of a move this start took back, with the move's identity.
+    QString zurückgenommen, zurückKennung;
     // The administrator logbook is told under the locks, once the step's end is written.
     schritt.abschluss = [&](Ordnerergebnis e) {
       if (e == Ordnerergebnis::Verloren || text.isEmpty()) return;
@@ -597,7 +605,11 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
             break;
           }
           const Rücknahme r = Umzug_zurücknehmen(a.quelle, a.kennung);
-          if (r.entfernt > 0)
+          if (r.liste) {
+            zurückgenommen = a.quelle;
+            zurückKennung = a.kennung;
+          }
+          if (r.entfernt > 0 || r.kopiert)
             wie = QStringLiteral("rückgängig gemacht");
           else if (!r.liste)
             zusatz = QStringLiteral("Im Ordner ") + neuEltern +
@@ -650,6 +662,9 @@ void Abgebrochene_Ordnerarbeit_abschliessen() {
       if (Verzeichnis_vorhanden(gDatenordner)) Verzeichnis_löschen(gDatenordner, QStringLiteral("*.dat"));
       Umzugsliste_entfernen(umgezogen);
     }
+    // So for a move taken back: a kill before its list goes leaves a list the next start
+    // finds, never a record whose copy seems to have had none.
+    if (!zurückgenommen.isEmpty()) Umzugsrest_entfernen(zurückgenommen, zurückKennung);
     if (unvollendbar) {
       // A link in the place of a subfolder was left: the user is told where.
       for (const QString& v : Verweismeldungen_abholen()) text += QStringLiteral("\r\r") + v + u'.';

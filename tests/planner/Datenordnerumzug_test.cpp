@@ -622,16 +622,27 @@ TEST_F(GetoeteterUmzugTest, EinZurueckgenommenerUmzugLaesstSeineListeBisZuletzt)
     durch = umzug(n);
     bool beendet = durch;
     if (!durch) {
-      // Killed before the list took its name, the target holds none indeed.
-      const bool liste = QFile::exists(Umzugsliste_Datei(neu()));
+      // Killed while it wrote its list (before the list took its name), the target holds
+      // none indeed; from then on it does until the record is ended.
+      const QString liste = Umzugsliste_Datei(neu());
+      const bool listeHalb =
+          !QFile::exists(liste) &&
+          !QDir(neu()).entryList({u'~' + QFileInfo(liste).fileName() + u'*'}, QDir::Files | QDir::Hidden).isEmpty();
+      // Its readme beside the target: it had begun the copy.
+      const bool kopiert =
+          QFile::exists(liste) && QFile::exists(lauf() + QStringLiteral("Neu/Lies mich - Velkora.txt"));
       QString gesagt;
       Starten(QStringLiteral("berta"), 0, gesagt);
-      if (liste) {
+      if (!listeHalb) {
         EXPECT_FALSE(gesagt.contains(QStringLiteral("keine Liste"))) << gesagt.toStdString();
       }
       beendet = gesagt.contains(QStringLiteral("Das Verschieben des Datenordners wurde"));
+      if (kopiert && beendet) {
+        EXPECT_TRUE(gesagt.contains(QStringLiteral("abgebrochen und beim Programmstart rückgängig gemacht")))
+            << gesagt.toStdString();
+      }
       if (beendet) ++gesagtBeendet;
-      if (beendet && liste) ++mitListe;
+      if (beendet && !listeHalb) ++mitListe;
     }
     if (beendet) {
       EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu())));

@@ -148,6 +148,12 @@ void Verlassene_Sperren_räumen() {
 // is left in it.
 void Verlassenen_Ordner_räumen() {
   Verlassene_Sperren_räumen();
+  // So the logbooks' locks in its log folder (never through a link in its place).
+  const QString logs = gDatenordner + QStringLiteral("Logs");
+  if (!Ist_Verweis_Datei(logs)) {
+    Verlassene_Logbuchsperren_nachsehen(logs);
+    Löschen(logs);
+  }
   Löschen(gDatenordner);
 }
 
@@ -535,6 +541,9 @@ struct Vollendung {
   bool offen = false;
   // The new folder of a move this start completed.
   QString umzugsziel;
+  // The new folder of a move this start took back, with the move's identity: what is
+  // left of its copy goes once the record is done.
+  QString zurückgenommen, zurückKennung;
   // The data are gone here, the logbooks with them: the program ends, as the deletion
   // or move does.
   bool programmende = false;
@@ -633,15 +642,22 @@ Vollendung Umzug_vollenden(const Ordnerarbeit& a, const Alle_Monatssperren& mona
     v = Vollendet(a, QStringLiteral("beendet"),
                   {QStringLiteral("Der Ordner ") + neuEltern +
                    QStringLiteral(" ist an diesem Arbeitsplatz nicht erreichbar; ") + verblieben});
-  } else if (const Rücknahme r = Umzug_zurücknehmen(a.quelle, a.kennung); r.entfernt > 0) {
-    v = Vollendet(a, QStringLiteral("rückgängig gemacht"));
-  } else if (!r.liste) {
-    v = Vollendet(a, QStringLiteral("beendet"),
-                  {QStringLiteral("Im Ordner ") + neuEltern +
-                   QStringLiteral(" wurde nichts gelöscht, da er keine Liste der dorthin kopierten Dateien enthält; ") +
-                   verblieben});
   } else {
-    v = Vollendet(a, QStringLiteral("beendet"));
+    const Rücknahme r = Umzug_zurücknehmen(a.quelle, a.kennung);
+    if (r.entfernt > 0 || r.kopiert)
+      v = Vollendet(a, QStringLiteral("rückgängig gemacht"));
+    else if (!r.liste)
+      v = Vollendet(
+          a, QStringLiteral("beendet"),
+          {QStringLiteral("Im Ordner ") + neuEltern +
+           QStringLiteral(" wurde nichts gelöscht, da er keine Liste der dorthin kopierten Dateien enthält; ") +
+           verblieben});
+    else
+      v = Vollendet(a, QStringLiteral("beendet"));
+    if (r.liste) {
+      v.zurückgenommen = a.quelle;
+      v.zurückKennung = a.kennung;
+    }
   }
   v.ergebnis = Ordnerergebnis::Unverändert;
   return v;
@@ -713,6 +729,9 @@ void Vollendung_melden(const Vollendung& v, Meldungen_aufschieben& danach) {
     }
     Umzugsliste_entfernen(v.umzugsziel);
   }
+  // So for a move taken back: a kill before its list goes leaves a list the next start
+  // finds, never a record whose copy seems to have had none.
+  if (!v.zurückgenommen.isEmpty()) Umzugsrest_entfernen(v.zurückgenommen, v.zurückKennung);
   // A program lock without a step's identity stays (an administrator's, or one an
   // earlier version's step left, which cannot be told apart): the user learns who bars
   // the start now that the step is done.

@@ -145,11 +145,14 @@ void Datenverzeichnis_ändern() {
       schritt.quelle = neu;
       schritt.sperrtext =
           QStringLiteral("Der Datenordner wird gerade verschoben. Programmaufruf zurzeit nicht möglich");
+      // The move's identity, once its copy was taken back.
+      QString zurückgenommen;
       const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
         const QString kennung = Ordnerarbeit_eigene() ? Ordnerarbeit_eigene()->kennung : QString();
         const QList<Umzugsteil> teile = Umzugsteile(alt, gLogordner, neu);
         const auto nicht_kopiert = [&] {
           Umzug_zurücknehmen(neu, kennung);
+          zurückgenommen = kennung;
           k.melden(QStringLiteral("Die Daten konnten nicht vollständig in den Ordner ") + neuEltern +
                    QStringLiteral(" kopiert werden. Der Datenordner bleibt ") + altEltern + u'.' + Verweise());
           return Ordnerergebnis::Unverändert;
@@ -193,6 +196,10 @@ void Datenverzeichnis_ändern() {
         return Datenordner_leeren_unter(k.monate());
       });
       if (ergebnis != Ordnerergebnis::Erledigt) {
+        // The rest of the copy taken back, its list last, once the record is ended: a kill
+        // before leaves the list to the start that ends the record.
+        if (ergebnis != Ordnerergebnis::Verloren && !zurückgenommen.isEmpty())
+          Umzugsrest_entfernen(neu, zurückgenommen);
         Sanduhr_Warten_aus();
         return;
       }

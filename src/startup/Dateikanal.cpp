@@ -165,11 +165,12 @@ QString Zwischenname(const QString& ziel) { return Eigener_Zwischenname(ziel); }
 // lock this program holds was found taken over and the target is guarded (a logbook
 // aside). Nothing of the work under way goes in any more, and the workstation that took
 // the lock over has removed what this one had beside its targets: a file made now would
-// be left behind.
+// be left behind. The target's own lock, when held, is looked at for real: a holder
+// that stalled right after its last freshening learns of the take-over only so.
 bool Zwischendatei_erlaubt(const QString& ziel) {
-  if (Verlorene_Dateisperre().isEmpty()) return true;
-  const Wachart art = Wache_der_Datei(ziel).art;
-  return art == Wachart::Privat || art == Wachart::Programmsperre || art == Wachart::Logbuch;
+  const Wache w = Wache_der_Datei(ziel);
+  if (w.art == Wachart::Privat || w.art == Wachart::Programmsperre || w.art == Wachart::Logbuch) return true;
+  return Verlorene_Dateisperre().isEmpty() && (!Wachsperre_gehalten(w) || Dateisperre_noch_eigen(w.sperre));
 }
 
 // How often a whole-file write tries to put its temporary file in the target's place

@@ -516,6 +516,9 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
     return r;
   }
   r.liste = true;
+  // The readme goes with the rest, after the record: a start after a kill in between
+  // still sees that the copy had begun.
+  if (const QString eltern = ParentDir(n); !eltern.isEmpty()) r.kopiert = Datei_vorhanden(eltern + kLiesmich);
   std::map<QString, Ordner_fd> unter = Listenordner_öffnen(ordner.fd, n, *l);
   for (const Listeneintrag& e : l->dateien) {
     const Ordner_fd& u = unter[e.unter];
@@ -538,6 +541,13 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
     if (teil.isEmpty()) anfänge << u'~' + kUmzugsliste + u'.';
     Zwischendateien_entfernen_in(u.fd, anfänge);
   }
+  return r;
+}
+
+void Umzugsrest_entfernen(const QString& neu, const QString& kennung) {
+  const QString n = umgebung::mitSchrägstrich(neu);
+  const Ordner_fd ordner = Ordner_öffnen(n);
+  if (!ordner || !Eigene_Umzugsliste(ordner.fd, kennung)) return;
   // A subfolder the copy made goes when nothing is in it (never a link in its place).
   for (const QString& teil : kUmzugsunterordner)
     if (!teil.isEmpty()) ::unlinkat(ordner.fd, QFile::encodeName(teil).constData(), AT_REMOVEDIR);
@@ -554,7 +564,6 @@ Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung) {
   // removes an empty folder only): a move taken back leaves no empty data folder behind.
   // A link in its place is no folder the move made, and stays.
   if (const QString o = Ohne_Schrägstrich(n); !Ist_Verweis_Datei(o)) Löschen(o);
-  return r;
 }
 
 Ordnerlage Lage_zum_Datenordner(const QString& ordner, const QString& datenordner) {

@@ -90,14 +90,20 @@ struct Umzugsherkunft {
 std::optional<Umzugsherkunft> Umzugsliste_Herkunft(const QString& neu);
 // What taking back a move's copy found.
 struct Rücknahme {
-  bool liste = false;  // `neu` held the list with the record's identity
-  int entfernt = 0;    // files of the copy removed
+  bool liste = false;    // `neu` held the list with the record's identity
+  bool kopiert = false;  // the move had begun its copy (its readme stood beside `neu`)
+  int entfernt = 0;      // files of the copy removed
 };
 // Takes back the copy of a move that had not reached its end: from `neu` only the files
 // on its list (with that identity) whose sizes match, and the copy's temporary files
-// beside them; then the readme the move wrote beside the folder, and the list last. No
-// link is followed; a link in the place of a subfolder is reported and left alone.
+// beside them. No link is followed; a link in the place of a subfolder is reported and
+// left alone. The list stays, for Umzugsrest_entfernen once the record is ended: a start
+// after a kill in between still finds the move's list.
 Rücknahme Umzug_zurücknehmen(const QString& neu, const QString& kennung);
+// What is left of a move taken back, once its record is ended: the readme beside `neu`,
+// the empty subfolders, the list last, then `neu` when empty. Only in a folder whose list
+// carries the identity `kennung`.
+void Umzugsrest_entfernen(const QString& neu, const QString& kennung);
 // Where a folder lies from the data folder, judged by the folders' identities (device
 // and inode, up through the parents), not by their names: another name for the same
 // folder (a link, another mount of it) is the same folder.

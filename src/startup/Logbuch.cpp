@@ -14,6 +14,7 @@
 #include "platform/Laufzeitfehler.h"
 #include "platform/Namenstabelle.h"
 #include "platform/Uhr.h"
+#include "platform/Umgebung.h"
 #include "platform/Zustand.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
@@ -265,6 +266,15 @@ void Logbuch_ÜStd_ergänzen(int art, const QString& text) {
     if (!Anhängen(gLogordner + name, {zeile})) return;
     if (Kopie_im_Tempordner()) Anhängen(gTempOrdner + name, {zeile});
   });
+}
+
+void Verlassene_Logbuchsperren_nachsehen(const QString& logordner) {
+  if (logordner.isEmpty() || !Verzeichnis_vorhanden(logordner)) return;
+  const QString o = umgebung::mitSchrägstrich(logordner);
+  // A logbook's lock is its name with "~" before and ".vklock" after (Logbuchsperre).
+  for (const QString& name :
+       QDir(o).entryList({QStringLiteral("~*.log.vklock")}, QDir::Files | QDir::Hidden | QDir::System))
+    Verlassene_Sperre_nachsehen(o + name);
 }
 
 void Logbuch_bereinigen(const QString& welches) {

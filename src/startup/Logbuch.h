@@ -37,6 +37,11 @@ void Verwalterzeile_gemeldet(const QString& text);
 void Logbuch_bereinigen(const QString& welches);
 // Kind 2 is an administrator line ("UStdAdmin|").
 void Logbuch_ÜStd_ergänzen(int art, const QString& text);
+// The logbook locks a workstation left in the log folder `logordner` (killed while it
+// appended a line, or while it made the lock): each taken away at once when its process
+// is known gone, else watched for the stale period. A logbook no one writes again
+// would keep such a lock for good, and the folder with it.
+void Verlassene_Logbuchsperren_nachsehen(const QString& logordner);
 
 // Which lines of a logbook are cancelled, index for index: each line that ends in
 // ":Storno" and is long enough to hold the head and the suffix (25 characters), together

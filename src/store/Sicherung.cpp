@@ -1152,6 +1152,7 @@ void Reste_aufräumen(bool alleMonate) {
         continue;
       }
       Zwischendateien_aufräumen(o, schritt_wartet);
+      if (o == umgebung::mitSchrägstrich(gLogordner)) Verlassene_Logbuchsperren_nachsehen(o);
       for (const QString& name : QDir(o).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString pfad = o + name;
         // A month's or a shared file's lock that a workstation left (killed while it

@@ -161,6 +161,10 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
               Schrittsperre("Die Daten werden gerade ersetzt. Programmaufruf zurzeit nicht möglich|admin2"));
     for (const char* m : {"2602", "2605"})
       schreiben(daten + u'~' + QString::fromLatin1(m) + QStringLiteral(".vklock"), Dateisperre_Kennung(beendet));
+    // The lock of a logbook no one writes again, left by a process killed while it
+    // appended a line.
+    const QString logbuchsperre = daten + QStringLiteral("Logs/~2512 Velkora.log.vklock");
+    schreiben(logbuchsperre, Dateisperre_Kennung(beendet));
     // A temporary file the step's process left beside a month, and one of another.
     const QString liegengeblieben =
         daten + QStringLiteral("~2601 260310 Data.dat.") + Ordnerarbeit_lesen()->prozess + QStringLiteral(".x1.vktmp");
@@ -184,6 +188,7 @@ TEST_F(AbgebrocheneOrdnerarbeit, WirdBeimNaechstenStartVollendetOderRueckgaengig
     QFile::remove(andererRaum);
     for (const char* m : {"2602", "2605"})
       EXPECT_FALSE(QFile::exists(daten + u'~' + QString::fromLatin1(m) + QStringLiteral(".vklock")));
+    EXPECT_FALSE(QFile::exists(logbuchsperre));
     const std::optional<Ordnerarbeit> danach = Ordnerarbeit_lesen();
     ASSERT_TRUE(danach);
     EXPECT_EQ(danach->art, Ordnerart::Keine);
@@ -637,12 +642,17 @@ TEST_F(AbgebrocheneOrdnerarbeit, EinUmzugNimmtNurSeineEigeneKopieZurueck) {
 // one (part of the months gone, its record, program lock and a month lock left there):
 // its next start, on the new folder, completes the move on the old one, says so and
 // ends; the start after it opens the new folder, and nothing of the move is left. A
-// list whose move had ended (killed before the list went) goes by itself.
+// list whose move had ended (killed before the list went) goes by itself, and so does
+// the old folder, though the completion was killed while it held a logbook's lock there.
 TEST_F(AbgebrocheneOrdnerarbeit, DerNaechsteStartImNeuenOrdnerVollendetDenUmzug) {
   const QString kennung = QStringLiteral("umzug-2711");
   const QString neu = ordner() + QStringLiteral("Neu/Data/");
-  for (const bool erledigt : {false, true}) {
-    SCOPED_TRACE(erledigt ? "the move had ended" : "killed while the old data went");
+  const qint64 beendet = Beendeter_Prozess();
+  for (const int fall : {0, 1, 2}) {
+    const bool erledigt = fall > 0;
+    SCOPED_TRACE(fall == 2  ? "the move had ended, a logbook lock left in the old folder"
+                 : erledigt ? "the move had ended"
+                            : "killed while the old data went");
     for (const char* o : {"Ablage", "Neu"}) QDir(ordner() + QString::fromLatin1(o)).removeRecursively();
     ablage = QStringLiteral("Ablage");
     daten = unterordner(QStringLiteral("Ablage")) + QStringLiteral("Data/");
@@ -654,6 +664,10 @@ TEST_F(AbgebrocheneOrdnerarbeit, DerNaechsteStartImNeuenOrdnerVollendetDenUmzug)
     const std::map<QString, QByteArray> kopie = Datenbestand(neu);
     if (erledigt) {
       ASSERT_TRUE(QDir(alt).removeRecursively());
+      if (fall == 2) {
+        ASSERT_TRUE(QDir().mkpath(alt + QStringLiteral("Logs")));
+        schreiben(alt + QStringLiteral("Logs/~2604 Velkora.log.vklock"), Dateisperre_Kennung(beendet));
+      }
     } else {
       Umzugsaufzeichnung_schreiben(daten, neu, kennung, true);
       schreiben(daten + QStringLiteral("Lockfile.txt"),

@@ -287,6 +287,13 @@ class GetoeteterUmzugTest : public VelkoraTest {
   // copy, killed instead of making its n-th file change; whether it ran to its end (then
   // reported done).
   bool Getöteter_Umzug(int n, const QString& ziel = QStringLiteral("Neu")) {
+    Lauf_anlegen(ziel);
+    return Getoeteter_Helfer(
+        "velkora_umzug_helfer",
+        {lauf() + QStringLiteral("Programm"), alt(), ziel == u"-" ? ziel : lauf() + ziel, QStringLiteral("150426")}, n);
+  }
+  // The fresh copy of "Ablage" a run works on, with the (empty) target folder `ziel`.
+  void Lauf_anlegen(const QString& ziel) {
     EXPECT_TRUE(QDir(lauf()).removeRecursively());
     EXPECT_EQ(
         QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ordner() + QStringLiteral("Ablage/"), lauf()}),
@@ -298,9 +305,6 @@ class GetoeteterUmzugTest : public VelkoraTest {
     gDatenordner = alt();
     gLogordner = alt() + QStringLiteral("Logs/");
     Velkoradat_schreiben();
-    return Getoeteter_Helfer(
-        "velkora_umzug_helfer",
-        {lauf() + QStringLiteral("Programm"), alt(), ziel == u"-" ? ziel : lauf() + ziel, QStringLiteral("150426")}, n);
   }
 
   // A start by `benutzer` of a workstation still on the old folder, killed instead of its
@@ -567,6 +571,91 @@ TEST_F(GetoeteterUmzugTest, DieKopieIstAufDerPlatteBevorDerUmzugBeginnt) {
     }
     EXPECT_GT(flush, letzte);
   }
+}
+
+// A move whose copy fails (a folder in the target stands where its first month goes)
+// takes its copy back; killed at each of its file changes, the next start tells what it
+// did with the copy from the move's list, which goes only after the record was ended:
+// never that the target held no list. Once the move or that start ended the record,
+// nothing of the move is left in the target (but for a kill right after the move's own
+// end of its record, which no start learns of).
+TEST_F(GetoeteterUmzugTest, EinZurueckgenommenerUmzugLaesstSeineListeBisZuletzt) {
+  if (HasFatalFailure()) return;
+  // The move, its first month's place in the target taken by a folder, killed instead of
+  // its n-th file change; whether it ran to its end.
+  const auto umzug = [&](int n) {
+    Lauf_anlegen(QStringLiteral("Neu"));
+    const QString erster = Dateiliste(alt(), QStringLiteral("*Data.dat")).value(0);
+    EXPECT_FALSE(erster.isEmpty());
+    EXPECT_TRUE(QDir().mkpath(neu() + erster));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
+    env.insert(QStringLiteral("VELKORA_TOT_NACH"), QString::number(n));
+    p.setProcessEnvironment(env);
+    p.start(Bin("velkora_umzug_helfer"),
+            {lauf() + QStringLiteral("Programm"), alt(), lauf() + QStringLiteral("Neu"), QStringLiteral("150426")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const bool durch = p.exitStatus() == QProcess::NormalExit;
+    if (durch) {
+      EXPECT_TRUE(p.readAllStandardError().contains("konnten nicht vollst"));
+    }
+    return durch;
+  };
+  // Before its first write into the target (its record and locks) a kill leaves what the
+  // other kill tables see: the first kill after it, looked for by halves.
+  const auto geschrieben = [&] { return !QDir(neu()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty(); };
+  int unten = 1, oben = 400;
+  while (unten < oben) {
+    const int mitte = (unten + oben) / 2;
+    if (umzug(mitte) || geschrieben())
+      oben = mitte;
+    else
+      unten = mitte + 1;
+  }
+  if (HasFailure()) return;
+  int gesagtBeendet = 0;  // kills after which the next start ended the move's record
+  int mitListe = 0;       // of those, kills that left the move's list
+  bool durch = false;
+  for (int n = unten; n <= 400 && !durch; ++n) {
+    SCOPED_TRACE(n);
+    durch = umzug(n);
+    bool beendet = durch;
+    if (!durch) {
+      // Killed while it wrote its list (before the list took its name), the target holds
+      // none indeed; from then on it does until the record is ended.
+      const QString liste = Umzugsliste_Datei(neu());
+      const bool listeHalb =
+          !QFile::exists(liste) &&
+          !QDir(neu()).entryList({u'~' + QFileInfo(liste).fileName() + u'*'}, QDir::Files | QDir::Hidden).isEmpty();
+      // Its readme beside the target: it had begun the copy.
+      const bool kopiert =
+          QFile::exists(liste) && QFile::exists(lauf() + QStringLiteral("Neu/Lies mich - Velkora.txt"));
+      QString gesagt;
+      Starten(QStringLiteral("berta"), 0, gesagt);
+      if (!listeHalb) {
+        EXPECT_FALSE(gesagt.contains(QStringLiteral("keine Liste"))) << gesagt.toStdString();
+      }
+      beendet = gesagt.contains(QStringLiteral("Das Verschieben des Datenordners wurde"));
+      if (kopiert && beendet) {
+        EXPECT_TRUE(gesagt.contains(QStringLiteral("abgebrochen und beim Programmstart rückgängig gemacht")))
+            << gesagt.toStdString();
+      }
+      if (beendet) ++gesagtBeendet;
+      if (beendet && !listeHalb) ++mitListe;
+    }
+    if (beendet) {
+      EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(neu())));
+      EXPECT_FALSE(QFile::exists(lauf() + QStringLiteral("Neu/Lies mich - Velkora.txt")));
+    }
+    const QStringList zwischen =
+        QDir(neu()).entryList({QStringLiteral("~*.vktmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_TRUE(zwischen.isEmpty()) << zwischen.join(u',').toStdString();
+    if (HasFailure()) return;
+  }
+  EXPECT_TRUE(durch);
+  EXPECT_GT(gesagtBeendet, 3);
+  EXPECT_GT(mitListe, 0);
 }
 
 // ---- a move killed once it began, met by a workstation that cannot reach its target ----

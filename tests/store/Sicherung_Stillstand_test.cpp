@@ -4,6 +4,7 @@
 // stalled one carries on, it must change nothing more (no rename, no deletion, no way
 // back) and say that it was taken over.
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -195,6 +196,23 @@ TEST_F(Sicherung_Stillstand, NachDerUebernahmeAendertDerAngehalteneNichtsMehr) {
       ASSERT_EQ(v, QStringList{s + QStringLiteral(" 260310 Data.dat")}) << qPrintable(s);
     }
   }
+}
+
+// A restore whose locks another workstation took over while this one stalled right after
+// it last freshened them (its next freshening not yet due): it makes no file beside any
+// target, for the one that took the locks over has removed what stood there and would
+// find nothing more to remove. It changes nothing and says that it was taken over.
+TEST_F(Sicherung_Stillstand, NachDerUebernahmeEntstehtKeineZwischendateiMehr) {
+  const std::map<QString, QByteArray> vorher = Datenstand();
+  Alle_Monatssperren sperren;
+  ASSERT_TRUE(sperren.gehalten()) << qPrintable(sperren.fehlend());
+  // Taken over: each month's lock names another program now.
+  for (const QString& s : monate) schreiben(Monatssperre_Datei(s), Dateisperre_Kennung(::getppid()));
+  EXPECT_EQ(Sicherung_zurückschreiben(sicherung, QStringLiteral("NoLogs")), Übernahme::Übernommen);
+  const QStringList zwischen =
+      QDir(gDatenordner).entryList({QStringLiteral("~*.vktmp")}, QDir::Files | QDir::Hidden | QDir::System);
+  EXPECT_TRUE(zwischen.isEmpty()) << qPrintable(zwischen.join(u','));
+  EXPECT_TRUE(Datenstand() == vorher);
 }
 
 }  // namespace

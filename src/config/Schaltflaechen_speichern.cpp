@@ -238,7 +238,6 @@ void Speichern(const Knopfeditor& e) {
     gSFBreite = automatisch ? 0 : e.breite();
     gBenutzerwerte[36] = automatisch ? 0 : 1;
     gBenutzerwerte[37] = gSFBreite;
-    Konfigdaten_schreiben();
   };
   const QString sicherungsfehler =
       QStringLiteral("Backup vor Ändern der An-/Abwesenheitsgründe konnte nicht erstellt werden");
@@ -288,8 +287,8 @@ void Speichern(const Knopfeditor& e) {
       Erfassungsdaten_Cache_verwerfen();
       // The months carry the new numbering: a table that could not be written leaves the
       // step to the next start, which undoes it.
-      return k.stammdaten_schreiben(false, true, tabelle_schreiben) ? Ordnerergebnis::Erledigt
-                                                                    : Ordnerergebnis::Inkonsistent;
+      return k.stammdaten_schreiben(Stammschreibung::Konfiguration, tabelle_schreiben) ? Ordnerergebnis::Erledigt
+                                                                                       : Ordnerergebnis::Inkonsistent;
     });
     geschrieben = ergebnis == Ordnerergebnis::Erledigt;
   } else {
@@ -308,7 +307,7 @@ void Speichern(const Knopfeditor& e) {
       Meldung(kNichtMöglich + sicherungsfehler + u'.');
     } else {
       const Stammdatenstand stand;
-      if (stand.schreiben(false, true, tabelle_schreiben)) {
+      if (stand.schreiben(Stammschreibung::Konfiguration, tabelle_schreiben)) {
         logbuch();
         geschrieben = true;
       }

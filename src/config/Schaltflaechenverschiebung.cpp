@@ -83,7 +83,7 @@ bool Schaltflächen_verschieben(const QString& von, const QString& nach, QString
       Erfassungsdaten_Cache_verwerfen();
       // Letter, caption, colours and flags of a button move together; the buttons in
       // between close up by one.
-      const bool geschrieben = k.stammdaten_schreiben(false, true, [&] {
+      const bool geschrieben = k.stammdaten_schreiben(Stammschreibung::Konfiguration, [&] {
         gSFTexte.move(a, b);
         gSFTextfarben.move(a, b);
         gSFHintergrundfarben.move(a, b);
@@ -95,7 +95,6 @@ bool Schaltflächen_verschieben(const QString& von, const QString& nach, QString
           for (int i = 1; i <= n; ++i) ziffern += QString::number(gSFVerbergen[i]);
           gSFVerbergenText = ziffern;
         }
-        Konfigdaten_schreiben();
       });
       // The months carry the new order: a table that could not be written leaves the
       // step to the next start, which undoes it.

@@ -323,12 +323,7 @@ bool frmFarbeinstellungen::Farbeinstellungen_aktualisieren() {
     gGrundfarben[9] = kFokusfarbe;
     if (!gemeinsam) return;
     // Asked again around the write: refused, the colours stay as read.
-    const Stammdatenergebnis geschrieben = mStand.schreiben(false, true, [] {
-      Konfigdaten_schreiben();
-      // The file now holds what this workstation has in memory: its own write, taken
-      // while no other can follow it.
-      gKonfigdatenStempel = Dateistempel_geschrieben(gDatenordner + QStringLiteral("Konfigdaten.dat"));
-    });
+    const Stammdatenergebnis geschrieben = Konfigdaten_schreiben(mStand);
     if (!geschrieben) {
       gGrundfarben = grundfarben;
       gSFHintergrundfarben = hintergrundfarben;

@@ -344,11 +344,11 @@ bool frmFeiertage::Feiertage_aktualisieren() {
     for (const QString& key : schlüssel) definitionen << key.mid(2, 2) + u'.' + key.left(2) + u'.';
     // The holidays (and the lock) are written only while no other workstation can write
     // them, and only when none did since the dialog opened.
-    const Stammdatenergebnis geschrieben = mStand.schreiben(false, sperreGeändert, [&] {
-      if (sperreGeändert) Konfigdaten_schreiben();
-      gFeiertagsdefinitionen = definitionen;
-      Feiertage_schreiben();
-    });
+    const Stammdatenergebnis geschrieben =
+        mStand.schreiben(sperreGeändert ? Stammschreibung::Konfiguration : Stammschreibung::Keine, [&] {
+          gFeiertagsdefinitionen = definitionen;
+          Feiertage_schreiben();
+        });
     if (!geschrieben) {
       gSettings = vorher;
       offenLassen = geschrieben.gesperrt();

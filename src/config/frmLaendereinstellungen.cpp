@@ -115,12 +115,11 @@ bool frmLaendereinstellungen::Ländereinstellung_übernehmen() {
     // replaced whole by the country's, under their own.
     Stammdatenstand stand = mStand;
     stand.gesperrt_dazu(QStringLiteral("Feiertage.dat"));
-    const Stammdatenergebnis geschrieben = stand.schreiben(false, true, [&] {
+    const Stammdatenergebnis geschrieben = stand.schreiben(Stammschreibung::Konfiguration, [&] {
       VelkoraFeiertageDat_lesen(mCodes[i]);
       Feiertage_schreiben();
       Feiertage_lesen();
       SetSetting(14, 0);
-      Konfigdaten_schreiben();
     });
     if (!geschrieben) {
       offenLassen = geschrieben.gesperrt();

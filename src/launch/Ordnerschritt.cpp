@@ -184,8 +184,8 @@ void Ordnerkontext::stammdaten_selbst_geschrieben() {
   mStand = Stammdatenstand();
 }
 
-bool Ordnerkontext::stammdaten_schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe) {
-  return mStand.schreiben(mitarbeiter, konfiguration, schreibe);
+bool Ordnerkontext::stammdaten_schreiben(Stammschreibung was, const std::function<void()>& vorher) {
+  return mStand.schreiben(was, vorher);
 }
 
 bool Ordnerkontext::beginnen(const QString& quelle) {

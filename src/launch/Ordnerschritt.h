@@ -119,10 +119,11 @@ class Ordnerkontext {
   // Whether every lock of the step, month and short locks, is still this program's
   // (asked of the folder).
   bool noch_eigen() const;
-  // Writes a shared master file under its short lock, checked against the stamps the
-  // step began with. False, with nothing written and the message held for the end,
-  // when another workstation wrote it meanwhile.
-  bool stammdaten_schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe);
+  // Writes the master files of `was` under their short locks after `vorher`, checked
+  // against the stamps the step began with (Stammdatenstand::schreiben). False, with
+  // nothing written and the message held for the end, when another workstation wrote
+  // one meanwhile.
+  bool stammdaten_schreiben(Stammschreibung was, const std::function<void()>& vorher = {});
   // The step itself has just rewritten the master files (its restore of a remapped
   // backup): their stamps as they stand now are its own, and its later writes are
   // checked against them.

@@ -521,8 +521,7 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
       schritt.stand = f.Stand;
       schritt.standMitarbeiter = true;
       const Ordnerergebnis ergebnis = Ordnerarbeit_ausführen(schritt, [&](Ordnerkontext& k) {
-        if (!k.stammdaten_schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); }))
-          return Ordnerergebnis::Unverändert;
+        if (!k.stammdaten_schreiben(Stammschreibung::Mitarbeiterdatei)) return Ordnerergebnis::Unverändert;
         Mitarbeiterdaten_lesen();
         umbenennen_in_Dateien(!k.rückweg().isEmpty());
         return Ordnerergebnis::Erledigt;
@@ -543,7 +542,7 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
         Meldung(sicherungswarnung);
         Sanduhr_Warten_ein();
       }
-      if (const Stammdatenergebnis e = f.Stand.schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); }); !e) {
+      if (const Stammdatenergebnis e = f.Stand.schreiben(Stammschreibung::Mitarbeiterdatei); !e) {
         // Refused for a step at work that rewrites the employee file, not for a write
         // already made.
         f.Veraltet = e.ausgang == Stammdatenausgang::Geändert && !f.Stand.fremdGeschrieben(true, false);
@@ -590,7 +589,7 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
     if (berechtigungenInKraft) {
       Stammdatenstand berechtigungen;
       berechtigungen.gesperrt_dazu(QStringLiteral("Mitarbeiteranzber.dat"));
-      berechtigungen.schreiben(false, false, [&] {
+      berechtigungen.schreiben(Stammschreibung::Keine, [&] {
         Mitarbeiteranzber_neu_lesen();
         Anzeigeberechtigungen_aktualisieren(überschriften);
       });
@@ -598,7 +597,7 @@ bool Mitarbeiterdaten_aktualisieren(frmMitarbeiter& f) {
     if (gruppenInGebrauch) {
       Stammdatenstand gruppen;
       gruppen.gesperrt_dazu(QStringLiteral("Mitarbeiteranzgru.dat"));
-      gruppen.schreiben(false, false, [&] {
+      gruppen.schreiben(Stammschreibung::Keine, [&] {
         Anzeigegruppendatei jetzt;
         if (Datei_vorhanden(Anzgrupfad())) Alle_Anzeigegruppen_lesen(jetzt);
         if (jetzt.zeilen.value(0) != kNoGroups) {

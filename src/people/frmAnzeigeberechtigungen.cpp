@@ -167,10 +167,8 @@ bool frmAnzeigeberechtigungen::Anzeigeberechtigungen_aktualisieren() {
       const bool einschalten = stelle1 != 2;
       gAnzeigeberechtigungen = neu;
       if (einschalten) SetSetting(1, 2);
-      const Stammdatenergebnis geschrieben = mStand.schreiben(false, einschalten, [&] {
-        Mitarbeiteranzber_schreiben();
-        if (einschalten) Konfigdaten_schreiben();
-      });
+      const Stammdatenergebnis geschrieben = mStand.schreiben(
+          einschalten ? Stammschreibung::Konfiguration : Stammschreibung::Keine, [] { Mitarbeiteranzber_schreiben(); });
       if (!geschrieben) {
         gAnzeigeberechtigungen = vorher;
         SetSetting(1, stelle1);

@@ -322,9 +322,9 @@ bool Mitarbeiteranzgru_schreiben(const Stammdatenstand* stand, bool* veraltet) {
     // after the carry. The employee file's own lock is not needed for that: an editor OK
     // never waits for a display-group save.
     Stammdatenstand jetzt = stand ? *stand : Stammdatenstand();
-    jetzt.Mitarbeiterdatei_ohne_Sperre();
+    if (stand) jetzt.Mitarbeiterdatei_ohne_Sperre_fragen();
     jetzt.gesperrt_dazu(QStringLiteral("Mitarbeiteranzgru.dat"));
-    const Stammdatenergebnis e = jetzt.schreiben(stand != nullptr, false, [] { Anzgru_einsetzen(); });
+    const Stammdatenergebnis e = jetzt.schreiben(Stammschreibung::Keine, [] { Anzgru_einsetzen(); });
     if (veraltet) *veraltet = e.ausgang == Stammdatenausgang::Geändert;
     return static_cast<bool>(e);
   });

@@ -451,7 +451,6 @@ bool Jahr_wechseln_gesperrt() {
     return gPlanungsjahr > vorher;
   }
   const Stammdatenstand gelesen;
-  bool mitarbeiterGeschrieben = false;
   // A change that stalled past the stale period lost its locks to another start, which
   // completed it (and others may have written since). The file layer refuses each of its
   // changes from then on (the note, the record, the months, the employee file), and the
@@ -521,13 +520,12 @@ bool Jahr_wechseln_gesperrt() {
   gPlanungsjahr += 1;
   // Under its short lock, held since the read; the look at the lock right before the
   // file is replaced.
-  const Stammdatenergebnis commit = gelesen.schreiben(
-      true, false, [&] { mitarbeiterGeschrieben = Mitarbeiterdaten_schreiben(QStringLiteral("IgnoreErrors")); }, true);
+  const Stammdatenergebnis commit = gelesen.schreiben(Stammschreibung::Mitarbeiterdatei_trotz_Fehlern, {}, true);
   if (commit.ausgang == Stammdatenausgang::Übernommen || commit.ausgang == Stammdatenausgang::Geändert) {
     gPlanungsjahr -= 1;
     return aufgeben();
   }
-  if (!commit || !mitarbeiterGeschrieben) {
+  if (!commit) {
     Logbuch_ergänzen(
         2, QStringLiteral("Jahreswechsel nicht durchgeführt, da Schreiben der Mitarbeiterdaten nicht möglich"));
     Mitarbeiterdaten_lesen();
@@ -607,7 +605,7 @@ void Mitarbeiter_zurücknehmen(const Sicherungsblock& b) {
     }
   }
   // Under the file's short lock, only while it is still the file this start read.
-  Stammdatenstand().schreiben(true, false, [] { Mitarbeiterdaten_schreiben(); });
+  Stammdatenstand().schreiben(Stammschreibung::Mitarbeiterdatei);
 }
 
 // Undoes the year change that produced the current planning year; false when the

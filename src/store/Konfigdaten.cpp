@@ -449,17 +449,12 @@ void Konfigdaten_lesen() {
   Prozedur(name, [&] { Einlesen(name); });
 }
 
-void Konfigdaten_schreiben() {
+void Stammdatenstand::Konfigdatei_schreiben() {
   Prozedur(QStringLiteral("modVelkora - Konfigdaten_schreiben"), [] { Schreiben(); });
 }
 
 Stammdatenergebnis Konfigdaten_schreiben(const Stammdatenstand& stand) {
-  return stand.schreiben(false, true, [] {
-    Konfigdaten_schreiben();
-    // Taken inside the lock: the file as written is what this workstation holds, so a
-    // further checked write of the same dialog is not refused for its own.
-    gKonfigdatenStempel = Dateistempel_geschrieben(Konfigpfad());
-  });
+  return stand.schreiben(Stammschreibung::Konfiguration_gestempelt);
 }
 
 void CheckKonfigdaten() {
@@ -489,13 +484,7 @@ void Versionsnr_checken() {
       // a workstation that wrote it since wrote its own version with it, and no step on
       // the whole folder is under way while it is written.
       const Stammdatenstand stand;
-      stand.schreiben(
-          false, true,
-          [] {
-            Konfigdaten_schreiben();
-            gKonfigdatenStempel = Dateistempel_geschrieben(Konfigpfad());
-          },
-          true);
+      stand.schreiben(Stammschreibung::Konfiguration_gestempelt, {}, true);
     } else if (daten > programm) {
       Meldung(QStringLiteral(
           "Es ist eine neue Programmversion verfügbar. Bitte installieren Sie die neueste Programmversion."));

@@ -73,7 +73,6 @@ void Konfigdaten_lesen();
 // Whether the lines of a configuration file (a copy in a backup) read without damage by
 // the same rules as Konfigdaten_lesen reads the file.
 bool Konfigdaten_lesbar(const QStringList& zeilen);
-void Konfigdaten_schreiben();
 // The write of a dialog that took `stand` when it opened: asked again under the file's
 // short lock, and written inside it, unless another workstation wrote the file since or
 // holds its lock (then false, after the message, and nothing written; see

@@ -39,7 +39,7 @@ void Stammdatenstand::gesperrt_dazu(const QString& dateiname) {
   if (!mNurGesperrt.contains(dateiname)) mNurGesperrt << dateiname;
 }
 
-void Stammdatenstand::Mitarbeiterdatei_ohne_Sperre() { mMitarbeiterOhneSperre = true; }
+void Stammdatenstand::Mitarbeiterdatei_ohne_Sperre_fragen() { mMitarbeiterOhneSperre = true; }
 
 QStringList Stammdatenstand::geändert(bool mitarbeiter, bool konfiguration, bool mitInhalt) const {
   QStringList r;
@@ -66,12 +66,16 @@ bool Stammdatenstand::unverändert(bool mitarbeiter, bool konfiguration) const {
   return false;
 }
 
-Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfiguration,
-                                              const std::function<void()>& schreibe, bool still) const {
+Stammdatenergebnis Stammdatenstand::schreiben(Stammschreibung was, const std::function<void()>& vorher,
+                                              bool still) const {
+  const bool mitarbeiterSchreiben =
+      was == Stammschreibung::Mitarbeiterdatei || was == Stammschreibung::Mitarbeiterdatei_trotz_Fehlern;
+  const bool konfiguration = was == Stammschreibung::Konfiguration || was == Stammschreibung::Konfiguration_gestempelt;
+  const bool mitarbeiter = mitarbeiterSchreiben || mMitarbeiterOhneSperre;
   // Always in the one order of every writer of several master files (a step takes them
   // all), so that two writers never wait for each other's second lock.
   QStringList gefragt;
-  if (mitarbeiter && !mMitarbeiterOhneSperre) gefragt << kMitarbeiterdatei;
+  if (mitarbeiterSchreiben) gefragt << kMitarbeiterdatei;
   if (konfiguration) gefragt << kKonfigdatei;
   for (const Weitere& w : mWeitere) gefragt << w.name;
   gefragt << mNurGesperrt;
@@ -130,7 +134,17 @@ Stammdatenergebnis Stammdatenstand::schreiben(bool mitarbeiter, bool konfigurati
     if (ergebnis) {
       const Dateistempel mitarbeiterStempel = gMitarbeiterdatenStempel;
       const Dateistempel konfigStempel = gKonfigdatenStempel;
-      schreibe();
+      if (vorher) vorher();
+      if (mitarbeiterSchreiben) {
+        const bool trotzFehlern = was == Stammschreibung::Mitarbeiterdatei_trotz_Fehlern;
+        if (!Mitarbeiterdaten_schreiben(trotzFehlern ? QStringLiteral("IgnoreErrors") : QString()) && trotzFehlern)
+          ergebnis.ausgang = Stammdatenausgang::Fehlgeschlagen;
+      }
+      if (konfiguration) {
+        Konfigdatei_schreiben();
+        if (was == Stammschreibung::Konfiguration_gestempelt)
+          gKonfigdatenStempel = Dateistempel_geschrieben(gDatenordner + kKonfigdatei);
+      }
       // The file channel asked each file's lock right before it replaced or removed it:
       // once one was found taken over, nothing more was changed, and the lock says which.
       if (const QString sperre = Verlorene_Dateisperre(); !sperre.isEmpty()) {

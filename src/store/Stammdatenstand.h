@@ -47,7 +47,28 @@ enum class Stammdatenausgang {
   // A lock was taken over by another workstation while this one stalled inside it;
   // whatever was not yet in place then was not written.
   Übernommen,
+  // The employee file could not be written by a write that passes over its errors; the
+  // old file stays as it was.
+  Fehlgeschlagen,
 };
+// The master files a checked write replaces (kStammdateien, startup/Dateizugriff.h): the
+// one choice that names them, for the question under their short locks, and writes them,
+// from what this workstation holds, once the caller's own work has run inside the locks.
+enum class Stammschreibung {
+  // No master file of its own: only the further files the caller names (dazu,
+  // gesperrt_dazu) and writes.
+  Keine,
+  Mitarbeiterdatei,
+  // The employee file, a failed write told (Fehlgeschlagen) instead of ending the program.
+  Mitarbeiterdatei_trotz_Fehlern,
+  // The configuration; its stamp stays the one of the last read, so that the next look
+  // at the file reads it again.
+  Konfiguration,
+  // The configuration, its stamp then taken from the file as written: a further checked
+  // write of the same dialog is not refused for its own.
+  Konfiguration_gestempelt,
+};
+
 struct Stammdatenergebnis {
   Stammdatenausgang ausgang = Stammdatenausgang::Geschrieben;
   // Whether the change was written (what most callers ask).
@@ -71,11 +92,11 @@ class Stammdatenstand {
   // without a stamp to ask about: one the writer reads again inside the lock, or
   // replaces whole whatever it holds.
   void gesperrt_dazu(const QString& dateiname);
-  // The employee file is asked about inside the other files' short locks without its own:
-  // for a writer of a file into which the employee editor carries its changes under that
-  // file's lock after it wrote the employee file, so that no write of the employee file
-  // is missed, and an employee-editor OK need not wait for this writer.
-  void Mitarbeiterdatei_ohne_Sperre();
+  // The employee file is asked about inside the other files' short locks without its own,
+  // and not written: for a writer of a file into which the employee editor carries its
+  // changes under that file's lock after it wrote the employee file, so that no write of
+  // the employee file is missed, and an employee-editor OK need not wait for this writer.
+  void Mitarbeiterdatei_ohne_Sperre_fragen();
   // False, after the message, when another workstation wrote the employee file (with
   // mitarbeiter) or the configuration (with konfiguration) since, as far as a look at
   // their times and sizes tells (or `schreiben` found their content changed). Always
@@ -83,27 +104,31 @@ class Stammdatenstand {
   bool unverändert(bool mitarbeiter, bool konfiguration) const;
   // The same question without the message: true when a file no longer carries its stamp.
   bool fremdGeschrieben(bool mitarbeiter, bool konfiguration) const;
-  // Runs `schreibe` under the short locks of the files asked about, once they have
-  // been asked again inside the locks. Not written, with nothing written, when another
-  // workstation wrote one of them since or is writing one just now; not written either
-  // when a lock was lost while `schreibe` ran (a file it had not put in place yet stays
-  // as the other workstation left it, and the stamps of this workstation's last read
-  // stay too, so that the next check reads the files anew). A file found changed in
-  // its content alone is read again by the next check whatever its time says. The
-  // message of a refusal is shown once the locks are released; with `still` it is not
-  // shown, for a writer that says what it has to say itself (or need not: another
-  // workstation wrote meanwhile).
-  Stammdatenergebnis schreiben(bool mitarbeiter, bool konfiguration, const std::function<void()>& schreibe,
-                               bool still = false) const;
+  // Writes the master files of `was` under the short locks of the files asked about
+  // (those of `was`, the further ones), once they have been asked again inside the
+  // locks; `vorher` runs first, inside them, for the caller's own work: what goes into
+  // the master files, and the further files. Not written, with nothing written, when
+  // another workstation wrote one of them since or is writing one just now; not written
+  // either when a lock was lost meanwhile (a file not yet in place stays as the other
+  // workstation left it, and the stamps of this workstation's last read stay too, so
+  // that the next check reads the files anew). A file found changed in its content alone
+  // is read again by the next check whatever its time says. The message of a refusal is
+  // shown once the locks are released; with `still` it is not shown, for a writer that
+  // says what it has to say itself (or need not: another workstation wrote meanwhile).
+  Stammdatenergebnis schreiben(Stammschreibung was, const std::function<void()>& vorher = {}, bool still = false) const;
 
  private:
+  // Tests set a folder up through it under the files' short locks.
+  friend struct Stammdaten_Testzugang;
+  // The configuration written from memory, unchecked: written only by `schreiben`.
+  static void Konfigdatei_schreiben();
   struct Weitere {
     QString name;
     Dateistempel stempel;
   };
   Dateistempel mMitarbeiter;
   Dateistempel mKonfiguration;
-  bool mMitarbeiterOhneSperre = false;
+  bool mMitarbeiterOhneSperre = false;  // asked without its lock, and not written
   QList<Weitere> mWeitere;
   QStringList mNurGesperrt;
   // The files `schreiben` found changed in their content since the stamps were taken.

@@ -264,3 +264,10 @@ QByteArray kodierteDatei(const QStringList& zeilen) {
   }
   return r;
 }
+
+// The one way past the checked write, for tests alone.
+struct Stammdaten_Testzugang {
+  static void Konfigdaten_schreiben() { Stammdatenstand::Konfigdatei_schreiben(); }
+};
+
+void Konfigdaten_schreiben() { Stammdaten_Testzugang::Konfigdaten_schreiben(); }

@@ -90,6 +90,9 @@ class Monatssperren_halten {
   std::unique_ptr<Alle_Monatssperren> mSperren;
 };
 // `schreibe()` under those locks, with its result.
+// The configuration written straight from memory, with no check: for a test that sets a
+// folder up (under Unter_Stammdatensperren) or plays another workstation's write.
+void Konfigdaten_schreiben();
 template <class F>
 decltype(auto) Unter_Stammdatensperren(F&& schreibe) {
   const Stammdatensperren_halten sperren;

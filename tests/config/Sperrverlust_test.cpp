@@ -85,7 +85,7 @@ TEST_F(Sperrverlust, EinAngehaltenesOkErsetztNachDerUebernahmeNichtsMehr) {
          gAnzeigeberechtigungen = {
              QString(), QStringLiteral("Team A|Team A:"),
              n % 2 == 0 ? QStringLiteral("Team B|Team B:") : QStringLiteral("Team B|Team A:Team B:")};
-         return stand.schreiben(false, false, [] { Mitarbeiteranzber_schreiben(); });
+         return stand.schreiben(Stammschreibung::Keine, [] { Mitarbeiteranzber_schreiben(); });
        }},
   };
   for (const Fall& f : fälle) {

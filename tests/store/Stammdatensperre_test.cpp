@@ -38,6 +38,24 @@ class Stammdatensperren : public VelkoraTest {
     schreiben(datei(), kodiert({QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("alt")}));
   }
   static QString datei() { return gDatenordner + QStringLiteral("Feiertage.dat"); }
+  // A table of buttons the configuration can hold: every list as long as the captions.
+  static void Schaltflaechentabelle() {
+    const qsizetype n = gSFTexte.size();
+    gSFTextfarben = QList<qint32>(n, 0);
+    gSFHintergrundfarben = QList<qint32>(n, 0xFFFFFF);
+    gSFNurAdmins = QList<int>(n, 0);
+    gSFVerbergen = QList<int>(n, 0);
+    gSFKennbuchstaben = QStringList(n, QStringLiteral("U"));
+  }
+  // One person employed throughout, as the employee file's reader takes it.
+  static void Mitarbeitertabelle() {
+    Mitarbeitertabelle_dimensionieren(1);
+    gBenutzerIDs[1] = QStringLiteral("anna");
+    gEintrittsdaten[1] = QStringLiteral("000000");
+    gAustrittsdaten[1] = QStringLiteral("999999");
+    gUrlaubsdaten[1] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
+    gSonderurlaubsanspruch[1] = QStringLiteral("000,0");
+  }
   static QString sperre() { return Stammdatensperre::Pfad(QStringLiteral("Feiertage.dat")); }
   // Another workstation writes the file (its time a few seconds on, as a share's clock
   // may be) while it holds the lock.
@@ -137,7 +155,7 @@ TEST_F(Stammdatensperren, GeschriebenWirdNurWasKeinAndererInzwischenGeschriebenH
         f.fremdSchreiben ? std::function<void()>(&fremd_schreiben) : [] {}, f.freigeben);
     bool lief = false;
     const bool geschrieben = f.ausgang == Stammdatenausgang::Geschrieben;
-    const Stammdatenergebnis ergebnis = stand.schreiben(false, false, [&] {
+    const Stammdatenergebnis ergebnis = stand.schreiben(Stammschreibung::Keine, [&] {
       lief = true;
       EXPECT_TRUE(QFile::exists(sperre())) << "written inside the lock";
       schreiben(datei(), kodiert({QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("eigen")}));
@@ -164,13 +182,7 @@ TEST_F(Stammdatensperren, GeschriebenWirdNurWasKeinAndererInzwischenGeschriebenH
 // The configuration's write of the dialogs goes through one place: the lock of the
 // configuration file and the check of its stamp inside it.
 TEST_F(Stammdatensperren, KonfigurationsschreibenPrueftInDerSperre) {
-  // A table of buttons the configuration can hold: every list as long as the captions.
-  const qsizetype n = gSFTexte.size();
-  gSFTextfarben = QList<qint32>(n, 0);
-  gSFHintergrundfarben = QList<qint32>(n, 0xFFFFFF);
-  gSFNurAdmins = QList<int>(n, 0);
-  gSFVerbergen = QList<int>(n, 0);
-  gSFKennbuchstaben = QStringList(n, QStringLiteral("U"));
+  Schaltflaechentabelle();
   Unter_Stammdatensperren([] { Konfigdaten_schreiben(); });
   Konfigdaten_lesen();
   const Stammdatenstand stand;
@@ -203,20 +215,9 @@ TEST_F(Stammdatensperren, KonfigurationsschreibenPrueftInDerSperre) {
 // Without a change by another workstation the OK goes through, also a second one after
 // this workstation's own write.
 TEST_F(Stammdatensperren, GleicheZeitUndGroesseVerbergenKeineFremdeAenderung) {
-  const qsizetype n = gSFTexte.size();
-  gSFTextfarben = QList<qint32>(n, 0);
-  gSFHintergrundfarben = QList<qint32>(n, 0xFFFFFF);
-  gSFNurAdmins = QList<int>(n, 0);
-  gSFVerbergen = QList<int>(n, 0);
-  gSFKennbuchstaben = QStringList(n, QStringLiteral("U"));
+  Schaltflaechentabelle();
   gFirmenname = QStringLiteral("Firma A");
-  // One person employed throughout, as the employee file's reader takes it.
-  Mitarbeitertabelle_dimensionieren(1);
-  gBenutzerIDs[1] = QStringLiteral("anna");
-  gEintrittsdaten[1] = QStringLiteral("000000");
-  gAustrittsdaten[1] = QStringLiteral("999999");
-  gUrlaubsdaten[1] = QStringLiteral("000,0:030,0:030,0:030,0:030,0");
-  gSonderurlaubsanspruch[1] = QStringLiteral("000,0");
+  Mitarbeitertabelle();
   const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
   const QString mitarbeiter = gDatenordner + QStringLiteral("Mitarbeiterdaten.dat");
   // The other workstation's write: a part of a line replaced by another of its length, the
@@ -267,10 +268,7 @@ TEST_F(Stammdatensperren, GleicheZeitUndGroesseVerbergenKeineFremdeAenderung) {
        }},
       {"the employee file, read", [] { Mitarbeiterdaten_lesen(); },
        [](const Stammdatenstand& s) {
-         return s.schreiben(true, false, [] {
-           gMitarbeiterNamen[1] = QStringLiteral("Alma");
-           Mitarbeiterdaten_schreiben();
-         });
+         return s.schreiben(Stammschreibung::Mitarbeiterdatei, [] { gMitarbeiterNamen[1] = QStringLiteral("Alma"); });
        },
        mitarbeiter, QStringLiteral("Anna"), QStringLiteral("Berta").left(4),
        [] {
@@ -279,7 +277,7 @@ TEST_F(Stammdatensperren, GleicheZeitUndGroesseVerbergenKeineFremdeAenderung) {
        }},
       {"a further file asked about", [] {},
        [](const Stammdatenstand& s) {
-         return s.schreiben(false, false, [] {
+         return s.schreiben(Stammschreibung::Keine, [] {
            schreiben(datei(), kodiert({QStringLiteral("[Feiertage]"), kKennzeile, QStringLiteral("eig")}));
          });
        },
@@ -320,6 +318,95 @@ TEST_F(Stammdatensperren, GleicheZeitUndGroesseVerbergenKeineFremdeAenderung) {
   }
 }
 
+// The one choice of what a checked write replaces both names the master files asked
+// about under their locks and writes them: another workstation's change to a master
+// file, or its lock on one, refuses exactly the writes that replace that file (and the
+// display-group save that asks about the employee file without its lock or a write),
+// and a write replaces its own files and no other.
+TEST_F(Stammdatensperren, EinSchreibenFragtGenauNachDenDateienDieEsSchreibt) {
+  struct Fall {
+    const char* was;
+    Stammschreibung schreibung;
+    bool mitarbeiterFragen;  // asked about the employee file without its lock
+    bool mitarbeiter;        // replaces the employee file
+    bool konfiguration;      // replaces the configuration
+    bool gestempelt;         // takes the configuration's stamp from the file as written
+  } fälle[] = {
+      {"none of its own", Stammschreibung::Keine, false, false, false, false},
+      {"none, the employee file asked about", Stammschreibung::Keine, true, false, false, false},
+      {"the employee file", Stammschreibung::Mitarbeiterdatei, false, true, false, false},
+      {"the employee file, errors passed over", Stammschreibung::Mitarbeiterdatei_trotz_Fehlern, false, true, false,
+       false},
+      {"the configuration", Stammschreibung::Konfiguration, false, false, true, false},
+      {"the configuration, stamped", Stammschreibung::Konfiguration_gestempelt, false, false, true, true},
+  };
+  Schaltflaechentabelle();
+  Mitarbeitertabelle();
+  enum class Anderer { Nichts, Schreibt, Sperrt };
+  const QString mitarbeiterName = QStringLiteral("Mitarbeiterdaten.dat");
+  const QString konfigName = QStringLiteral("Konfigdaten.dat");
+  const QString mitarbeiter = gDatenordner + mitarbeiterName;
+  const QString konfig = gDatenordner + konfigName;
+  for (const Fall& f : fälle)
+    for (const Anderer anderer : {Anderer::Nichts, Anderer::Schreibt, Anderer::Sperrt})
+      for (const bool anMitarbeiter : {true, false}) {
+        if (anderer == Anderer::Nichts && !anMitarbeiter) continue;
+        SCOPED_TRACE(std::string(f.was) +
+                     (anderer == Anderer::Nichts     ? ", no other workstation"
+                      : anderer == Anderer::Schreibt ? ", another one wrote "
+                                                     : ", another one holds the lock of ") +
+                     (anderer == Anderer::Nichts ? ""
+                      : anMitarbeiter            ? "the employee file"
+                                                 : "the configuration"));
+        gFirmenname = QStringLiteral("Firma A");
+        gMitarbeiterNamen[1] = QStringLiteral("Anna");
+        Unter_Stammdatensperren([] {
+          Konfigdaten_schreiben();
+          Mitarbeiterdaten_schreiben();
+        });
+        Zeit_setzen(mitarbeiter, -60);
+        Zeit_setzen(konfig, -60);
+        Konfigdaten_lesen();
+        Mitarbeiterdaten_lesen();
+        skript = &dialoge::skript();
+        Stammdatenstand stand;
+        if (f.mitarbeiterFragen) stand.Mitarbeiterdatei_ohne_Sperre_fragen();
+        const QString& fremd = anMitarbeiter ? mitarbeiter : konfig;
+        const QString fremdeSperre = Stammdatensperre::Pfad(anMitarbeiter ? mitarbeiterName : konfigName);
+        if (anderer == Anderer::Schreibt) {
+          gFirmenname = QStringLiteral("Firma B");
+          gMitarbeiterNamen[1] = QStringLiteral("Berta");
+          Unter_Stammdatensperren(
+              [&] { anMitarbeiter ? (void)Mitarbeiterdaten_schreiben() : Konfigdaten_schreiben(); });
+          Zeit_setzen(fremd, 5);
+        }
+        if (anderer == Anderer::Sperrt) schreiben(fremdeSperre, kFremdeSperre);
+        gFirmenname = QStringLiteral("Firma C");
+        gMitarbeiterNamen[1] = QStringLiteral("Carla");
+        const QByteArray mitarbeiterDavor = lesen(mitarbeiter);
+        const QByteArray konfigDavor = lesen(konfig);
+        const Dateistempel stempelDavor = gKonfigdatenStempel;
+
+        const Stammdatenergebnis e = stand.schreiben(f.schreibung);
+
+        const bool betroffen =
+            anMitarbeiter ? f.mitarbeiter || (f.mitarbeiterFragen && anderer == Anderer::Schreibt) : f.konfiguration;
+        const Stammdatenausgang erwartet = anderer == Anderer::Nichts || !betroffen ? Stammdatenausgang::Geschrieben
+                                           : anderer == Anderer::Schreibt           ? Stammdatenausgang::Geändert
+                                                                                    : Stammdatenausgang::Gesperrt;
+        EXPECT_EQ(e.ausgang, erwartet);
+        const bool geschrieben = erwartet == Stammdatenausgang::Geschrieben;
+        EXPECT_EQ(lesen(mitarbeiter) != mitarbeiterDavor, geschrieben && f.mitarbeiter);
+        EXPECT_EQ(lesen(konfig) != konfigDavor, geschrieben && f.konfiguration);
+        if (geschrieben && f.gestempelt) {
+          EXPECT_EQ(gKonfigdatenStempel, Dateistempel_mit_Inhalt(konfig)) << "the own write is the file's stamp";
+        } else if (erwartet != Stammdatenausgang::Geändert) {
+          EXPECT_EQ(gKonfigdatenStempel, stempelDavor) << "the next look reads the file again";
+        }
+        QFile::remove(fremdeSperre);
+      }
+}
+
 // Records, for each prompt, whether this program held any short lock of the data folder
 // then: the user may take any time to read it, and meanwhile every other workstation
 // would wait.
@@ -346,7 +433,7 @@ TEST_F(Stammdatensperren, EineVerweigerungWirdErstNachDerFreigabeGezeigt) {
     stand.dazu(QStringLiteral("Feiertage.dat"));
     schreiben(sperre(), kFremdeSperre);
     beim_ersten_Warten(&fremd_schreiben, freigeben);
-    EXPECT_FALSE(stand.schreiben(true, true, [] { ADD_FAILURE() << "nothing is written"; }));
+    EXPECT_FALSE(stand.schreiben(Stammschreibung::Konfiguration, [] { ADD_FAILURE() << "nothing is written"; }));
     EXPECT_EQ(z.unterSperre, std::vector<bool>{false});
     QFile::remove(sperre());
   }
@@ -376,12 +463,13 @@ TEST_F(Stammdatensperren, WerSeineSperreVerlorHatVeraendertNichtsMehr) {
     auto zeuge = std::make_unique<Sperrzeuge>();
     Sperrzeuge& z = *zeuge;
     dialoge::setzeDienst(std::move(zeuge));
+    Schaltflaechentabelle();
     const Dateistempel gelesen = gKonfigdatenStempel;
     Stammdatenstand stand;
     stand.dazu(QStringLiteral("Feiertage.dat"));
     const QString konfig = gDatenordner + QStringLiteral("Konfigdaten.dat");
     const QByteArray konfigVorher = lesen(konfig);
-    const auto ergebnis = stand.schreiben(false, true, [&] {
+    const auto ergebnis = stand.schreiben(Stammschreibung::Konfiguration, [&] {
       // Meanwhile the other workstation took the lock over and saved.
       schreiben(sperre(), kFremdeSperre);
       fremd_schreiben();
@@ -417,14 +505,15 @@ TEST_F(Stammdatensperren, EineVerlasseneSperreWirdAbDemErstenBlickBeobachtet) {
     stand.dazu(QStringLiteral("Feiertage.dat"));
     if (!dialogSah) {
       schreiben(sperre(), kFremdeSperre);
-      const Stammdatenergebnis erstes = stand.schreiben(false, false, [] { ADD_FAILURE() << "nothing is written"; });
+      const Stammdatenergebnis erstes =
+          stand.schreiben(Stammschreibung::Keine, [] { ADD_FAILURE() << "nothing is written"; });
       EXPECT_TRUE(erstes.gesperrt());
       EXPECT_EQ(skript->texte(), std::vector<QString>{Stammdatensperre_Meldung(QStringLiteral("Feiertage.dat"))});
     }
     uhr.sekunden += kDateisperreVeraltet;
     const double anfang = uhr.sekunden;
     bool lief = false;
-    EXPECT_TRUE(stand.schreiben(false, false, [&] { lief = true; }));
+    EXPECT_TRUE(stand.schreiben(Stammschreibung::Keine, [&] { lief = true; }));
     EXPECT_TRUE(lief);
     EXPECT_LT(uhr.sekunden - anfang, 1.0) << "taken over without a wait";
     EXPECT_FALSE(QFile::exists(sperre()));

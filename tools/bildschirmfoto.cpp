@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   if (!f) return 1;
 
   gFirmenname = QStringLiteral("Musterfirma GmbH");
-  Konfigdaten_schreiben();
+  Konfigdaten_schreiben(Stammdatenstand());
   const int n = static_cast<int>(std::size(kPersonen));
   Mitarbeitertabelle_dimensionieren(n);
   for (int i = 1; i <= n; ++i) {

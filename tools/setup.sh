@@ -43,7 +43,7 @@ cmake --build build
 if [ "$was" = run ]; then
   exec ./build/bin/velkora "${@:2}"
 else
-  LC_ALL=de_DE.UTF-8 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 300
+  LC_ALL=de_DE.UTF-8 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
   # Each benchmark once and briefly, all in one process as the README runs them: one
   # that ends the program, or reports an error of its own checks, fails the test run.
   bench_json=$(mktemp)

@@ -22,7 +22,8 @@ struct Sicherungsordner {
   QString daten, sicherung, log;
   Sicherungsordner() {
     daten = tmp.path() + QStringLiteral("/Daten/");
-    sicherung = tmp.path() + QStringLiteral("/Backup/");
+    // Backups lie in the data folder's Backups/, as the program keeps them: their lock is there.
+    sicherung = daten + QStringLiteral("Backups/");
     log = tmp.path() + QStringLiteral("/Log/");
     for (const QString& o : {daten, sicherung, log}) QDir().mkpath(o);
     Großbestand_einrichten();

@@ -77,10 +77,15 @@ Geschrieben sGeschrieben;
 // The last FClose failed while writing its lines out; the file it names is intact.
 bool sAusschreibfehler = false;
 
+// A whole-file write's own temporary file, once its write failed or was dropped: through
+// the file layer's door for removals (the file is private by its name, so no lock is
+// asked, but the door keeps the held locks fresh and the tests' watch sees it).
+void Zwischendatei_verwerfen(const QString& zwischen) { (void)Datei_entfernen(zwischen); }
+
 void Kanal_zurücksetzen() {
   if (gKanal.datei) {
     gKanal.datei->close();
-    if (gKanal.modus == Modus::Schreiben) QFile::remove(gKanal.datei->fileName());
+    if (gKanal.modus == Modus::Schreiben) Zwischendatei_verwerfen(gKanal.datei->fileName());
   }
   if (gKanal.anhängen >= 0) ::close(gKanal.anhängen);
   Rechte_Vorbild_vormerken(QString(), QString());
@@ -197,13 +202,13 @@ int Zwischendatei_einsetzen(const QString& zwischen, const QString& ziel) {
   Dateisperren_frisch_halten();
   const bool monat = Ist_Monatsversion_im_Datenordner(ziel);
   const QByteArray von = QFile::encodeName(zwischen);
-  const QByteArray nach = QFile::encodeName(ziel);
   const int ursache = Wiederholt_versuchen(
       [&] {
-        // The guard asked right before each try: a month's writer learns it by ENOLCK,
-        // any other writer's target simply stays as it is.
-        if (!Wache_fragen(ziel)) return monat ? ENOLCK : kNichtErsetzt;
-        return ::rename(von.constData(), nach.constData()) == 0 ? 0 : errno;
+        // The guard asked right before each try, by the door: a month's writer learns a
+        // lost lock by ENOLCK, any other writer's target simply stays as it is.
+        const int e = Datei_umbenennen(zwischen, ziel);
+        if (e == kSperreVerloren) return monat ? ENOLCK : kNichtErsetzt;
+        return e;
       },
       [&](int fehler, int bisher) {
         if (bisher >= kErsetzenVersuche) return false;
@@ -413,14 +418,14 @@ void Kanal_abschließen() {
       ursache = Zwischendatei_einsetzen(zwischen, k.pfad);
     } catch (...) {
       // A guard not held at all: the target stays as it was.
-      QFile::remove(zwischen);
+      Zwischendatei_verwerfen(zwischen);
       throw;
     }
     ok = ursache == 0;
   }
   if (ok && stammdatei) sGeschrieben = {k.pfad, Inhaltsdigest(k.puffer)};
   if (!ok) {
-    QFile::remove(zwischen);
+    Zwischendatei_verwerfen(zwischen);
     // The guard's lock was lost: the writer learns it from the lock, and tells its user.
     if (ursache == kNichtErsetzt) return;
     Schreibfehler(ursache);
@@ -638,7 +643,7 @@ QString Zwischendatei_schreiben(const QString& ziel, const QByteArray& inhalt) {
   if (ok) ok = Auf_Platte(f.handle());
   if (ok) Rechte_übernehmen(f.handle(), ziel);
   f.close();
-  if (!ok) QFile::remove(zwischen);
+  if (!ok) Zwischendatei_verwerfen(zwischen);
   return ok ? zwischen : QString();
 }
 
@@ -650,10 +655,10 @@ bool Datei_sicher_schreiben(const QString& pfad, const QByteArray& inhalt) {
     ok = Zwischendatei_einsetzen(zwischen, pfad) == 0;
   } catch (...) {
     // A guard not held at all: the target stays as it was.
-    QFile::remove(zwischen);
+    Zwischendatei_verwerfen(zwischen);
     throw;
   }
-  if (!ok) QFile::remove(zwischen);
+  if (!ok) Zwischendatei_verwerfen(zwischen);
   return ok;
 }
 

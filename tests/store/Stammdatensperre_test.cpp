@@ -235,6 +235,15 @@ TEST_F(Stammdatensperren, GleicheZeitUndGroesseVerbergenKeineFremdeAenderung) {
     ASSERT_TRUE(Dateistempel_von(pfad).gleich_gesehen(
         {vorher.st_mtim.tv_sec * 1000000000 + vorher.st_mtim.tv_nsec, vorher.st_size}));
   };
+  // The configuration's OK, and what the next opening reads of its line.
+  const auto firma_c = [](const Stammdatenstand& s) {
+    gFirmenname = QStringLiteral("Firma C");
+    return Konfigdaten_schreiben(s);
+  };
+  const auto firma_lesen = [] {
+    CheckKonfigdaten();
+    return gFirmenname;
+  };
   struct Fall {
     const char* was;
     std::function<void()> vorher;                                  // this workstation's read or write
@@ -242,30 +251,14 @@ TEST_F(Stammdatensperren, GleicheZeitUndGroesseVerbergenKeineFremdeAenderung) {
     QString pfad, alt, neu;                                        // the other's change, or none
     std::function<QString()> nachlesen;                            // the next opening's read: what it shows of the line
   } fälle[] = {
-      {"the configuration, read", [] { Konfigdaten_lesen(); },
-       [](const Stammdatenstand& s) {
-         gFirmenname = QStringLiteral("Firma C");
-         return Konfigdaten_schreiben(s);
-       },
-       konfig, QStringLiteral("Firma A"), QStringLiteral("Firma B"),
-       [] {
-         CheckKonfigdaten();
-         return gFirmenname;
-       }},
+      {"the configuration, read", [] { Konfigdaten_lesen(); }, firma_c, konfig, QStringLiteral("Firma A"),
+       QStringLiteral("Firma B"), firma_lesen},
       {"the configuration, after this workstation's own write",
        [] {
          gFirmenname = QStringLiteral("Firma A");
          ASSERT_TRUE(Konfigdaten_schreiben(Stammdatenstand()));
        },
-       [](const Stammdatenstand& s) {
-         gFirmenname = QStringLiteral("Firma C");
-         return Konfigdaten_schreiben(s);
-       },
-       konfig, QStringLiteral("Firma A"), QStringLiteral("Firma B"),
-       [] {
-         CheckKonfigdaten();
-         return gFirmenname;
-       }},
+       firma_c, konfig, QStringLiteral("Firma A"), QStringLiteral("Firma B"), firma_lesen},
       {"the employee file, read", [] { Mitarbeiterdaten_lesen(); },
        [](const Stammdatenstand& s) {
          return s.schreiben(Stammschreibung::Mitarbeiterdatei, [] { gMitarbeiterNamen[1] = QStringLiteral("Alma"); });

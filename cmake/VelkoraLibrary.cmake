@@ -15,6 +15,10 @@ function(velkora_tests name)
   target_link_libraries(${name} PRIVATE velkora_testmain ${ARGN})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELKORA_BIN_DIR=${VELKORA_BIN_DIR}")
+  # After the discovery's own file, which gtest_discover_tests has added before.
+  set(_kosten ${CMAKE_CURRENT_BINARY_DIR}/${name}_kosten.cmake)
+  file(WRITE ${_kosten} "set(_velkora_testliste ${name}_TESTS)\ninclude(${CMAKE_SOURCE_DIR}/cmake/Testkosten.cmake)\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_kosten})
 endfunction()
 
 # The tests of a test program that turn numbers and dates into text and back, once

@@ -1081,13 +1081,40 @@ bool Zeilen_stehen_schon(const QString& schlüssel, const QList<Monatszeile>& ze
   });
 }
 
+// A save made anew after it lost its lock inside its write that cannot have the lock
+// again (another workstation keeps it fresh past the whole wait, the lock was lost again
+// and again, or work further out shares it): the month's newest version is looked at
+// without the lock, as the change poll reads it, past what a share's client cached of
+// it. Lines that stand there as the save would write them are reported saved (and
+// logged once), as when they are found under the lock; otherwise the user reads the
+// refusal. This save's write has ended, so its bytes are wherever they went and nothing
+// of it lands later: lines that do not stand now never will. Lines that stand now stay
+// in every version made from a later read; only a holder that read the month before
+// they landed and has held the lock ever since (through the whole wait) could still
+// write it afresh without them. The look cannot rule that out, but a refusal would be
+// wrong in every other case.
+bool Nach_Verlust_ohne_Sperre_gespeichert(const QString& schlüssel, const QList<Monatszeile>& zeilen) {
+  for (int versuch = 0;; ++versuch) {
+    const Monatsbefund b = Monat_vorfinden(schlüssel, false);
+    if (b.neueste.version) Vor_dem_Blick_zum_Server(gDatenordner + b.neuesteName);
+    if (Zeilen_stehen_schon(schlüssel, zeilen, b)) return true;
+    // The newest version listed is gone when looked at (replaced meanwhile, or a
+    // share's cached listing): the folder is listed afresh once.
+    if (versuch > 0 || !b.neueste.version || Datei_öffnenbar(gDatenordner + b.neuesteName, false)) break;
+    Ordneransicht_erneuern(gDatenordner);
+  }
+  Meldung(Monatssperre_Meldung(schlüssel));
+  return false;
+}
+
 enum class Speicherausgang { Gespeichert, Nicht, Nochmals };
 
 // One save under the month's lock. Nochmals: the lock was lost while the lines went out
 // (Geschrieben::verloren), and the save is made anew once it was let go. That new save
 // (`nachVerlust`) waits for the lock as long as a holder may keep it unfreshened, since
 // its lines may stand in the month already: it reports them saved then, and writes them
-// only when they are not there.
+// only when they are not there. Not had even then, the lock is done without for that
+// look (Nach_Verlust_ohne_Sperre_gespeichert).
 Speicherausgang Unter_Monatssperre_speichern(const QString& monatsschlüssel, const QList<Monatszeile>& zeilen,
                                              bool nachVerlust) {
   sAngehängt = {};
@@ -1100,6 +1127,7 @@ Speicherausgang Unter_Monatssperre_speichern(const QString& monatsschlüssel, co
       if (sperre.fehler() == ENOENT && !Verzeichnis_vorhanden(gDatenordner))
         Programmabbruch(QString(), Datenordner_verlassen_Meldung(true), QStringLiteral("NoLog"));
       if (sperre.fehler() != 0) Dateisperre_Fehler(Monatssperre_Datei(monatsschlüssel), sperre.fehler());
+      if (nachVerlust) return Nach_Verlust_ohne_Sperre_gespeichert(monatsschlüssel, zeilen);
       Meldung(Monatssperre_Meldung(monatsschlüssel));
       return false;
     }
@@ -1157,11 +1185,9 @@ bool Monatsdatei_zeilen_speichern(const QString& monatsschlüssel, const QList<M
       if (a != Speicherausgang::Nochmals) return a == Speicherausgang::Gespeichert;
       // The lost lock is let go now. Work further out that shares it (it lost it too)
       // changes nothing more, and neither does this save; nor does a save that lost its
-      // lock again and again.
-      if (Dateisperre_gehalten(Monatssperre_Datei(monatsschlüssel)) || runde >= 3) {
-        Meldung(Monatssperre_Meldung(monatsschlüssel));
-        return false;
-      }
+      // lock again and again. Either only looks whether its lines went in.
+      if (Dateisperre_gehalten(Monatssperre_Datei(monatsschlüssel)) || runde >= 3)
+        return Nach_Verlust_ohne_Sperre_gespeichert(monatsschlüssel, zeilen);
     }
   });
   aufschub.zeigen();

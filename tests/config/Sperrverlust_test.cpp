@@ -26,6 +26,7 @@
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Logbuch.h"
+#include "startup/Wachtafel.h"
 #include "store/Anzeigeberechtigungen.h"
 #include "store/Erfassungsdaten.h"
 #include "store/Konfigdaten.h"
@@ -171,6 +172,9 @@ struct Stillstand_im_Schreiben {
   QString datum = QStringLiteral("150426");
   // What the folder is given before it starts.
   std::function<void()> vorbereiten = [] {};
+  // Its monotonic clock runs that many times as fast (the fault module's
+  // VELKORA_MONOTON_FAKTOR), so that its waits pass in a part of the time.
+  int schneller = 1;
 };
 
 // Once the stalled workstation goes on, nothing the other one wrote is undone, a change
@@ -221,7 +225,7 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
   };
   // anna's entry of a working day not entered before (each row its own, so that it
   // changes the row), stalled in the write of its append to today's version.
-  const int annasTage[] = {23, 24, 27, 28};
+  const int annasTage[] = {23, 24, 27, 28, 30};
   size_t annasRunde = 0;
   int annasTag = 0;
   const auto anna_hängt_an = [&](Arbeitsplatz& a) {
@@ -268,6 +272,21 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
     EXPECT_EQ(monatszeilen_von(QStringLiteral("anna")), annasMonatszeilen + 1) << "the line went in once";
     EXPECT_EQ(zeilen_von(QStringLiteral("anna")).size(), annasZeilen + 1) << "the save is logged once";
   };
+  // The third workstation keeps the month lock fresh, as a long step does, until the
+  // stalled one's save has been logged, or for three times as long as the save made anew
+  // waits for the lock on the stalled one's faster clock.
+  constexpr int kSchneller = 10;
+  const auto dritte_hält_über_das_Warten = [&] {
+    QDeadlineTimer frist(static_cast<qint64>(3000 * (kDateisperreVeraltet + kMonatssperreWartezeit) / kSchneller));
+    uhr.einsetzen();
+    while (zeilen_von(QStringLiteral("anna")).size() == annasZeilen && !frist.hasExpired()) {
+      uhr.sekunden += kDateisperreAuffrischen;
+      Dateisperren_frisch_halten();
+      QThread::msleep(50);
+    }
+    uhr::zurücksetzen();
+    dritte.reset();
+  };
   // An sshfs client that keeps what it looked at for a minute.
   const QStringList zwischenspeichernd = {QStringLiteral("cache_timeout=60")};
   const Stillstand_im_Schreiben fälle[] = {
@@ -301,6 +320,11 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
          QThread::msleep(static_cast<unsigned long>((kMonatssperreWartezeit + 2) * 1000));
          dritte.reset();
        }},
+      {"an append to today's version, in its write, while a third workstation keeps the month lock past the whole "
+       "wait of the save made anew",
+       "VELKORA_HALT_IM_SCHREIBEN", QStringLiteral("2604 260415 Data.dat"), anna_hängt_an, dritte_übernimmt,
+       QStringLiteral("ok"), QString(), annas_eintrag_steht_einmal, std::nullopt, dritte_hält_über_das_Warten,
+       QStringLiteral("150426"), [] {}, kSchneller},
       {"an append to today's version, in its write, beside a workstation that took the month lock over and let it go",
        "VELKORA_HALT_IM_SCHREIBEN", QStringLiteral("2604 260415 Data.dat"), anna_hängt_an,
        [&] {
@@ -422,6 +446,7 @@ TEST_F(Sperrverlust, ImSchreibenAngehaltenGehtNichtsVerlorenUndDasProgrammLaeuft
     QProcessEnvironment env;
     env.insert(QStringLiteral("LD_PRELOAD"), Bin("velkora_stoerungen.so"));
     env.insert(QString::fromLatin1(f.halt), f.datei);
+    if (f.schneller > 1) env.insert(QStringLiteral("VELKORA_MONOTON_FAKTOR"), QString::number(f.schneller));
     f.vorbereiten();
     Arbeitsplatz angehalten(QStringLiteral("anna"), wo, f.datum, {}, env);
     if (f.beginnen) {

@@ -503,12 +503,12 @@ TEST_F(Netzfreigabe, VorDemLesenVergisstNurEinClientDerAenderungenVerschweigt) {
 
 // Whether a lock held through a client with sshfs's default caches is still this
 // workstation's is asked of the server: the client still shows the lock file as this
-// workstation made it after another workstation took it over (its identity longer, as
-// long as or shorter than this one's, read at most as long as the client remembers the
-// file) or took it over and let it go, and the look says the lock is lost; the release
-// then leaves the other's lock as it is. Neither the look nor the release has the
-// client forget the file by a link and unlink: the opening of the lock gets past its
-// cache.
+// workstation made it after another holder took it over (an identity of this one's
+// form with another random part, longer, as long as or shorter than this one's, read
+// at most as long as the client remembers the file) or took it over and let it go, and
+// the look says the lock is lost; the release then leaves the other's lock as it is.
+// Neither the look nor the release has the client forget the file by a link and
+// unlink: the opening of the lock gets past its cache.
 TEST_F(Netzfreigabe, DerBlickAufDieEigeneSperreFragtDenServerOhneVergessen) {
   const QString daten = mFreigabe + QStringLiteral("Data/");
   QDir().mkpath(daten);
@@ -538,7 +538,8 @@ TEST_F(Netzfreigabe, DerBlickAufDieEigeneSperreFragtDenServerOhneVergessen) {
       ASSERT_TRUE(QFile::rename(daten + name, daten + QStringLiteral("~beiseite.vkstale")));
       ASSERT_TRUE(QFile::remove(daten + QStringLiteral("~beiseite.vkstale")));
       if (f.längenunterschied) {
-        andere = QByteArrayLiteral("anderer|").leftJustified(unsere.size() + *f.längenunterschied, 'x');
+        andere = unsere.left(unsere.lastIndexOf('|') + 1);
+        andere = andere.leftJustified(unsere.size() + *f.längenunterschied, 'z');
         schreiben(daten + name, andere);
       }
       // The client still shows what it had.

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -314,15 +315,22 @@ namespace {
 // Whether the lock file is still this program's: one look at its attributes, unchanged
 // since this program last made, checked or touched it; when they changed, its content
 // decides (and its attributes are noted anew when it is still ours). Where the share's
-// client answers looks from a cache of its own, the attributes it gives may be those
-// this program noted long after another workstation took the lock over, or removed it:
-// there the client is made to forget them, and the content, which an opening asks of
-// the server, always decides.
+// client answers looks from a cache of its own (Vergessen_vor_dem_Lesen_nötig), the
+// attributes it gives may be those this program noted long after another workstation
+// took the lock over, or removed it; an opening, though, is asked of the server, and a
+// read of what it opened gives the server's content (at most as long as the client
+// remembers the file, which cuts another's identity short but never makes it ours, nor
+// a removed file readable). There the content alone decides, with no attributes asked
+// or noted, and no forgetting made first: it would only have the client ask again for
+// the attributes that decide nothing there.
 bool Noch_unsere(const QString& pfad, Gehalten& g) {
-  const bool zwischengespeichert = Vor_dem_Blick_zum_Server(pfad);
+  if (Vergessen_vor_dem_Lesen_nötig(QFileInfo(pfad).absolutePath())) {
+    g.abdruck.reset();
+    return Inhalt(pfad) == g.kennung;
+  }
   const std::optional<Abdruck> jetzt = Abdruck_lesen(pfad);
   if (!jetzt) return false;
-  if (!zwischengespeichert && g.abdruck && *jetzt == *g.abdruck) return true;
+  if (g.abdruck && *jetzt == *g.abdruck) return true;
   if (Inhalt(pfad) != g.kennung) return false;
   g.abdruck = jetzt;
   return true;
@@ -362,10 +370,11 @@ VELKORA_ZUSTAND(Zustand_zurücksetzen);
 
 void Zeit_setzen(const QString& pfad) { ::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), nullptr, 0); }
 
-// Freshens a lock this program has just found its own, and notes its new attributes.
+// Freshens a lock this program has just found its own, and notes its new attributes
+// where Noch_unsere compares them (it noted some when it found the lock ours).
 void Frisch_machen(const QString& pfad, Gehalten& g) {
   Zeit_setzen(pfad);
-  g.abdruck = Abdruck_lesen(pfad);
+  if (g.abdruck) g.abdruck = Abdruck_lesen(pfad);
 }
 
 // Freshens a held lock that is due at `jetzt`: its file time, when the file still holds

@@ -59,14 +59,13 @@ bool Auf_Netzlaufwerk(const QString& ordner);
 // private files, shows a change it did not make itself at once (as one mounted with
 // its caches off does).
 void Vor_dem_ganzen_Lesen(const QString& pfad);
-// Right before a look whose answer must be the server's (whether a lock file still
-// names this program, a master file's stamp): the client is made to forget what it
-// cached of the file as Vor_dem_ganzen_Lesen does, whichever lock guards it, on every
-// mount where Vergessen_vor_dem_Lesen_nötig says so; true there. A forced look does not
-// get past a client that answers from a cache of its own (as sshfs does for its cache's
-// timeout), and the forgetting takes only while the server still holds the file: a
-// look at a file removed meanwhile may still be answered from the cache, an opening
-// is not.
+// Right before a look whose answer must be the server's (a master file's stamp): the
+// client is made to forget what it cached of the file as Vor_dem_ganzen_Lesen does,
+// whichever lock guards it, on every mount where Vergessen_vor_dem_Lesen_nötig says
+// so; true there. A forced look does not get past a client that answers from a cache
+// of its own (as sshfs does for its cache's timeout), and the forgetting takes only
+// while the server still holds the file: a look at a file removed meanwhile may still
+// be answered from the cache, an opening is not.
 bool Vor_dem_Blick_zum_Server(const QString& pfad);
 // Whether Vor_dem_ganzen_Lesen and Dateistempel_vom_Server make the client of the folder
 // forget what it cached of a file: on a network file system, unless the folder lies on

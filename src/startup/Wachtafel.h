@@ -89,7 +89,8 @@ void Dateisperren_frisch_halten();
 bool Dateisperre_gehalten(const QString& pfad);
 // Whether this program holds the lock of that path and its file still names this
 // program, as Dateisperre::noch_eigen asks it: one look at the file's attributes (its
-// content read only when they changed), freshened when it is due. The file channel's
+// content read only when they changed; where the share's client answers looks from a
+// cache of its own, its content alone), freshened when it is due. The file channel's
 // look before every change of a guarded file (Dateizugriff.h).
 bool Dateisperre_noch_eigen(const QString& pfad);
 // The locks this program holds now (their paths).

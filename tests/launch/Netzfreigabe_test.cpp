@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -23,11 +24,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/Arbeitsplatzprozess.h"
 #include "common/Sshfs_Freigabe.h"
 #include "common/Testumgebung.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "store/Sicherung.h"
 #include "store/Stammdatensperre.h"
@@ -496,6 +499,65 @@ TEST_F(Netzfreigabe, VorDemLesenVergisstNurEinClientDerAenderungenVerschweigt) {
   QFile::remove(mFreigabe + QStringLiteral("Data/Konfigdaten.dat"));
   for (const QString& d : {QStringLiteral("Data"), QStringLiteral("Data/Backups")})
     EXPECT_EQ(QDir(mFreigabe + d).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{}) << qPrintable(d);
+}
+
+// Whether a lock held through a client with sshfs's default caches is still this
+// workstation's is asked of the server: the client still shows the lock file as this
+// workstation made it after another holder took it over (an identity of this one's
+// form with another random part, longer, as long as or shorter than this one's, read
+// at most as long as the client remembers the file) or took it over and let it go, and
+// the look says the lock is lost; the release then leaves the other's lock as it is.
+// Neither the look nor the release has the client forget the file by a link and
+// unlink: the opening of the lock gets past its cache.
+TEST_F(Netzfreigabe, DerBlickAufDieEigeneSperreFragtDenServerOhneVergessen) {
+  const QString daten = mFreigabe + QStringLiteral("Data/");
+  QDir().mkpath(daten);
+  const struct {
+    const char* was;
+    bool übernommen;
+    // The other identity's length against this workstation's; none: the lock let go.
+    std::optional<int> längenunterschied;
+  } fälle[] = {
+      {"nobody touched it", false, std::nullopt},       {"taken over with a longer identity", true, 7},
+      {"taken over with an identity as long", true, 0}, {"taken over with a shorter identity", true, -7},
+      {"taken over and let go", true, std::nullopt},
+  };
+  int nummer = 0;
+  for (const auto& f : fälle) {
+    SCOPED_TRACE(f.was);
+    // A lock of its own for each case: the client remembers the one before as there.
+    const QString name = QStringLiteral("~%1.vklock").arg(2601 + nummer++);
+    const QString pfad = mMount[0] + QStringLiteral("Data/") + name;
+    auto sperre = std::make_unique<Dateisperre>(pfad, 0);
+    ASSERT_TRUE(sperre->gehalten());
+    ASSERT_TRUE(sperre->noch_eigen());
+    const QByteArray unsere = lesen(daten + name);
+    QByteArray andere;
+    if (f.übernommen) {
+      // As a taker does: the lock moved aside and removed, its own made exclusively.
+      ASSERT_TRUE(QFile::rename(daten + name, daten + QStringLiteral("~beiseite.vkstale")));
+      ASSERT_TRUE(QFile::remove(daten + QStringLiteral("~beiseite.vkstale")));
+      if (f.längenunterschied) {
+        andere = unsere.left(unsere.lastIndexOf('|') + 1);
+        andere = andere.leftJustified(unsere.size() + *f.längenunterschied, 'z');
+        schreiben(daten + name, andere);
+      }
+      // The client still shows what it had.
+      ASSERT_TRUE(QFileInfo::exists(pfad));
+    }
+    bool eigen = false;
+    EXPECT_EQ(Paare_auf_dem_Server(daten,
+                                   [&] {
+                                     eigen = sperre->noch_eigen();
+                                     sperre.reset();
+                                   }),
+              0);
+    EXPECT_EQ(eigen, !f.übernommen);
+    if (andere.isEmpty())
+      EXPECT_FALSE(QFile::exists(daten + name));
+    else
+      EXPECT_EQ(lesen(daten + name).toStdString(), andere.toStdString()) << "the other's lock stays";
+  }
 }
 
 // A workstation's first save of a master file, right after its start: the main window

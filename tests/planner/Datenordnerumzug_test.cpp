@@ -815,15 +815,18 @@ struct Vollendungsfall {
 };
 
 // The parts of each kill point and folder: enough that each entry stays well within a
-// minute while several run side by side. A completion on the old folder does the most.
+// minute while several run side by side. Once the old months are gone the completion
+// takes the old folder's locks away, four changes each, and a kill at one of them makes
+// the next start watch an empty lock for its period: a prime number of parts other than
+// that gives each part its share of those slow ones.
 std::vector<Vollendungsfall> Vollendungsfaelle() {
   struct Stelle {
     Umzugsabbruch wo;
     int teileAlt, teileNeu;  // 0: no completing start on that folder
   };
   const Stelle stellen[] = {
-      {Umzugsabbruch::ErsteEntfernung, 8, 8}, {Umzugsabbruch::Monatsmitte, 8, 8}, {Umzugsabbruch::VorDemEnde, 6, 6},
-      {Umzugsabbruch::NachDemEnde, 0, 4},     {Umzugsabbruch::VorDerListe, 0, 4},
+      {Umzugsabbruch::ErsteEntfernung, 8, 8}, {Umzugsabbruch::Monatsmitte, 7, 7}, {Umzugsabbruch::VorDemEnde, 7, 7},
+      {Umzugsabbruch::NachDemEnde, 0, 7},     {Umzugsabbruch::VorDerListe, 0, 3},
   };
   std::vector<Vollendungsfall> r;
   for (const Stelle& s : stellen)

@@ -946,7 +946,7 @@ TEST_P(GetoeteteVollendung, DerNaechsteStartSchliesstDenUmzugAb) {
     // for the empty-lock period: it stays open past that period.
     const bool aufgezeichnet = Umzug_aufgezeichnet();
     const bool vomAlten = getötete % 2 == 0 && aufgezeichnet;
-    const int bleiben = leereSperren().isEmpty() ? 0 : int((kLeereSperreVeraltet + 1.0) * 1000);
+    const int bleiben = leereSperren().isEmpty() ? 0 : int((kLeereSperreVeraltet + 2.0) * 1000);
     const bool offen = Starten(QStringLiteral("anna"), 0, gesagt, vomAlten ? QString() : zweit, nullptr, bleiben);
     SCOPED_TRACE(vomAlten ? "next start on the old folder" : "next start on the new folder");
     EXPECT_FALSE(gesagt.contains(QStringLiteral("Fehler Nr.")) || gesagt.contains(QStringLiteral("wiederherstell")))

@@ -130,6 +130,10 @@ void Zwischendateien_des_Schritts_entfernen(const Ordnerarbeit& a) {
 // its identity right after making it), so that the folder goes now and not never, since
 // no start comes back to it.
 void Verlassene_Sperren_räumen() {
+  // A lock a killed taker had moved aside under its temporary name, and any other
+  // temporary file a killed process left: one of a process known gone goes now (the
+  // others are watched), or the folder would stay for good beside the one the data went to.
+  Zwischendateien_aufräumen(gDatenordner);
   const double ende = uhr::monoton() + kLeereSperreVeraltet + 0.5;
   for (int runde = 0;; ++runde) {
     bool leere = false;

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
 #include "platform/Zustand.h"
+#include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
 #include "startup/Datenordner.h"
 #include "startup/Logbuch.h"
@@ -310,9 +312,10 @@ class GetoeteterUmzugTest : public VelkoraTest {
   // A start by `benutzer` of a workstation still on the old folder, killed instead of its
   // m-th file change (0: not at all). Whether it opened; what it said.
   // `basis`: the folder of another workstation's "Daten" and "Programm" (the copy's own
-  // when empty); `getötet`: set to whether it was killed.
+  // when empty); `getötet`: set to whether it was killed; `bleibenMs`: how long it stays
+  // open before it is closed.
   bool Starten(const QString& benutzer, int m, QString& gesagt, const QString& basis = QString(),
-               bool* getötet = nullptr) {
+               bool* getötet = nullptr, int bleibenMs = 0) {
     QProcessEnvironment env;
     if (m > 0) {
       env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELKORA_BIN_DIR "/velkora_stoerungen.so"));
@@ -324,6 +327,7 @@ class GetoeteterUmzugTest : public VelkoraTest {
     const QString bereit = p.zeile();
     if (bereit.startsWith(u"ready")) {
       gesagt = p.befehl(QStringLiteral("prompts"));
+      if (bleibenMs > 0) QThread::msleep(bleibenMs);
       p.senden(QStringLiteral("quit"));
       p.endeAbwarten();
       if (getötet) *getötet = false;
@@ -781,57 +785,185 @@ INSTANTIATE_TEST_SUITE_P(Teile, UnerreichbaresZiel, ::testing::Range(0, kTeile))
 
 // ---- the start completing a move killed in turn ---------------------------------------
 
-constexpr int kVollendungsteile = 8;
+// Where the move was killed before the start that completes it. Its kill points run in
+// this order: its first removal in the old folder, its removal of the old months, its
+// last change before its record's end (every data file gone), then the removal of the
+// record, of the old folder's locks and of the folder itself, and last its list in the
+// new folder. The list going before the record would leave a record whose move no start
+// could complete, so the last points are the ones around the record's end and the list.
+enum class Umzugsabbruch {
+  ErsteEntfernung,  // right after it removed its first file in the old folder
+  Monatsmitte,      // with half of the old folder's months removed
+  VorDemEnde,       // its last change before its record's end
+  NachDemEnde,      // its first change after its record's end
+  VorDerListe,      // its last change before its list goes
+};
 
-// Whether the start that completes the move runs on the new folder (a workstation whose
-// data folder is the new one, as the mover's after its pointer file switched), and the part.
-class GetoeteteVollendung : public GetoeteterUmzugTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+// Whether the record stands in the old folder at a kill point: until then a start on
+// the old folder completes the move; after it no record names the move there any more,
+// and only a start on the new folder (whose list names the old folder) finishes it.
+bool Aufzeichnung_steht(Umzugsabbruch wo) { return wo < Umzugsabbruch::NachDemEnde; }
+
+// One entry of the table: where the move was killed, whether the start that completes it
+// runs on the new folder (a workstation whose data folder is the new one, as the mover's
+// after its pointer file switched) or on the old, and its part of `teile` (those
+// starts' kill points whose number leaves `teil` divided by `teile`).
+struct Vollendungsfall {
+  Umzugsabbruch wo;
+  bool vomNeuen;
+  int teil, teile;
+};
+
+// The parts of each kill point and folder: enough that each entry stays well within a
+// minute while several run side by side. Once the old months are gone the completion
+// takes the old folder's locks away, four changes each, and a kill at one of them makes
+// the next start watch an empty lock for its period: a prime number of parts other than
+// that gives each part its share of those slow ones.
+std::vector<Vollendungsfall> Vollendungsfaelle() {
+  struct Stelle {
+    Umzugsabbruch wo;
+    int teileAlt, teileNeu;  // 0: no completing start on that folder
+  };
+  const Stelle stellen[] = {
+      {Umzugsabbruch::ErsteEntfernung, 8, 8}, {Umzugsabbruch::Monatsmitte, 7, 7}, {Umzugsabbruch::VorDemEnde, 7, 7},
+      {Umzugsabbruch::NachDemEnde, 0, 7},     {Umzugsabbruch::VorDerListe, 0, 3},
+  };
+  std::vector<Vollendungsfall> r;
+  for (const Stelle& s : stellen)
+    for (const bool vomNeuen : {false, true}) {
+      const int teile = vomNeuen ? s.teileNeu : s.teileAlt;
+      for (int teil = 0; teil < teile; ++teil) r.push_back({s.wo, vomNeuen, teil, teile});
+    }
+  return r;
+}
+
+std::string Vollendungsname(const ::testing::TestParamInfo<Vollendungsfall>& i) {
+  static const char* const stellen[] = {"ErsteEntfernung", "Monatsmitte", "VorDemEnde", "NachDemEnde", "VorDerListe"};
+  const Vollendungsfall& f = i.param;
+  return std::string(stellen[static_cast<int>(f.wo)]) + (f.vomNeuen ? "_Neu_Teil" : "_Alt_Teil") +
+         std::to_string(f.teil + 1) + "von" + std::to_string(f.teile);
+}
+
+class GetoeteteVollendung : public GetoeteterUmzugTest, public ::testing::WithParamInterface<Vollendungsfall> {
+ protected:
+  // The first kill point of the move (into `umzug`) after which `vorbei` holds, or the
+  // move ran to its end; looked for by halves.
+  int Erster_Abbruch(const QString& umzug, const std::function<bool()>& vorbei) {
+    int unten = 1, oben = 2000;
+    while (unten < oben) {
+      const int mitte = (unten + oben) / 2;
+      if (Getöteter_Umzug(mitte, umzug) || vorbei())
+        oben = mitte;
+      else
+        unten = mitte + 1;
+    }
+    return unten;
+  }
+  int Monate_alt() const { return int(Dateiliste(alt(), QStringLiteral("*Data.dat")).size()); }
+  // The move's record that stands in the old folder, begun.
+  bool Umzug_aufgezeichnet() {
+    zustand::alleZurücksetzen();
+    gDatenordner = alt();
+    const std::optional<Ordnerarbeit> a = Ordnerarbeit_lesen();
+    return a && a->art == Ordnerart::Umzug && a->begonnen;
+  }
+};
 
 // The move (into "Zweit/Daten", the data folder of a second set of workstations) killed
-// right after it removed its first file in the old folder; the start that completes it,
-// on the old or on the new folder, killed at each of its file changes; then a start on
-// the new folder. The move is then complete: every data file of before stands in the new
-// folder as it was, and nothing of the move is left (no old folder, record, list or
-// temporary file).
+// at one of the points above; the start that completes it, on the old or on the new
+// folder, killed at each of its file changes; then the next start, in turn on the new
+// folder and on the old one (a workstation that reaches both; on the old folder only
+// while the move's record stands there, since no start on it learns of the move once
+// the record went). That start tells its user that the move was completed, if the
+// record still stood; the move is then complete: every data file of before stands in
+// the new folder as it was, and nothing of the move is left: no old folder (with its
+// locks), record or list, no empty lock in the new folder, no temporary file in it or
+// in the program folders.
 TEST_P(GetoeteteVollendung, DerNaechsteStartSchliesstDenUmzugAb) {
   if (HasFatalFailure()) return;
-  const auto [vomNeuen, teil] = GetParam();
+  const Vollendungsfall fall = GetParam();
   const QString zweit = lauf() + QStringLiteral("Zweit/");
   const QString ziel = zweit + QStringLiteral("Daten/Data/");
   const QString umzug = QStringLiteral("Zweit/Daten");
-  // The first kill point after which a month is gone from the old folder.
-  int unten = 1, oben = 2000;
-  while (unten < oben) {
-    const int mitte = (unten + oben) / 2;
-    const bool fertig = Getöteter_Umzug(mitte, umzug);
-    if (fertig || Dateiliste(alt(), QStringLiteral("*Data.dat")).size() < 36)
-      oben = mitte;
-    else
-      unten = mitte + 1;
+  const QString aufzeichnung = alt() + QStringLiteral("~Ordnerarbeit.vkstand");
+  const auto ohneAufzeichnung = [&] { return Monate_alt() == 0 && !QFile::exists(aufzeichnung); };
+  int abbruch = 0;
+  switch (fall.wo) {
+    case Umzugsabbruch::ErsteEntfernung:
+      abbruch = Erster_Abbruch(umzug, [&] { return Monate_alt() < 36; });
+      break;
+    case Umzugsabbruch::Monatsmitte:
+      abbruch = Erster_Abbruch(umzug, [&] { return Monate_alt() <= 18; });
+      break;
+    case Umzugsabbruch::VorDemEnde:
+      abbruch = Erster_Abbruch(umzug, ohneAufzeichnung) - 1;
+      break;
+    case Umzugsabbruch::NachDemEnde:
+      abbruch = Erster_Abbruch(umzug, ohneAufzeichnung);
+      break;
+    case Umzugsabbruch::VorDerListe:
+      abbruch = Erster_Abbruch(umzug, [&] { return Monate_alt() == 0 && !QFile::exists(Umzugsliste_Datei(ziel)); }) - 1;
+      break;
   }
-  ASSERT_FALSE(Getöteter_Umzug(unten, umzug));
+  SCOPED_TRACE("move killed at " + std::to_string(abbruch));
+  ASSERT_FALSE(Getöteter_Umzug(abbruch, umzug));
+  // What the move left there, as the point's name says.
+  const int monate = Monate_alt();
+  ASSERT_EQ(Aufzeichnung_steht(fall.wo), Umzug_aufgezeichnet());
+  ASSERT_TRUE(QFile::exists(Umzugsliste_Datei(ziel)));
+  if (fall.wo == Umzugsabbruch::ErsteEntfernung) {
+    ASSERT_EQ(monate, 35);
+  } else if (fall.wo == Umzugsabbruch::Monatsmitte) {
+    ASSERT_EQ(monate, 18);
+  } else {
+    ASSERT_EQ(monate, 0);
+    ASSERT_TRUE(QDir(alt()).exists());
+  }
   ASSERT_NO_FATAL_FAILURE(Arbeitsplatzordner_anlegen(zweit));
   const QString getötet = ordner() + QStringLiteral("Getoetet/");
   QDir(getötet).removeRecursively();
   ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), lauf(), getötet}), 0);
+  // The empty locks in the new folder, its logbooks' and backups' folders.
+  const auto leereSperren = [&] {
+    QStringList r;
+    for (const QString& o : {ziel, ziel + QStringLiteral("Logs/"), ziel + QStringLiteral("Backups/")})
+      for (const QString& n : QDir(o).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden))
+        if (QFileInfo(o + n).size() == 0) r << o + n;
+    return r;
+  };
   int getötete = 0;
-  for (int m = 1 + teil; m <= 2000; m += kVollendungsteile) {
-    SCOPED_TRACE(m);
+  for (int m = 1 + fall.teil; m <= 2000; m += fall.teile) {
+    SCOPED_TRACE("start killed at " + std::to_string(m));
     QDir(lauf()).removeRecursively();
     ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), getötet, lauf()}), 0);
     QString gesagt;
     bool tot = false;
-    Starten(QStringLiteral("berta"), m, gesagt, vomNeuen ? zweit : QString(), &tot);
+    Starten(QStringLiteral("berta"), m, gesagt, fall.vomNeuen ? zweit : QString(), &tot);
     if (!tot) break;
     ++getötete;
-    Starten(QStringLiteral("anna"), 0, gesagt, zweit);
+    // The next start: every second one on the old folder, while the record stands there.
+    // An empty lock the killed start left in the new folder is watched by a start there
+    // for the empty-lock period: it stays open past that period.
+    const bool aufgezeichnet = Umzug_aufgezeichnet();
+    const bool vomAlten = getötete % 2 == 0 && aufgezeichnet;
+    const int bleiben = leereSperren().isEmpty() ? 0 : int((kLeereSperreVeraltet + 2.0) * 1000);
+    const bool offen = Starten(QStringLiteral("anna"), 0, gesagt, vomAlten ? QString() : zweit, nullptr, bleiben);
+    SCOPED_TRACE(vomAlten ? "next start on the old folder" : "next start on the new folder");
     EXPECT_FALSE(gesagt.contains(QStringLiteral("Fehler Nr.")) || gesagt.contains(QStringLiteral("wiederherstell")))
         << gesagt.toStdString();
+    if (aufgezeichnet) {
+      EXPECT_FALSE(offen);
+      EXPECT_TRUE(gesagt.contains(QStringLiteral("abgebrochen und beim Programmstart zu Ende geführt")))
+          << gesagt.toStdString();
+    } else {
+      EXPECT_TRUE(offen) << gesagt.toStdString();
+    }
     EXPECT_FALSE(QDir(alt()).exists()) << qPrintable(
         QDir(alt()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u','));
     EXPECT_FALSE(QFile::exists(Umzugsliste_Datei(ziel)));
+    EXPECT_TRUE(leereSperren().isEmpty()) << qPrintable(leereSperren().join(u','));
     // The program folder of the workstation that started last.
-    for (const QString& o : {ziel, zweit + QStringLiteral("Programm/")}) {
+    for (const QString& o : {ziel, (vomAlten ? lauf() : zweit) + QStringLiteral("Programm/")}) {
       const QStringList zwischen = QDir(o).entryList({QStringLiteral("~*.vktmp")}, QDir::Files | QDir::Hidden);
       EXPECT_TRUE(zwischen.isEmpty()) << qPrintable(o + zwischen.join(u','));
     }
@@ -844,8 +976,7 @@ TEST_P(GetoeteteVollendung, DerNaechsteStartSchliesstDenUmzugAb) {
   EXPECT_GT(getötete, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Teile, GetoeteteVollendung,
-                         ::testing::Combine(::testing::Bool(), ::testing::Range(0, kVollendungsteile)));
+INSTANTIATE_TEST_SUITE_P(Teile, GetoeteteVollendung, ::testing::ValuesIn(Vollendungsfaelle()), Vollendungsname);
 
 // ---- a move or a deletion of all data stalled before a guarded change ---------------
 

@@ -16,11 +16,30 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 ziele="Monatsdatei Zeilencodierung Sicherung Sperrdatei Ordnerarbeit Programmsperre Wechselstand Zeigerdatei"
 cmake --build build-fuzz --target $(for ziel in $ziele; do echo velkora_fuzz_$ziel; done) ${FUZZ_JOBS:+-j $FUZZ_JOBS}
 
+# Side by side, each on a core of its own (each target is one process on one core): the
+# run takes one target's time, not the sum. Each one's output is shown once all ended.
+protokolle=$(mktemp -d)
+pids=()
 for ziel in $ziele; do
   korpus=build-fuzz/korpus/$ziel
   mkdir -p "$korpus"
-  echo "fuzz: $ziel for ${sekunden}s"
   QT_QPA_PLATFORM=offscreen ./build-fuzz/bin/velkora_fuzz_$ziel "$korpus" tests/fuzz/korpus/$ziel \
     -max_total_time="$sekunden" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/"$ziel"- 2>&1 | tail -n 15
+    -artifact_prefix=build-fuzz/"$ziel"- >"$protokolle/$ziel" 2>&1 &
+  pids+=($!)
 done
+fehler=0
+i=0
+for ziel in $ziele; do
+  status=0
+  wait "${pids[$i]}" || status=$?
+  i=$((i + 1))
+  echo "fuzz: $ziel for ${sekunden}s"
+  tail -n 15 "$protokolle/$ziel"
+  if [ "$status" -ne 0 ]; then
+    echo "fuzz: $ziel failed (exit $status)" >&2
+    fehler=1
+  fi
+done
+rm -rf "$protokolle"
+exit "$fehler"

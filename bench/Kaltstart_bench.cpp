@@ -21,6 +21,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -91,14 +92,15 @@ void Kaltstart(benchmark::State& state, bool zweiVersionen) {
   int zeilen = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir tmp(Rundenort()), lokal;
-    const QString basis = tmp.path() + u'/';
-    Kopieren(vorlage.basis, tmp.path());
+    auto tmp = std::make_unique<QTemporaryDir>(Rundenort());
+    auto lokal = std::make_unique<QTemporaryDir>();
+    const QString basis = tmp->path() + u'/';
+    Kopieren(vorlage.basis, tmp->path());
     const QString daten = basis + QStringLiteral("Daten/Data/");
     if (zweiVersionen)
       for (const QString& n : Dateiliste(daten, QStringLiteral("* 260301 Data.dat")))
         QFile::copy(daten + n, daten + QString(n).replace(QStringLiteral(" 260301 "), QStringLiteral(" 260228 ")));
-    qputenv("TEMP", QFile::encodeName(lokal.path()));
+    qputenv("TEMP", QFile::encodeName(lokal->path()));
     state.ResumeTiming();
 
     // 12 March: the month's backup exists, so this first start of the day makes the daily one.
@@ -114,6 +116,9 @@ void Kaltstart(benchmark::State& state, bool zweiVersionen) {
       break;
     }
     Programm_beenden(f);
+    // The copy removed untimed as well: on a share that takes a round trip a file.
+    tmp.reset();
+    lokal.reset();
     state.ResumeTiming();
   }
   state.counters["Zeilen"] = zeilen;
@@ -164,8 +169,8 @@ static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir tmp;
-    const std::optional<Gesicherter_Ordner> ordner = Ordner_mit_Sicherung(vorlage, tmp, QStringLiteral("A"));
+    auto tmp = std::make_unique<QTemporaryDir>();
+    const std::optional<Gesicherter_Ordner> ordner = Ordner_mit_Sicherung(vorlage, *tmp, QStringLiteral("A"));
     if (!ordner) {
       state.SkipWithError("the start or its A backup failed");
       break;
@@ -215,6 +220,8 @@ static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
                         !QFile::exists(daten + QStringLiteral("Lockfile.txt")) &&
                         QDir(daten).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden).isEmpty();
     zustand::alleZurücksetzen();
+    // The folder removed untimed: the completion alone is measured.
+    tmp.reset();
     state.ResumeTiming();
     if (!fertig) {
       state.SkipWithError("the step was not completed");
@@ -369,14 +376,15 @@ void Erste_Speicherung(benchmark::State& state, bool anhängen) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir tmp(Rundenort()), lokal;
-    const QString basis = tmp.path() + u'/';
-    Kopieren(vorlage.basis, tmp.path());
+    auto tmp = std::make_unique<QTemporaryDir>(Rundenort());
+    auto lokal = std::make_unique<QTemporaryDir>();
+    const QString basis = tmp->path() + u'/';
+    Kopieren(vorlage.basis, tmp->path());
     const QString daten = basis + QStringLiteral("Daten/Data/");
     if (anhängen)
       for (const QString& n : Dateiliste(daten, QStringLiteral("2603 * Data.dat")))
         QFile::rename(daten + n, daten + QStringLiteral("2603 260312 Data.dat"));
-    qputenv("TEMP", QFile::encodeName(lokal.path()));
+    qputenv("TEMP", QFile::encodeName(lokal->path()));
     frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
     if (!f || gMonatsschlüssel != u"2603") {
       state.SkipWithError("the start did not show March 2026");
@@ -397,6 +405,8 @@ void Erste_Speicherung(benchmark::State& state, bool anhängen) {
     const QStringList versionen = Dateiliste(daten, QStringLiteral("2603*Data.dat"));
     const bool heute = versionen.size() == 1 && versionen.front() == u"2603 260312 Data.dat";
     Programm_beenden(f);
+    tmp.reset();
+    lokal.reset();
     state.ResumeTiming();
     if (!gespeichert || !heute) {
       state.SkipWithError("the save did not leave March as today's one version");

@@ -2,8 +2,10 @@
 // the start sequence to the first month shown in the main window, including the daily
 // backup of the data folder that the first start of a day makes; the completion of a
 // step killed on this machine at the next start; and a start beside a step at work,
-// until it is told so. Runs the program's start in this process on the offscreen
-// platform.
+// until it is told so; and the first save after a start, as the user makes it once the
+// main window shows. Runs the program's start in this process on the offscreen
+// platform. Each round's copy of the data folder lies where Rundenort() says (a share's
+// mount with VELKORA_BENCH_ORDNER); the user's temporary folder stays on this machine.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -16,20 +18,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
+#include "Dateizugriffe.h"
 #include "Programmlauf.h"
 #include "Startbestand.h"
 #include "launch/Ordnerschritt.h"
+#include "planner/Monatsspeicher.h"
 #include "planner/frmVelkora.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialoge.h"
 #include "platform/Programmende.h"
 #include "startup/Dateisperre.h"
 #include "startup/Dateizugriff.h"
+#include "startup/Logbuch.h"
 #include "store/Feiertage.h"
 #include "store/Mitarbeiterdaten.h"
 #include "store/Monatsdatei.h"
@@ -85,14 +92,15 @@ void Kaltstart(benchmark::State& state, bool zweiVersionen) {
   int zeilen = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir tmp;
-    const QString basis = tmp.path() + u'/';
-    Kopieren(vorlage.basis, tmp.path());
+    auto tmp = std::make_unique<QTemporaryDir>(Rundenort());
+    auto lokal = std::make_unique<QTemporaryDir>();
+    const QString basis = tmp->path() + u'/';
+    Kopieren(vorlage.basis, tmp->path());
     const QString daten = basis + QStringLiteral("Daten/Data/");
     if (zweiVersionen)
       for (const QString& n : Dateiliste(daten, QStringLiteral("* 260301 Data.dat")))
         QFile::copy(daten + n, daten + QString(n).replace(QStringLiteral(" 260301 "), QStringLiteral(" 260228 ")));
-    qputenv("TEMP", QFile::encodeName(basis + QStringLiteral("Temp")));
+    qputenv("TEMP", QFile::encodeName(lokal->path()));
     state.ResumeTiming();
 
     // 12 March: the month's backup exists, so this first start of the day makes the daily one.
@@ -108,6 +116,9 @@ void Kaltstart(benchmark::State& state, bool zweiVersionen) {
       break;
     }
     Programm_beenden(f);
+    // The copy removed untimed as well: on a share that takes a round trip a file.
+    tmp.reset();
+    lokal.reset();
     state.ResumeTiming();
   }
   state.counters["Zeilen"] = zeilen;
@@ -158,8 +169,8 @@ static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir tmp;
-    const std::optional<Gesicherter_Ordner> ordner = Ordner_mit_Sicherung(vorlage, tmp, QStringLiteral("A"));
+    auto tmp = std::make_unique<QTemporaryDir>();
+    const std::optional<Gesicherter_Ordner> ordner = Ordner_mit_Sicherung(vorlage, *tmp, QStringLiteral("A"));
     if (!ordner) {
       state.SkipWithError("the start or its A backup failed");
       break;
@@ -209,6 +220,8 @@ static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
                         !QFile::exists(daten + QStringLiteral("Lockfile.txt")) &&
                         QDir(daten).entryList({QStringLiteral("~*.vklock")}, QDir::Files | QDir::Hidden).isEmpty();
     zustand::alleZurücksetzen();
+    // The folder removed untimed: the completion alone is measured.
+    tmp.reset();
     state.ResumeTiming();
     if (!fertig) {
       state.SkipWithError("the step was not completed");
@@ -344,3 +357,74 @@ BENCHMARK(BM_Kaltstart_1000_Mitarbeiter_36_Monate)->Unit(benchmark::kMillisecond
 
 static void BM_Kaltstart_1000_Mitarbeiter_36_Monate_zwei_Versionen(benchmark::State& state) { Kaltstart(state, true); }
 BENCHMARK(BM_Kaltstart_1000_Mitarbeiter_36_Monate_zwei_Versionen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+namespace {
+
+// The first save after a start, as the user makes it: a fresh copy of the data folder,
+// the program started on it on 12 March 2026 and its event loop run for 300 ms with the
+// main window shown (what it does once the window shows is done by then, long before a
+// user's first click), then one changed day of an employee's row saved as the grid
+// saves it, the entry line and its logbook line; only the save timed. `anhängen`: March
+// has a version of the start's day, so the line is appended; else the save is the
+// day's first, which writes the month afresh. The save lies between two counting marks
+// (Zählmarke), so that a trace of a run can be cut to it.
+void Erste_Speicherung(benchmark::State& state, bool anhängen) {
+  static Vorlage vorlage;
+  if (!vorlage.ok) {
+    state.SkipWithError("the data folder could not be made");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto tmp = std::make_unique<QTemporaryDir>(Rundenort());
+    auto lokal = std::make_unique<QTemporaryDir>();
+    const QString basis = tmp->path() + u'/';
+    Kopieren(vorlage.basis, tmp->path());
+    const QString daten = basis + QStringLiteral("Daten/Data/");
+    if (anhängen)
+      for (const QString& n : Dateiliste(daten, QStringLiteral("2603 * Data.dat")))
+        QFile::rename(daten + n, daten + QStringLiteral("2603 260312 Data.dat"));
+    qputenv("TEMP", QFile::encodeName(lokal->path()));
+    frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
+    if (!f || gMonatsschlüssel != u"2603") {
+      state.SkipWithError("the start did not show March 2026");
+      if (f) Programm_beenden(f);
+      break;
+    }
+    QTest::qWait(300);
+    // Employee m7's 20 March, empty in the folder as filled.
+    const QString zeile = QStringLiteral("A:m7:") + QString(31, u' ').replace(19, 1, u'2');
+    state.ResumeTiming();
+    Zählmarke(true);
+
+    const bool gespeichert = Datensatz_speichern(zeile, QStringLiteral("A:m7:") + QString(31, u' '));
+    Logbuch_ergänzen(1, QStringLiteral("m7|B2|200326|200326"));
+
+    Zählmarke(false);
+    state.PauseTiming();
+    const QStringList versionen = Dateiliste(daten, QStringLiteral("2603*Data.dat"));
+    const bool heute = versionen.size() == 1 && versionen.front() == u"2603 260312 Data.dat";
+    Programm_beenden(f);
+    tmp.reset();
+    lokal.reset();
+    state.ResumeTiming();
+    if (!gespeichert || !heute) {
+      state.SkipWithError("the save did not leave March as today's one version");
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+static void BM_Erste_Speicherung_nach_dem_Start(benchmark::State& state, bool anhängen) {
+  Erste_Speicherung(state, anhängen);
+}
+BENCHMARK_CAPTURE(BM_Erste_Speicherung_nach_dem_Start, erstes_des_Tages, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_Erste_Speicherung_nach_dem_Start, anhaengen, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);

@@ -18,6 +18,7 @@
 
 #include "Dateizugriffe.h"
 #include "Grossbestand.h"
+#include "Programmlauf.h"
 #include "Speicherboden.h"
 #include "planner/Monatsspeicher.h"
 #include "startup/Logbuch.h"
@@ -42,6 +43,9 @@ struct Monatsordner {
     gKennzeile = QStringLiteral("Kennung");
     gMonatsschlüssel = QStringLiteral("2603");
     inhalt = Großmonat(QStringLiteral("2603"));
+    // On a share, its client probed as a running program has done long before its
+    // first save.
+    Wie_nach_dem_Zeigen();
   }
   // Puts the month back as one version written on the given day.
   void zurücksetzen(const QString& tag) {

@@ -9,6 +9,8 @@
 // Wall time: the steps wait for their syncs. The copies lie in the system's temporary
 // folder, or in the folder VELKORA_BENCH_ORDNER names (a network share's mount, to
 // measure the steps as a share makes them: each look at a file there is a round trip).
+// Each step lies between two counting marks (Zählmarke), so that a trace of a run can
+// be cut to the steps alone.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "Dateizugriffe.h"
 #include "Programmlauf.h"
 #include "Startbestand.h"
 #include "config/Schaltflaechen_speichern.h"
@@ -51,12 +54,6 @@ class Ja : public dialoge::Skript {
   }
   QString datei;
 };
-
-// Where a round's copy of the data folder is made.
-QString Rundenort() {
-  const QString ort = qEnvironmentVariable("VELKORA_BENCH_ORDNER");
-  return (ort.isEmpty() ? QDir::tempPath() : ort) + QStringLiteral("/velkora-bench-XXXXXX");
-}
 
 // The code-button editor holding the stored table with one row emptied, as an
 // administrator leaves it who clears that row's letter and caption.
@@ -204,9 +201,11 @@ void Ordner_ersetzen(benchmark::State& state, bool import) {
       punkt.clear();
     }
     state.ResumeTiming();
+    Zählmarke(true);
 
     const bool ersetzt = Datenimport(punkt);
 
+    Zählmarke(false);
     state.PauseTiming();
     const QStringList märz = Vorlage::Märzzeilen(runde->daten);
     const bool ok = ersetzt && Dateiliste(runde->daten, QStringLiteral("*Data.dat")).size() == 36 &&
@@ -247,10 +246,12 @@ static void BM_Schaltflaeche_loeschen_1000_Mitarbeiter_36_Monate(benchmark::Stat
     // after it move down by one.
     Editor_ohne_Zeile editor(3);
     state.ResumeTiming();
+    Zählmarke(true);
 
     const bool geprüft = Plausibilitätsprüfung(editor);
     if (geprüft) Schaltflächen_aktualisieren(editor);
 
+    Zählmarke(false);
     state.PauseTiming();
     bool umgeschrieben = false;
     for (const QString& z : Vorlage::Märzzeilen(runde->daten)) {

@@ -17,6 +17,14 @@
 
 inline constexpr int kStartbestandMitarbeiter = 1000;
 
+// Where a round's copy of the data folder is made: in the system's temporary folder, or
+// in the folder VELKORA_BENCH_ORDNER names (a network share's mount, to measure a step
+// as a share makes it: each look at a file there is a round trip).
+inline QString Rundenort() {
+  const QString ort = qEnvironmentVariable("VELKORA_BENCH_ORDNER");
+  return (ort.isEmpty() ? QDir::tempPath() : ort) + QStringLiteral("/velkora-bench-XXXXXX");
+}
+
 // A copy of the folder `von` with everything in it, for a round of its own.
 inline bool Kopieren(const QString& von, const QString& nach) {
   QDir().mkpath(nach);

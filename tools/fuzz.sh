@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in a clang build of their own (build-fuzz/) and runs each
 # for a short while (FUZZ_SEKUNDEN, 20 by default). Without clang it says so and ends
-# without failure. A crash, a sanitizer report or a hang fails the run.
+# without failure. A crash, a sanitizer report or a hang fails the run. "bauen" only
+# builds them, "laufen" only runs what was built; no word does both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+teil=${1:-}
 
 sekunden=${FUZZ_SEKUNDEN:-20}
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -11,10 +13,13 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELKORA_FUZZ=ON -DVELKORA_TESTS=OFF -DVELKORA_BENCH=OFF ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER}
 ziele="Monatsdatei Zeilencodierung Sicherung Sperrdatei Ordnerarbeit Programmsperre Wechselstand Zeigerdatei"
-cmake --build build-fuzz --target $(for ziel in $ziele; do echo velkora_fuzz_$ziel; done) ${FUZZ_JOBS:+-j $FUZZ_JOBS}
+if [ "$teil" != laufen ]; then
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DVELKORA_FUZZ=ON -DVELKORA_TESTS=OFF -DVELKORA_BENCH=OFF ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER}
+  cmake --build build-fuzz --target $(for ziel in $ziele; do echo velkora_fuzz_$ziel; done) ${FUZZ_JOBS:+-j $FUZZ_JOBS}
+fi
+[ "$teil" = bauen ] && exit 0
 
 # Side by side, each on a core of its own (each target is one process on one core): the
 # run takes one target's time, not the sum. Each one's output is shown once all ended.

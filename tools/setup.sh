@@ -43,7 +43,13 @@ cmake --build build
 if [ "$was" = run ]; then
   exec ./build/bin/velkora "${@:2}"
 else
-  LC_ALL=de_DE.UTF-8 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600
+  # The fuzz targets' clang build (tools/fuzz.sh) runs beside the tests, and twice as many
+  # tests run at once as there are cores: most of the long tests wait on processes of
+  # their own (stalled, killed, a second workstation) and leave the cores half idle.
+  fuzzbau=$(mktemp)
+  bash tools/fuzz.sh bauen >"$fuzzbau" 2>&1 &
+  fuzzbau_pid=$!
+  LC_ALL=de_DE.UTF-8 ctest --test-dir build -j "$((2 * $(nproc)))" --output-on-failure --timeout 600
   # Each benchmark once and briefly, all in one process as the README runs them: one
   # that ends the program, or reports an error of its own checks, fails the test run.
   bench_json=$(mktemp)
@@ -53,6 +59,15 @@ else
     exit 1
   fi
   rm -f "$bench_json"
-  # Each fuzz target for a short while, in a clang build of its own.
-  bash tools/fuzz.sh
+  # Each fuzz target for a short while, once its build has ended.
+  fuzzbau_status=0
+  wait "$fuzzbau_pid" || fuzzbau_status=$?
+  tail -n 5 "$fuzzbau"
+  if [ "$fuzzbau_status" -ne 0 ]; then
+    cat "$fuzzbau" >&2
+    echo "the fuzz targets' build failed" >&2
+    exit 1
+  fi
+  rm -f "$fuzzbau"
+  bash tools/fuzz.sh laufen
 fi

@@ -74,6 +74,31 @@ struct Vorlage {
   }
 };
 
+// A round's copy of the template: its folder where the round's program looks for its
+// data (on a share's mount when one is named, Rundenort), and the user's temporary
+// folder on the local disk, set as TEMP. `entfernen` removes both, for a benchmark to do
+// outside its timed part: on a share that takes a round trip a file.
+struct Rundenkopie {
+  std::unique_ptr<QTemporaryDir> tmp = std::make_unique<QTemporaryDir>(Rundenort());
+  std::unique_ptr<QTemporaryDir> lokal = std::make_unique<QTemporaryDir>();
+  const QString basis = tmp->path() + u'/';
+  const QString daten = basis + QStringLiteral("Daten/Data/");
+  explicit Rundenkopie(const Vorlage& vorlage) {
+    Kopieren(vorlage.basis, tmp->path());
+    qputenv("TEMP", QFile::encodeName(lokal->path()));
+  }
+  void entfernen() {
+    tmp.reset();
+    lokal.reset();
+  }
+};
+
+// Whether the benchmark's template folder was made; a benchmark without one is skipped.
+bool Vorlage_bereit(const Vorlage& vorlage, benchmark::State& state) {
+  if (!vorlage.ok) state.SkipWithError("the data folder could not be made");
+  return vorlage.ok;
+}
+
 // The start alone, apart from the set-up around it, so that an instruction count
 // (callgrind's inclusive cost of this function) takes in nothing else.
 [[gnu::noinline]] frmVelkora* Gemessener_Start(const QString& basis) {
@@ -85,22 +110,16 @@ struct Vorlage {
 // its month's lock.
 void Kaltstart(benchmark::State& state, bool zweiVersionen) {
   static Vorlage vorlage;
-  if (!vorlage.ok) {
-    state.SkipWithError("the data folder could not be made");
-    return;
-  }
+  if (!Vorlage_bereit(vorlage, state)) return;
   int zeilen = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto tmp = std::make_unique<QTemporaryDir>(Rundenort());
-    auto lokal = std::make_unique<QTemporaryDir>();
-    const QString basis = tmp->path() + u'/';
-    Kopieren(vorlage.basis, tmp->path());
-    const QString daten = basis + QStringLiteral("Daten/Data/");
+    Rundenkopie runde(vorlage);
+    const QString& basis = runde.basis;
+    const QString& daten = runde.daten;
     if (zweiVersionen)
       for (const QString& n : Dateiliste(daten, QStringLiteral("* 260301 Data.dat")))
         QFile::copy(daten + n, daten + QString(n).replace(QStringLiteral(" 260301 "), QStringLiteral(" 260228 ")));
-    qputenv("TEMP", QFile::encodeName(lokal->path()));
     state.ResumeTiming();
 
     // 12 March: the month's backup exists, so this first start of the day makes the daily one.
@@ -116,9 +135,7 @@ void Kaltstart(benchmark::State& state, bool zweiVersionen) {
       break;
     }
     Programm_beenden(f);
-    // The copy removed untimed as well: on a share that takes a round trip a file.
-    tmp.reset();
-    lokal.reset();
+    runde.entfernen();
     state.ResumeTiming();
   }
   state.counters["Zeilen"] = zeilen;
@@ -163,10 +180,7 @@ std::optional<Gesicherter_Ordner> Ordner_mit_Sicherung(const Vorlage& vorlage, Q
 // once and the backup's data files are written back.
 static void BM_Neustart_nach_lokal_getoetetem_Schritt(benchmark::State& state) {
   static Vorlage vorlage;
-  if (!vorlage.ok) {
-    state.SkipWithError("the data folder could not be made");
-    return;
-  }
+  if (!Vorlage_bereit(vorlage, state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     auto tmp = std::make_unique<QTemporaryDir>();
@@ -239,10 +253,7 @@ BENCHMARK(BM_Neustart_nach_lokal_getoetetem_Schritt)->Unit(benchmark::kMilliseco
 // the program ends.
 static void BM_Start_neben_laufendem_Schritt(benchmark::State& state) {
   static Vorlage vorlage;
-  if (!vorlage.ok) {
-    state.SkipWithError("the data folder could not be made");
-    return;
-  }
+  if (!Vorlage_bereit(vorlage, state)) return;
   const bool anderer = state.range(0) == 1;
   for (auto _ : state) {
     state.PauseTiming();
@@ -370,21 +381,15 @@ namespace {
 // (Zählmarke), so that a trace of a run can be cut to it.
 void Erste_Speicherung(benchmark::State& state, bool anhängen) {
   static Vorlage vorlage;
-  if (!vorlage.ok) {
-    state.SkipWithError("the data folder could not be made");
-    return;
-  }
+  if (!Vorlage_bereit(vorlage, state)) return;
   for (auto _ : state) {
     state.PauseTiming();
-    auto tmp = std::make_unique<QTemporaryDir>(Rundenort());
-    auto lokal = std::make_unique<QTemporaryDir>();
-    const QString basis = tmp->path() + u'/';
-    Kopieren(vorlage.basis, tmp->path());
-    const QString daten = basis + QStringLiteral("Daten/Data/");
+    Rundenkopie runde(vorlage);
+    const QString& basis = runde.basis;
+    const QString& daten = runde.daten;
     if (anhängen)
       for (const QString& n : Dateiliste(daten, QStringLiteral("2603 * Data.dat")))
         QFile::rename(daten + n, daten + QStringLiteral("2603 260312 Data.dat"));
-    qputenv("TEMP", QFile::encodeName(lokal->path()));
     frmVelkora* f = Programm_starten(basis, QStringLiteral("120326"));
     if (!f || gMonatsschlüssel != u"2603") {
       state.SkipWithError("the start did not show March 2026");
@@ -405,8 +410,7 @@ void Erste_Speicherung(benchmark::State& state, bool anhängen) {
     const QStringList versionen = Dateiliste(daten, QStringLiteral("2603*Data.dat"));
     const bool heute = versionen.size() == 1 && versionen.front() == u"2603 260312 Data.dat";
     Programm_beenden(f);
-    tmp.reset();
-    lokal.reset();
+    runde.entfernen();
     state.ResumeTiming();
     if (!gespeichert || !heute) {
       state.SkipWithError("the save did not leave March as today's one version");

@@ -150,28 +150,16 @@ std::optional<Stand> Stand_lesen(const QString& pfad) {
     s.zeit = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s.größe = st.st_size;
   }
-  char puffer[512];
-  ssize_t n;
-  while (s.inhalt.size() < 4096 && (n = ::read(fd, puffer, sizeof puffer)) > 0) s.inhalt.append(puffer, n);
+  s.inhalt = Kurz_lesen(fd);
   ::close(fd);
   return s;
 }
 
-// The identity a lock file holds, for the holder's own checks: no file time is needed,
-// and a lock is far shorter than one read, so an answer shorter than asked for is its
-// end.
+// The identity a lock file holds, for the holder's own checks: no file time is needed.
 QByteArray Inhalt(const QString& pfad) {
   const int fd = Sperre_zum_Lesen_öffnen(pfad);
   if (fd < 0) return {};
-  QByteArray r;
-  char puffer[512];
-  for (;;) {
-    const ssize_t n = ::read(fd, puffer, sizeof puffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    r.append(puffer, n);
-    if (static_cast<size_t>(n) < sizeof puffer || r.size() >= 4096) break;
-  }
+  const QByteArray r = Kurz_lesen(fd);
   ::close(fd);
   return r;
 }

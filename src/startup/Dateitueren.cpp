@@ -15,7 +15,13 @@
 #include "platform/Zustand.h"
 #include "startup/Halter.h"
 
-std::function<bool(const QString& pfad)> gDateiEntfernen = [](const QString& pfad) { return QFile::remove(pfad); };
+namespace {
+// What the door `Löschen` does to a file once its guard agreed, unless a test puts a
+// failing removal in its place.
+bool Datei_löschen_ohne_Wache(const QString& pfad) { return QFile::remove(pfad); }
+}  // namespace
+
+std::function<bool(const QString& pfad)> gDateiEntfernen = Datei_löschen_ohne_Wache;
 std::function<void(const QString& pfad)> gVorDerWache;
 
 namespace {
@@ -24,7 +30,7 @@ namespace {
 QString sLogbuchOhneSperre;
 
 void Zustand_zurücksetzen() {
-  gDateiEntfernen = [](const QString& pfad) { return QFile::remove(pfad); };
+  gDateiEntfernen = Datei_löschen_ohne_Wache;
   gVorDerWache = nullptr;
 }
 VELKORA_ZUSTAND(Zustand_zurücksetzen);
@@ -138,8 +144,7 @@ bool Löschen(const QString& pfad) {
     if (::lstat(name.constData(), &st) != 0) return true;
     if (S_ISLNK(st.st_mode)) {
       // The link itself goes; its target (and the target's mode) stays as it is.
-      if (!Wache_fragen(p)) return false;
-      ::unlink(name.constData());
+      if (Datei_entfernen(p) == kSperreVerloren) return false;
     } else if (S_ISDIR(st.st_mode)) {
       QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner);
       const QString aktuell = umgebung::mitSchrägstrich(QDir::currentPath()).toLower();

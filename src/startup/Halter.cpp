@@ -140,18 +140,23 @@ bool Zwischenname_möglich(const QString& ziel) {
   return name.size() + 2 + 17 + 10 + 11 + 1 + 7 + kZwischenEndung.size() <= NAME_MAX;
 }
 
-std::optional<Prozessstand> Prozessstand_lesen(qint64 pid) {
-  const int fd = ::open(("/proc/" + QByteArray::number(pid) + "/stat").constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  QByteArray zeile;
+QByteArray Kurz_lesen(int fd) {
+  QByteArray r;
   char puffer[512];
   for (;;) {
     const ssize_t n = ::read(fd, puffer, sizeof puffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    zeile.append(puffer, n);
-    if (zeile.size() > 4096) break;
+    r.append(puffer, n);
+    if (static_cast<size_t>(n) < sizeof puffer || r.size() >= 4096) break;
   }
+  return r;
+}
+
+std::optional<Prozessstand> Prozessstand_lesen(qint64 pid) {
+  const int fd = ::open(("/proc/" + QByteArray::number(pid) + "/stat").constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const QByteArray zeile = Kurz_lesen(fd);
   ::close(fd);
   // The name in parentheses may hold anything: the fields are counted after its end.
   const qsizetype klammer = zeile.lastIndexOf(')');

@@ -76,3 +76,9 @@ struct Prozessstand {
   bool läuft = false;
 };
 std::optional<Prozessstand> Prozessstand_lesen(qint64 pid);
+
+// What a short file written in one piece (a lock's identity, a process's line in /proc)
+// holds from where the open file `fd` stands, at most about 4 KiB: an interrupted read is
+// made again, and a read shorter than asked for is its end, which spares a share one
+// more round trip. The caller closes `fd`.
+QByteArray Kurz_lesen(int fd);
